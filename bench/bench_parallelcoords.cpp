@@ -16,6 +16,18 @@
 // as a multiple of it ("x column pass"), with today's figure before the
 // brushing was reworked as a label. Pin it, e.g. taskset -c 0 (one core) or
 // taskset -c 2-7 with OMP_NUM_THREADS=6 (six).
+//
+// BM_SmallSetOpenAndBrush opens the window on 20,000, 50,000, 100,000 and
+// 100,001 rows of 10 attributes, and on the most rows drawn as a polyline
+// each (PCoordsLineCollection::kExactRowLimit) and one more, and brushes
+// once, each until its frame is painted; the summary at the end gives each
+// figure as a multiple of the 100,001-row one. BM_BrushEventGap brushes the window at 24 M rows (or the
+// rows given with --pcoords_rows=N) while a timer asks to fire every 5 ms,
+// and prints the longest time the event loop was not turned ("longest gap
+// ms") beside the brush's own time. Run both under xvfb-run with
+// QT_QPA_PLATFORM=offscreen (software OpenGL through the X server), or
+// without a display (then no frame is painted and the figures leave the
+// drawing out; "gl" says which).
 #include "benchutil.h"
 
 #include "Common/Widgets/windowfit.h"
@@ -31,11 +43,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -331,6 +347,135 @@ void BM_OpenWindow(benchmark::State& state)
         state.SkipWithError("no GL display (run under xvfb-run)");
 }
 
+// A window opened as the menu entry opens it, until its first frame is
+// painted (GenerateVisualisation, shown, exposed, the frame grabbed).
+std::unique_ptr<ParallelCoordsWidget> PCoordsOpenWindow(DataSet* data)
+{
+    auto window = std::make_unique<ParallelCoordsWidget>();
+    window->SetDataSet(data);
+    window->GenerateVisualisation();
+    WindowFit::Fit(window.get());
+    window->show();
+    WindowFit::Fit(window.get());
+    QElapsedTimer waited;
+    waited.start();
+    while ((!window->windowHandle() || !window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    window->GetView()->grabFramebuffer();
+    return window;
+}
+
+// One band dragged over the third axis of the window's view, the range
+// taken and the next frame painted.
+void PCoordsBrushWindow(ParallelCoordsWidget* window, int top)
+{
+    ParallelCoords* view = window->GetView();
+    Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
+    const int x = int(axis->GetRect().x() + axis->GetRect().width() / 2);
+    PCoordsMouse(view, QEvent::MouseButtonPress, QPoint(x - 5, top));
+    PCoordsMouse(view, QEvent::MouseMove, QPoint(x + 5, top + 40));
+    PCoordsMouse(view, QEvent::MouseButtonRelease, QPoint(x + 5, top + 40));
+    view->grabFramebuffer();
+}
+
+double PCoordsMsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Best open and first-brush times of each small set, for the summary.
+struct PCoordsSmallFigures
+{
+    double openMs = 1e30;
+    double brushMs = 1e30;
+    double rssMb = 0.0;
+    bool gl = false;
+};
+std::map<int, PCoordsSmallFigures>& PCoordsSmallResults()
+{
+    static std::map<int, PCoordsSmallFigures> results;
+    return results;
+}
+
+void BM_SmallSetOpenAndBrush(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    DataSet* data = PCoordsData(rows, 10);
+    PCoordsSmallFigures& figures = PCoordsSmallResults()[rows];
+    for (auto _ : state) {
+        const size_t rssBefore = BenchUtil::CurrentRss();
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<ParallelCoordsWidget> window = PCoordsOpenWindow(data);
+        figures.openMs = std::min(figures.openMs, PCoordsMsSince(start));
+        const size_t rssAfter = BenchUtil::CurrentRss();
+        figures.rssMb = std::max(figures.rssMb, double(rssAfter > rssBefore ? rssAfter - rssBefore : 0) / 1e6);
+        figures.gl = window->GetView()->HasGL();
+        start = std::chrono::steady_clock::now();
+        PCoordsBrushWindow(window.get(), 150);
+        figures.brushMs = std::min(figures.brushMs, PCoordsMsSince(start));
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["open ms"] = figures.openMs;
+    state.counters["first brush ms"] = figures.brushMs;
+    state.counters["window MB"] = figures.rssMb;
+    state.counters["gl"] = figures.gl ? 1 : 0;
+}
+
+void PCoordsPrintSmallSummary()
+{
+    const std::map<int, PCoordsSmallFigures>& results = PCoordsSmallResults();
+    const auto limit = results.find(100'001);
+    if (results.empty() || limit == results.end())
+        return;
+    std::printf("\nParallel Coordinates on small sets (best of the iterations; x: as a multiple of %d rows)\n",
+                limit->first);
+    std::printf("%10s %10s %8s %15s %8s %10s %4s\n", "rows", "open ms", "x", "first brush ms", "x", "window MB",
+                "gl");
+    for (const auto& entry : results) {
+        const PCoordsSmallFigures& f = entry.second;
+        std::printf("%10d %10.1f %8.2f %15.1f %8.2f %10.1f %4s\n", entry.first, f.openMs,
+                    f.openMs / limit->second.openMs, f.brushMs, f.brushMs / limit->second.brushMs, f.rssMb,
+                    f.gl ? "yes" : "no");
+    }
+}
+
+// The event loop during a brush at 'rows' rows: a timer asks to fire every
+// 5 ms; each time it fires, the time since it last did (or since the brush
+// began) is a gap in which no event was processed. The brush ends when its
+// frame is painted; the time from the last firing to then counts too.
+void BM_BrushEventGap(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    DataSet* data = PCoordsData(rows, 10);
+    std::unique_ptr<ParallelCoordsWidget> window = PCoordsOpenWindow(data);
+    double longest = 0.0;
+    double totalMs = 0.0;
+    int top = 60;
+    for (auto _ : state) {
+        auto last = std::chrono::steady_clock::now();
+        const auto start = last;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&last, &longest]() {
+            longest = std::max(longest, PCoordsMsSince(last));
+            last = std::chrono::steady_clock::now();
+        });
+        timer.start();
+        PCoordsBrushWindow(window.get(), top);
+        timer.stop();
+        longest = std::max(longest, PCoordsMsSince(last));
+        totalMs += PCoordsMsSince(start);
+        top = top > 300 ? 60 : top + 50;
+    }
+    state.counters["brush ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["longest gap ms"] = longest;
+    state.counters["gl"] = window->GetView()->HasGL() ? 1 : 0;
+}
+
 void BM_GLFrame(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -376,6 +521,14 @@ BENCHMARK(BM_BrushRepaint)->Args({24'000'000, 0})->Args({24'000'000, 1})->Unit(b
 BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenWindow)->Args({24'000'000, 12})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+BENCHMARK(BM_SmallSetOpenAndBrush)
+    ->Arg(20'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Arg(100'001)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 int main(int argc, char** argv)
 {
     // As the program: idle worker threads sleep and large blocks take 2 MB pages (see Common/runtimesettings.h).
@@ -383,9 +536,25 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false");
+    // --pcoords_rows=N: the rows of BM_BrushEventGap (24 M unless given).
+    int gapRows = 24'000'000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pcoords_rows=", 15) == 0) {
+            gapRows = std::max(1, std::atoi(argv[i] + 15));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
     QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_BrushEventGap", BM_BrushEventGap)
+        ->Arg(gapRows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    PCoordsPrintSmallSummary();
     benchmark::Shutdown();
     return 0;
 }

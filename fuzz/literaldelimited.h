@@ -270,9 +270,13 @@ struct Result
 
 // The lines of the file as a text-mode read gives them: decoded, every line
 // feed (and, where they end lines, every carriage return alone) a line end,
-// and every other carriage return gone; no line after a last line end.
-inline QStringList TextLines(const QByteArray& bytes, bool windows1252, bool carriageReturns)
+// and every other carriage return gone; no line after a last line end. NUL
+// bytes at the file's end (what an SD card holds after the last line) are
+// no text.
+inline QStringList TextLines(QByteArray bytes, bool windows1252, bool carriageReturns)
 {
+    while (!bytes.isEmpty() && bytes.endsWith('\0'))
+        bytes.chop(1);
     QString text = windows1252 ? QTextCodec::codecForName("windows-1252")->toUnicode(bytes) : QString();
     if (!windows1252) {
         // As a text stream decodes: a byte order mark at the start goes.

@@ -9,6 +9,7 @@
 #include "Visualizers/GLVis/primitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 std::vector<char> OrientationExtractor::PickedLeaves(const LeafLocator& locator) const
@@ -30,7 +31,16 @@ bool OrientationExtractor::MarkPoints(std::vector<char>* selected) const
         return false;
     LeafLocator locator(m_Sphere);
     locator.MarkPoints(m_Points->xyz.data(), m_Points->Count(), PickedLeaves(locator), selected);
+    MarkNoDirection(m_Points->xyz.data(), m_Points->Count(), selected->data());
     return true;
+}
+
+void OrientationExtractor::MarkNoDirection(const float* xyz, qint64 count, char* selected)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        if (!std::isfinite(xyz[3 * i]) || !std::isfinite(xyz[3 * i + 1]) || !std::isfinite(xyz[3 * i + 2]))
+            selected[i] = kNoDirection;
+    }
 }
 
 QList<QPair<int, int>> OrientationExtractor::Runs(const std::vector<char>& selected,
@@ -42,10 +52,14 @@ QList<QPair<int, int>> OrientationExtractor::Runs(const std::vector<char>& selec
         bool open = false;
         for (int row = range.first; row < range.second; ++row, ++p) {
             // More rows than points: the rest of the rows have no point.
-            const bool hit = p < selected.size() && selected[p];
-            if (hit && open) {
+            const char flag = p < selected.size() ? selected[p] : char(0);
+            // A point without a direction decides nothing: a run goes on
+            // across it, and ends on its last selected row.
+            if (flag == kNoDirection)
+                continue;
+            if (flag && open) {
                 runs.last().second = row;
-            } else if (hit) {
+            } else if (flag) {
                 runs.append(qMakePair(row, row));
                 open = true;
             } else {
@@ -126,6 +140,7 @@ bool OrientationExtractor::Extract(ProgressReporter* progress, CutCollection* cu
     }
     if (!markUpTo(reached, 1))
         return stop();
+    MarkNoDirection(xyz, reached, selected.data());
     m_Results.reset(new QList<QPair<int, int>>(Runs(selected, ranges, minimumLength)));
     if (progress)
         progress->Finish();

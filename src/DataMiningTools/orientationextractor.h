@@ -16,7 +16,10 @@ struct SphericalPoints;
 
 // Finds runs of consecutive rows whose crystal-ball direction falls on a
 // picked leaf of the sphere. A point is selected when any of its closest
-// leaves (ties kept) is picked; a point without a direction never is.
+// leaves (ties kept) is picked; a point without a direction (a row with a
+// missing sample) never is, and decides nothing: it does not end a run,
+// which starts and ends on selected rows, so three 1 Hz columns in a 40 Hz
+// file have their runs across the rows between their values.
 // Results are (first row, last row) pairs, both inclusive.
 class OrientationExtractor
 {
@@ -45,14 +48,19 @@ public:
     // The runs of the last extraction; the caller takes the list (null
     // before an extraction or after it was taken).
     QList<QPair<int, int>>* GetResults();
+    // The flag of a point without a direction.
+    static constexpr char kNoDirection = 2;
     // Runs closed at a segment's end or at an unselected row, short runs
-    // removed; for engines that keep their own flags (one per point).
+    // removed; a point flagged kNoDirection neither ends nor extends a run.
+    // For engines that keep their own flags (one per point).
     static QList<QPair<int, int>> Runs(const std::vector<char>& selected,
                                        const std::vector<std::pair<int, int>>& ranges, int minimumLength);
 
 private:
     std::vector<char> PickedLeaves(const LeafLocator& locator) const;
     bool MarkPoints(std::vector<char>* selected) const;
+    // Flags the points among xyz[0 .. 3 * count) without a direction.
+    static void MarkNoDirection(const float* xyz, qint64 count, char* selected);
 
     TriangleTreePrimitive** m_Sphere = nullptr;
     const SphericalPoints* m_Points = nullptr;

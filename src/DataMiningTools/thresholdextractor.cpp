@@ -3,6 +3,7 @@
 #include "Common/progressreporter.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 
 #include <algorithm>
 
@@ -48,20 +49,57 @@ bool ThresholdExtractor::Test(DataItem* item) const
 
 void ThresholdExtractor::ScanRows(int from, int to)
 {
-    if (m_Tests.empty())
+    if (m_Tests.empty() || from >= to)
         return;
-    int runStart = -1;
-    for (int row = from; row < to; ++row) {
-        if (TestRow(row)) {
-            if (runStart < 0)
-                runStart = row;
-        } else if (runStart >= 0) {
-            m_Results.append(qMakePair(runStart, row - 1));
-            runStart = -1;
+    // Each test's runs over its own values: from a value that holds to the
+    // last value that holds before one that does not. A missing sample
+    // decides nothing, so it neither ends a run nor starts one, and a 1 Hz
+    // channel in a 40 Hz file has its runs across the rows between its
+    // values. The search's runs are the rows inside a run of every test.
+    std::vector<std::pair<int, int>> runs;
+    for (size_t t = 0; t < m_Tests.size(); ++t) {
+        const ThresholdTest& test = m_Tests[t];
+        const double* column = m_Columns[t];
+        std::vector<std::pair<int, int>> own;
+        int runStart = -1, lastHeld = -1;
+        for (int row = from; row < to; ++row) {
+            const double v = column[row];
+            if (MissingSamples::IsMissing(v))
+                continue;
+            if (test.Holds(v)) {
+                if (runStart < 0)
+                    runStart = row;
+                lastHeld = row;
+            } else if (runStart >= 0) {
+                own.emplace_back(runStart, lastHeld);
+                runStart = -1;
+            }
         }
+        if (runStart >= 0)
+            own.emplace_back(runStart, lastHeld);
+        if (t == 0) {
+            runs.swap(own);
+            continue;
+        }
+        // Both lists are sorted and their runs apart: a merge.
+        std::vector<std::pair<int, int>> both;
+        size_t a = 0, b = 0;
+        while (a < runs.size() && b < own.size()) {
+            const int first = std::max(runs[a].first, own[b].first);
+            const int last = std::min(runs[a].second, own[b].second);
+            if (first <= last)
+                both.emplace_back(first, last);
+            if (runs[a].second < own[b].second)
+                ++a;
+            else
+                ++b;
+        }
+        runs.swap(both);
+        if (runs.empty())
+            return;
     }
-    if (runStart >= 0)
-        m_Results.append(qMakePair(runStart, to - 1));
+    for (const auto& run : runs)
+        m_Results.append(qMakePair(run.first, run.second));
 }
 
 void ThresholdExtractor::DropShortRuns()

@@ -34,7 +34,10 @@ struct ThresholdTest
 // segments of one state (runs never cross a segment boundary), and keeps
 // those whose last row minus first row reaches the minimum length. Runs are
 // (first row, last row), both inclusive; a search result segment covers
-// [first, last + 1).
+// [first, last + 1). A test is decided by the values present of its column:
+// a missing sample inside a run does not end it, and a run starts and ends
+// on values that hold (a slow channel's runs span the rows between its
+// values); the search's runs are the rows inside a run of every test.
 class ThresholdExtractor
 {
 public:

@@ -675,14 +675,13 @@ bool DRPathBuilder::ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int t
     const double* sparse = m_DataSet->GetColumnData(sparseSpeedAttr);
     double held = 1.0;
     // Rows are visited once, in order, so the held value can live in the step.
+    // A sparse column has a value on some rows only: the others hold no
+    // value (a missing sample, or the -10000 of older files) and keep the
+    // speed held, as the column means them to.
     auto step = [sparse, startIndex, &held](int k) {
         const double value = sparse[startIndex + k];
-        if (value == -10000.0)
+        if (value == -10000.0 || !std::isfinite(value))
             return held;
-        // A missing sample is no new speed: the walk holds the last step
-        // over it and counts it as bridged.
-        if (!std::isfinite(value))
-            return value;
         held = std::trunc(value);
         return held;
     };

@@ -134,9 +134,10 @@ public:
     bool RewriteCorrectedPath(const QList<LatLongPoint*>& points, const LatLongPoint& start,
                               const double* headingOffsets, const double* steps, int startIndex, int endIndex);
     // Heading: column + headingOffset; step: the last value of the sparse
-    // speed column that is not -10000.0, truncated toward zero (1 before
-    // the first such value). A missing sample there is no value either: the
-    // walk holds the last step over it, as over any missing step.
+    // speed column that is a value (neither a missing sample nor the -10000.0
+    // of older files), truncated toward zero (1 before the first such
+    // value). The rows between values are the column's own gaps, not
+    // bridged rows.
     bool ComputePathFromSparseSpeed(QList<LatLongPoint*>& list, int type, LatLongPoint* start, int headingOffset,
                                     int sparseSpeedAttr, int startIndex, int endIndex, bool thresholdOn,
                                     double threshold);

@@ -2,6 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "DataHandler/headanglecollection.h"
+#include "DataHandler/missingsamples.h"
 
 #include <QObject>
 
@@ -64,7 +65,8 @@ bool SmoothHeadPitch(const DataSet* data, int attribute, int axisX, int axisY, i
     return true;
 }
 
-bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean)
+bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean, QString* error,
+              std::int64_t* missing)
 {
     if (!data || attribute < 0 || attribute >= data->GetAttributeCount())
         return false;
@@ -75,12 +77,26 @@ bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& me
     to = std::min(to, rows);
     if (from >= to)
         return false;
-    const double* column = data->GetColumnData(attribute);
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-        sum += column[i];
-    mean = sum / double(to - from);
+    const PresentStatistics statistics = PresentStatistics::Of(data->GetColumnData(attribute) + from, to - from);
+    if (!statistics.HasValues()) {
+        if (error)
+            *error = NoValueText(data->GetAttributeName(attribute), from, to);
+        return false;
+    }
+    if (missing)
+        *missing = statistics.missing;
+    mean = statistics.mean;
     return true;
+}
+
+QString NoValueText(const QString& column, int from, int to)
+{
+    return QObject::tr("Error - Rows %1 to %2 of %3 hold no value: all %4 are missing samples. Mark a stretch that "
+                       "holds values.")
+        .arg(from)
+        .arg(to)
+        .arg(column)
+        .arg(to - from);
 }
 
 bool Fit(const HeadAngleCollection* samples, Regression& result, QString* error)

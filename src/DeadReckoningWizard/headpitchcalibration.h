@@ -2,6 +2,7 @@
 #define HEADPITCHCALIBRATION_H
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class DataSet;
@@ -38,9 +39,17 @@ void SmoothHeadPitch(const double* s, const double* x, const double* y, const do
 bool SmoothHeadPitch(const DataSet* data, int attribute, int axisX, int axisY, int axisZ, int window,
                      std::vector<double>& out, QString* error);
 
-// Mean of a column over rows [from, to), the range clipped to the data;
-// false when nothing of the range lies in the data or the column is not one.
-bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean);
+// Mean of the values present of a column over rows [from, to), the range
+// ordered and clipped to the data (from and to are updated); a missing
+// sample in the range is left out (*missing, when given, counts them).
+// False when nothing of the range lies in the data or the column is not
+// one, and when the range holds no value at all: *error (when given) then
+// names the rows and their missing samples.
+bool MeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean, QString* error = nullptr,
+              std::int64_t* missing = nullptr);
+// The refusal of a marked stretch without any value: "Error - Rows 40 to 60
+// of Head_Pitch hold no value: all 20 are missing samples. ..."
+QString NoValueText(const QString& column, int from, int to);
 
 // The least-squares line through the samples. False, with *error set, for
 // fewer than two samples or samples that all share one mean angle (the

@@ -4,6 +4,7 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
+#include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "FileHandler/exportsink.h"
 
@@ -77,8 +78,16 @@ void UnwrapDegrees(const double* in, int n, double* out)
         return;
     double correction = 0.0;
     out[0] = in[0];
+    // Each step from the value present before it: a missing sample stays
+    // missing and the turn across it still counts.
+    double previous = in[0];
     for (int i = 1; i < n; ++i) {
-        const double step = in[i] - in[i - 1];
+        if (MissingSamples::IsMissing(in[i])) {
+            out[i] = in[i];
+            continue;
+        }
+        const double step = in[i] - previous;
+        previous = in[i];
         if (std::isfinite(step) && std::fabs(step) >= 180.0) {
             double wrapped = step - 360.0 * std::floor((step + 180.0) / 360.0);
             if (wrapped == -180.0 && step > 0.0)
@@ -89,26 +98,43 @@ void UnwrapDegrees(const double* in, int n, double* out)
     }
 }
 
-bool HeadingMeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean)
+bool HeadingMeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean, QString* error,
+                     std::int64_t* missing)
 {
     if (!HeadYawColumnOk(data, attribute) || !OrderAndClip(from, to, data->GetItemCount()))
         return false;
     const double* column = data->GetColumnData(attribute);
-    // Unwrapped from the window's first row; without a step of 180 or more
-    // every value is its own and the sum is the plain one.
-    double sum = column[from];
+    // The values present, unwrapped from the first one; without a step of
+    // 180 or more every value is its own.
+    std::vector<double> unwrapped;
+    unwrapped.reserve(size_t(to - from));
     double correction = 0.0;
-    for (int i = from + 1; i < to; ++i) {
-        const double step = column[i] - column[i - 1];
-        if (std::isfinite(step) && std::fabs(step) >= 180.0) {
-            double wrapped = step - 360.0 * std::floor((step + 180.0) / 360.0);
-            if (wrapped == -180.0 && step > 0.0)
-                wrapped = 180.0;
-            correction += wrapped - step;
+    double previous = 0.0;
+    for (int i = from; i < to; ++i) {
+        const double value = column[i];
+        if (MissingSamples::IsMissing(value))
+            continue;
+        if (!unwrapped.empty()) {
+            const double step = value - previous;
+            if (std::fabs(step) >= 180.0) {
+                double wrapped = step - 360.0 * std::floor((step + 180.0) / 360.0);
+                if (wrapped == -180.0 && step > 0.0)
+                    wrapped = 180.0;
+                correction += wrapped - step;
+            }
         }
-        sum += column[i] + correction;
+        previous = value;
+        unwrapped.push_back(value + correction);
     }
-    mean = sum / double(to - from);
+    const PresentStatistics statistics = PresentStatistics::Of(unwrapped.data(), std::int64_t(unwrapped.size()));
+    if (!statistics.HasValues()) {
+        if (error)
+            *error = HeadPitchCalibration::NoValueText(data->GetAttributeName(attribute), from, to);
+        return false;
+    }
+    if (missing)
+        *missing = std::int64_t(to - from) - statistics.present;
+    mean = statistics.mean;
     return true;
 }
 

@@ -78,19 +78,24 @@ bool OrderAndClip(int& from, int& to, int rows);
 // represented angle (+360 when d > 180, else -360); otherwise it stays.
 double AdjustedMeanAngle(double mean, double represented);
 
-// Unwraps headings in degrees: each step between neighbouring rows of
-// magnitude 180 or more is replaced by the equivalent step in [-180, 180)
-// (a raw positive step that wraps to exactly -180 counts as +180); the
-// running correction is held in double.
+// Unwraps headings in degrees: each step between a row's value and the
+// value present before it of magnitude 180 or more is replaced by the
+// equivalent step in [-180, 180) (a raw positive step that wraps to exactly
+// -180 counts as +180); the running correction is held in double. A
+// missing sample stays missing.
 void UnwrapDegrees(const double* in, int n, double* out);
 
 // Mean heading over the rows [from, to) of a column, the range ordered and
-// clipped to the data (from and to are updated). The rows are averaged
-// unwrapped from the first one, so a stretch crossing +-180 (179, -179)
-// averages to 180, not 0; a stretch that does not cross gives exactly the
-// plain mean. False when the column is not one or no row of the range lies
-// in the data.
-bool HeadingMeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean);
+// clipped to the data (from and to are updated). The values present are
+// averaged unwrapped from the first one, each step taken from the value
+// present before it, so a stretch crossing +-180 (179, -179) averages to
+// 180, not 0, and a missing sample is left out (*missing counts them); a
+// stretch that does not cross gives the plain mean of its values. False
+// when the column is not one or no row of the range lies in the data, and
+// when the range holds no value: *error then names the rows
+// (HeadPitchCalibration::NoValueText).
+bool HeadingMeanOver(const DataSet* data, int attribute, int& from, int& to, double& mean, QString* error = nullptr,
+                     std::int64_t* missing = nullptr);
 
 // The line represented = slope * adjusted mean + intercept through the
 // collection's samples (see HeadPitchCalibration::Fit: at least two samples

@@ -2,6 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 
 #include <QMatrix4x4>
@@ -60,8 +61,9 @@ void SensorAxisAlignment::AxisOnAnimal(int face, int orientation, int axis, int&
 }
 
 bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer,
-                                             bool adjust, int face, int orientation, int* sign, double* downward)
+                                             bool adjust, int face, int orientation, GravityReading& reading)
 {
+    reading = GravityReading();
     if (!data || data->GetItemCount() == 0 || (face != FaceUp && face != FaceDown) || orientation < 0
         || orientation > 3)
         return false;
@@ -71,11 +73,16 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
         const int column = accelerometer[size_t(k)];
         if (column < 0 || column >= data->GetAttributeCount() || data->GetColumnLength(column) != n)
             return false;
-        const double* values = data->GetColumnData(column);
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i)
-            sum += values[i];
-        mean[k] = sum / n;
+        // Over the values present: one empty field must not hide the
+        // whole record's reading.
+        const PresentStatistics statistics = PresentStatistics::Of(data, column, 0, n);
+        if (!statistics.HasValues()) {
+            reading.emptyColumn = column;
+            reading.emptyRows = n;
+            return false;
+        }
+        reading.missing += statistics.missing;
+        mean[k] = statistics.mean;
     }
     float x = float(mean[0]), y = float(mean[1]), z = float(mean[2]);
     if (adjust) {
@@ -85,9 +92,20 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
     MapVector(face, orientation, x, y, z);
     if (!std::isfinite(z) || z == 0.0f)
         return false;
-    *sign = z > 0.0f ? DownwardPositive : UpwardPositive;
+    reading.sign = z > 0.0f ? DownwardPositive : UpwardPositive;
+    reading.downward = double(z);
+    return true;
+}
+
+bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer,
+                                             bool adjust, int face, int orientation, int* sign, double* downward)
+{
+    GravityReading reading;
+    if (!ProposeGravitySign(data, accelerometer, adjust, face, orientation, reading))
+        return false;
+    *sign = reading.sign;
     if (downward)
-        *downward = double(z);
+        *downward = reading.downward;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class DataSet;
@@ -50,14 +51,26 @@ public:
     // in a mounting: the unit vector in the frame above (tail, left, down).
     static void AxisOnAnimal(int face, int orientation, int axis, int& tail, int& left, int& down);
 
+    // What the accelerometer columns tell of gravity's sign in a mounting.
+    struct GravityReading
+    {
+        int sign = DownwardPositive;
+        double downward = 0.0;     // the mean reading on the downward axis
+        std::int64_t missing = 0;  // missing samples left out, over the three columns
+        int emptyColumn = -1;      // a column that holds no value at all, or -1
+        std::int64_t emptyRows = 0; // its rows (every one a missing sample)
+    };
     // Which sign of gravity the data shows for a mounting: the mean of the
-    // three accelerometer columns over all rows (the animal's own
+    // values present of each accelerometer column (the animal's own
     // accelerations average out over a record; gravity does not), turned
     // by the mounting (and the coordinate adjustment), read on the
     // downward axis. A positive reading is DownwardPositive, a negative one
-    // UpwardPositive; *downward (when given) receives the reading. False,
-    // with nothing set, for a column that is not one of the data set, no
-    // rows, or a mean that is zero or no number.
+    // UpwardPositive. False for a column that is not one of the data set,
+    // no rows, a column without any value (reading.emptyColumn names it),
+    // or a mean that is zero.
+    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
+                                   int face, int orientation, GravityReading& reading);
+    // The same with the sign and the reading alone (nothing set on false).
     static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
                                    int face, int orientation, int* sign, double* downward = nullptr);
 

@@ -88,6 +88,36 @@ int GpsHeaderId(const QString& name)
     return -1;
 }
 
+const GpsRange* RangeOf(int id)
+{
+    for (const GpsRange& r : kGpsRanges) {
+        if (r.id == id)
+            return &r;
+    }
+    return nullptr;
+}
+
+// True when more than half of the values column j holds lie outside what a
+// GPS field of this range allows: a "Seconds" column counting the seconds
+// of the day is no second of the minute, whatever its name says.
+bool MostlyOutside(const DataSet* data, int j, const GpsRange* range)
+{
+    if (!data || !range || j >= data->GetAttributeCount())
+        return false;
+    const double* values = data->GetColumnData(j);
+    const int rows = std::min(data->GetItemCount(), data->GetColumnLength(j));
+    long long present = 0;
+    long long outside = 0;
+    for (int r = 0; values && r < rows; ++r) {
+        if (std::isnan(values[r]))
+            continue;
+        ++present;
+        if (!GpsValueFits(*range, values[r]))
+            ++outside;
+    }
+    return outside * 2 > present;
+}
+
 } // namespace
 
 namespace SupplementaryImport {
@@ -179,14 +209,16 @@ QStringList HeaderNames(const QStringList& header)
     return ::ColumnNames::Unique(names);
 }
 
-QStringList GpsHeaderNames(const QStringList& header)
+QStringList GpsHeaderNames(const QStringList& header, const DataSet* data)
 {
     QStringList named = header;
-    // A GPS name once, for its first column.
+    // A GPS name once, for its first column, and only over values it
+    // allows: the page would otherwise refuse the very name it gave.
     QList<int> given;
-    for (QString& name : named) {
+    for (int j = 0; j < named.size(); ++j) {
+        QString& name = named[j];
         const int id = GpsHeaderId(name);
-        if (id >= 0 && !given.contains(id)) {
+        if (id >= 0 && !given.contains(id) && !MostlyOutside(data, j, RangeOf(id))) {
             name = DRAttributeName(id);
             given.append(id);
         }

@@ -57,8 +57,11 @@ QString GpsMisfitText(const DataSet& data, const QStringList& names, const std::
 // marks aside) gives the GPS preset's name, any other its own text (a comma
 // or a quote included, as the file writes it); an empty name, or one of
 // more than one line, gives "Col_" and the column number; a repeat is named
-// apart (ColumnNames::Unique).
-QStringList GpsHeaderNames(const QStringList& header);
+// apart (ColumnNames::Unique). With the file's data, a header name whose
+// column holds mostly values that GPS field cannot hold ("Seconds" of the
+// day, up to 86399) keeps its own text, so the page never refuses a name
+// it gave.
+QStringList GpsHeaderNames(const QStringList& header, const DataSet* data = nullptr);
 // The same for a logger file: the header's own texts, made usable so.
 QStringList HeaderNames(const QStringList& header);
 

@@ -272,6 +272,9 @@ public:
             codec = m_WideCodec; // wide text without a mark
         if (!m_File->seek(skip))
             return false;
+        // A file a logger is still writing is read as it stood here: what it
+        // gains meanwhile is left for the next import.
+        m_Limit = m_File->size();
         m_Read = skip;
         m_Text = skip;
         if (codec) {
@@ -317,6 +320,20 @@ public:
                 }
                 size += static_cast<size_t>(got);
             }
+            // A total below the data is cut at the end of the file: the
+            // block that reaches the end holds the file's last lines whole.
+            if (!m_Eof && m_FooterLines > 0 && m_Limit - m_Read <= kFooterBytes) {
+                const size_t rest = room + 4 * static_cast<size_t>(m_Limit - m_Read);
+                if (limit - size < rest) {
+                    limit = size + rest;
+                    GrowText(buffer, limit);
+                }
+                continue;
+            }
+            if (m_Eof) {
+                cut = size; // at the end of the file every line and record is whole
+                break;
+            }
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
             if (feed) {
                 cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
@@ -338,6 +355,8 @@ public:
                 GrowText(buffer, limit);
             }
         }
+        if (m_Eof && cut == size)
+            EndOfText(buffer.data(), &cut, &size);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
@@ -372,11 +391,21 @@ public:
     }
     // Bytes of text handed out so far, for the text per file byte.
     qint64 HandedOut() const { return m_HandedOut; }
+    // The file's last `lines` non-blank lines are left out (a total below
+    // the data); Footers then gives their places, counted from 1 after the
+    // last line handed out.
+    void SetFooterLines(int lines) { m_FooterLines = lines; }
+    const std::vector<qint64>& Footers() const { return m_Footers; }
+    // Whether the file's last line was left out as unfinished: the file grew
+    // while it was read, and that line had no line end when the read began.
+    bool LeftOutUnfinishedLine() const { return m_Unfinished; }
 
 private:
     // Room a fetch needs: a character decoded to UTF-8 takes up to four
     // bytes.
     static constexpr size_t kMinFetch = 16;
+    // The most bytes of total or footer lines at a file's end.
+    static constexpr qint64 kFooterBytes = 64 * 1024;
 
     // Up to max bytes of UTF-8 text into to (at least one unless the file
     // ended, which sets m_Eof), or -1 on a read error.
@@ -389,10 +418,10 @@ private:
             } else if (m_Windows1252) {
                 got = FetchWindows1252(to, max);
             } else {
-                got = m_File->read(to, max);
+                got = m_File->read(to, std::min(max, m_Limit - m_Read));
                 if (got > 0)
                     m_Read += got;
-                else if (got == 0)
+                if (got == 0 || m_Read >= m_Limit)
                     m_Eof = true;
             }
             if (got < 0)
@@ -408,7 +437,7 @@ private:
     qint64 FetchRaw(qint64 max)
     {
         m_Raw.resize(static_cast<size_t>(qMax<qint64>(4, max)));
-        const qint64 got = m_File->read(m_Raw.data(), qint64(m_Raw.size()));
+        const qint64 got = m_File->read(m_Raw.data(), std::min(qint64(m_Raw.size()), m_Limit - m_Read));
         if (got == 0)
             m_Eof = true;
         if (got > 0)
@@ -447,6 +476,63 @@ private:
         return out - to;
     }
 
+    // The end of the file's text, text[0, *size) with *cut == *size: NUL
+    // bytes an SD card leaves after the last line are no line; and where the
+    // file grew since the read began, a last line without its line end was
+    // still being written, and is left out.
+    void EndOfText(const char* text, size_t* cut, size_t* size)
+    {
+        while (*size > 0 && text[*size - 1] == '\0')
+            --*size;
+        if (*size > 0 && text[*size - 1] != '\n' && m_File->size() > m_Limit) {
+            const void* feed = memrchr(text, '\n', *size);
+            *size = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) + 1 : 0;
+            m_Unfinished = true;
+        }
+        if (m_FooterLines > 0 && *size > 0)
+            CutFooters(text, size);
+        *cut = *size;
+    }
+
+    // The last m_FooterLines non-blank lines of text[0, *size) go; m_Footers
+    // gets their places among the lines from the first of them.
+    void CutFooters(const char* text, size_t* size)
+    {
+        std::vector<size_t> starts; // line starts from the end
+        size_t end = *size;
+        if (end > 0 && text[end - 1] == '\n')
+            --end;
+        int found = 0;
+        size_t from = *size;
+        for (;;) {
+            const void* feed = end > 0 ? memrchr(text, '\n', end) : nullptr;
+            const size_t start = feed ? static_cast<size_t>(static_cast<const char*>(feed) - text) + 1 : 0;
+            starts.push_back(start);
+            if (!IsBlank(text + start, text + end)) {
+                from = start;
+                if (++found == m_FooterLines)
+                    break;
+            }
+            if (start == 0)
+                break;
+            end = start - 1;
+        }
+        if (found == 0)
+            return;
+        // Places of the non-blank lines cut, counted over every line cut.
+        qint64 place = 0;
+        for (auto s = starts.rbegin(); s != starts.rend(); ++s) {
+            if (*s < from)
+                continue;
+            ++place;
+            const void* feed = memchr(text + *s, '\n', *size - *s);
+            const char* lineEnd = feed ? static_cast<const char*>(feed) : text + *size;
+            if (!IsBlank(text + *s, lineEnd))
+                m_Footers.push_back(place);
+        }
+        *size = from;
+    }
+
     // A carriage return alone ends a line: it becomes a line feed, and a line
     // feed right after one goes. The text shrinks in place.
     qint64 EndLinesAtCarriageReturns(char* text, qint64 size)
@@ -481,6 +567,10 @@ private:
     int m_SkipLines = 0;
     std::vector<char> m_Carry; // the start of a line the last block did not end
     qint64 m_Read = 0;         // bytes read from the file
+    qint64 m_Limit = 0;        // the file's size when the read began
+    int m_FooterLines = 0;
+    std::vector<qint64> m_Footers;
+    bool m_Unfinished = false;
     qint64 m_Text = 0;         // bytes of text those gave
     qint64 m_HandedOut = 0;
     bool m_Eof = false;
@@ -1623,6 +1713,7 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetBlankRuns(layout.blankRuns);
     m_QuotedBreaks = layout.quotedLineBreaks;
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
+    m_FooterLines = layout.footerLines;
 }
 
 void DelimitedFileReader::SetBlankRuns(bool runs)
@@ -1796,6 +1887,7 @@ bool DelimitedFileReader::Read()
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
         m_Mismatches = 0;
+        m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
         QFile file(m_FileName);
@@ -1916,6 +2008,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         splitter.SetTextColumns(m_TextColumns);
     splitter.SetRecords(m_Records);
     source.SetRecords(&splitter, m_StartRow);
+    source.SetFooterLines(m_StartColumn == 0 ? m_FooterLines : 0);
     int fields = 0;
     if (!FindFirstRow(text, splitter, &fields))
         return false;
@@ -1935,6 +2028,17 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     }
     if (source.Failed())
         return Fail(QStringLiteral("Can't read file"));
+    m_UnfinishedLine = source.LeftOutUnfinishedLine();
+    // The total or footer lines the file ends with, left out before the
+    // pieces saw them: told by their numbers after the last line read.
+    for (const qint64 place : source.Footers()) {
+        const qint64 line = text.lineNumber + place;
+        ++m_LeftOut.count;
+        if (!m_LeftOut.firstLine)
+            m_LeftOut.firstLine = line;
+        if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
+            m_LeftOutLines.push_back(line);
+    }
     if (!SettleDecimals() || m_RereadGroups)
         return false;
 

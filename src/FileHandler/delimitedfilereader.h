@@ -131,6 +131,7 @@ public:
     void SetDecimalCommas(bool read);
     void SetStartRow(int row);
     void SetStartColumn(int column);
+    int GetStartColumn() const { return m_StartColumn; }
     // Threads that parse at once; 0 (the default) uses every core OpenMP
     // offers. The result is the same for any count.
     void SetThreadCount(int threads);
@@ -186,6 +187,10 @@ public:
     // the first, and the numbers of the first ten.
     const DigitFields& GetLeftOutLines() const { return m_LeftOut; }
     const std::vector<qint64>& GetLeftOutLineNumbers() const { return m_LeftOutLines; }
+    // After a successful Read, whether the file grew while it was read and
+    // its last line, which had no line end when the read began, was left
+    // out as still being written.
+    bool LeftOutUnfinishedLine() const { return m_UnfinishedLine; }
 
     // For every non-blank line after the start row, its field at the given
     // index, unconverted (empty for a line without that field). A new list,
@@ -324,6 +329,8 @@ private:
     std::vector<DigitFields> m_EmptyFields;
     std::vector<DigitFields> m_MissingFields;
     DigitFields m_ShortLines;
+    bool m_UnfinishedLine = false;
+    int m_FooterLines = 0; // DelimitedLayout::footerLines
     DigitFields m_LongLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +39,17 @@ QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
 
 } // namespace
 
+namespace {
+
+bool HoldsValue(const DataSet& data, int column)
+{
+    const double* values = data.GetColumnData(column);
+    const int rows = std::min(data.GetItemCount(), data.GetColumnLength(column));
+    return values && std::any_of(values, values + rows, [](double v) { return !std::isnan(v); });
+}
+
+} // namespace
+
 namespace DelimitedImport {
 
 void ColumnNotes::Clear()
@@ -52,6 +64,7 @@ void ColumnNotes::Clear()
     longLines = DelimitedFileReader::DigitFields();
     leftOut = DelimitedFileReader::DigitFields();
     leftOutLines.clear();
+    unfinishedLine = false;
 }
 
 void ColumnNotes::RemoveColumn(int column)
@@ -131,6 +144,10 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.leftOut.count > 0)
         text.append(LeftOutText(notes));
+    if (notes.unfinishedLine) {
+        text.append(QStringLiteral("The file grew while it was read: its last line, which was still being written "
+                                   "when the read began, is left out. Import the file again to read it whole."));
+    }
     const QString on = QStringLiteral(" on ") + button + QStringLiteral(": ");
     for (const QString& kind : kindOrder) {
         if (!left.contains(kind))
@@ -191,11 +208,20 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
         if (!numbers[j] && j < empty.size() && empty[j].count > 0 && missing[j].count == 0 && digits[j].count == 0)
             outcome.notes.withNumbers[j] = true;
     }
+    // A column the decision found to hold words, whose gaps are written
+    // "NaN" (an observer's behaviour codes), reads no number but its nans:
+    // a column of words, not one of missing samples.
+    for (size_t j = 0; reader.GetStartColumn() == 0 && j < numbers.size(); ++j) {
+        if (outcome.notes.withNumbers[j] && int(j) < layout.textColumns.size() && layout.textColumns.at(int(j))
+            && !HoldsValue(*data, int(j)))
+            outcome.notes.withNumbers[j] = false;
+    }
     outcome.notes.digitFields = reader.GetDigitFieldsWithoutNumber();
     outcome.notes.emptyFields = reader.GetEmptyFields();
     outcome.notes.missingFields = reader.GetMissingFields();
     outcome.notes.columns = data->GetAttributeCount();
     outcome.notes.shortLines = reader.GetShortLines();
+    outcome.notes.unfinishedLine = reader.LeftOutUnfinishedLine();
     outcome.notes.longLines = reader.GetLongLines();
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();

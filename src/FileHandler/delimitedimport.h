@@ -56,6 +56,9 @@ struct ColumnNotes
     // numbers of the first ten.
     DelimitedFileReader::DigitFields leftOut;
     std::vector<qint64> leftOutLines;
+    // The file grew while it was read: its unfinished last line is left out
+    // (DelimitedFileReader::LeftOutUnfinishedLine).
+    bool unfinishedLine = false;
     // What a column without a number holds (DelimiterDetector::TextColumnKind),
     // empty for a column of numbers.
     QStringList kinds;

@@ -11,6 +11,7 @@
 #include <QTextCodec>
 #include <QVector>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -80,12 +81,16 @@ enum class Kind { kEmpty, kNumber, kDigits, kText };
 
 // What a field is as the reader reads it (TextNumber::WhatIsNoNumber): a
 // marker of a missing sample ("NA", "None", "----", "#DIV/0!") is no more
-// text than an empty cell, so a data line that holds one is no title.
+// text than an empty cell, so a data line that holds one is no title. A
+// "nan" reads as a number but holds none: a marker too, so that a column
+// of words with "NaN" for their gaps (an observer's behaviour codes) is a
+// column of words.
 Kind KindOf(const QString& field, bool commas)
 {
     const QString text = Content(field).trimmed();
-    if (IsNumber(text, commas))
-        return Kind::kNumber;
+    const TextNumber::WrittenNumber written = TextNumber::ReadWritten(text, 0, commas);
+    if (written.number)
+        return std::isnan(written.value) ? Kind::kEmpty : Kind::kNumber;
     switch (TextNumber::WhatIsNoNumber(text)) {
     case TextNumber::NoNumber::kBlank:
     case TextNumber::NoNumber::kMarker: return Kind::kEmpty;
@@ -596,6 +601,30 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
     return -1;
 }
 
+// A title stands above the names line whatever it holds: "Tag 17" over
+// "Behaviour Depth" reads as a row of a word and a number. Within the first
+// kTitleLines lines below the top, a line of words alone, of the data's
+// field count, with a word over a column of numbers or of dates and times,
+// is the names line, and the lines above it are titles: that line, with the
+// data from the line after it, or -1.
+const int kTitleLines = 3;
+
+int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& kinds)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    for (int k = 1; k <= kTitleLines && k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
+        const QStringList& fields = split.fields.at(nonBlank.at(k));
+        const bool words = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
+            return KindOf(field, r->commas) == Kind::kText;
+        });
+        if (words && fields.size() == r->fields && WordOverData(fields, kinds, r->commas)) {
+            r->startRow = nonBlank.at(k) + 1;
+            return nonBlank.at(k);
+        }
+    }
+    return -1;
+}
+
 // Where the data starts (the first line of the head that fits the columns,
 // after the titles and the names) and the names line above it, or -1. With
 // a start row picked by hand, the names are on the line above it where that
@@ -622,6 +651,8 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
                 break;
             }
         }
+        if (lowest < 0)
+            lowest = NamesBelowTitles(split, r, kinds);
         // The spin box of the page reaches 99.
         if (r->startRow > 99) {
             r->startRow = 0;
@@ -1185,14 +1216,26 @@ struct SampleText
     bool binary = false;
 };
 
-SampleText DecodeSample(const QByteArray& head, Sample* sample)
+// The NUL characters an SD-card logger leaves after its last line, at the
+// end of a text that reached the file's end, are no text: they go, unless
+// the text is nothing else (then no text at all).
+void DropTrailingNuls(QString* text)
+{
+    int size = text->size();
+    while (size > 0 && text->at(size - 1).isNull())
+        --size;
+    if (size > 0)
+        text->truncate(size);
+}
+
+SampleText DecodeSample(const QByteArray& head, Sample* sample, bool ended)
 {
     SampleText decoded;
     const DelimitedFileReader::ByteOrderMark mark = DelimitedFileReader::ByteOrderMarkOf(head.constData(), head.size());
     const char* codec = mark.codec;
     const int skip = mark.length;
     const char* bytes = head.constData() + skip;
-    const int size = head.size() - skip;
+    int size = head.size() - skip;
     sample->encoding = DelimitedFileReader::Encoding::kUtf8;
     sample->encodingName = QStringLiteral("UTF-8");
     if (!codec && skip == 0) {
@@ -1205,11 +1248,20 @@ SampleText DecodeSample(const QByteArray& head, Sample* sample)
     if (codec) {
         std::unique_ptr<QTextDecoder> decoder(Codec(codec)->makeDecoder(QTextCodec::IgnoreHeader));
         decoded.text = decoder->toUnicode(bytes, size);
+        if (ended)
+            DropTrailingNuls(&decoded.text);
         sample->encodingName = QString::fromLatin1(codec).left(6);
         // Control characters keep their bytes in UTF-8.
         const QByteArray utf8 = decoded.text.toUtf8();
         decoded.binary = PickedFile::FirstBinaryByte(utf8.constData(), utf8.size()) >= 0;
         return decoded;
+    }
+    if (ended) {
+        int text = size;
+        while (text > 0 && bytes[text - 1] == '\0')
+            --text;
+        if (text > 0)
+            size = text;
     }
     decoded.binary = PickedFile::FirstBinaryByte(bytes, size) >= 0;
     // With its size: a NUL byte is a character of the line, as the
@@ -1303,11 +1355,19 @@ QStringList Records(const QStringList& lines, QVector<int>* first, bool* joined)
         if (first)
             first->append(i);
         int taken = 1;
-        while (OpenAtEnd(record) && i + 1 < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
-            record += QLatin1Char('\n') + lines.at(++i);
+        while (OpenAtEnd(record) && i + taken < lines.size() && taken < DelimitedFileReader::kMaxRecordLines) {
+            record += QLatin1Char('\n') + lines.at(i + taken);
             ++taken;
-            *joined = true;
         }
+        // A quote still open where the record may end no further (a stray
+        // quote that never closes) joins nothing: the line stands as it is,
+        // and the names and rows after it stay where they are.
+        if (OpenAtEnd(record)) {
+            record = lines.at(i);
+            taken = 1;
+        }
+        *joined = *joined || taken > 1;
+        i += taken - 1;
         records.append(record);
     }
     return records;
@@ -1340,6 +1400,8 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
         text = codec->toUnicode(bytes);
     const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
                                                                                         : QLatin1Char('\n');
+    if (ended)
+        DropTrailingNuls(&text);
     const int first = text.indexOf(end);
     if (first < 0)
         return QStringList();
@@ -1389,7 +1451,7 @@ Sample ReadSample(const QString& path, int delimiter)
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
     QByteArray head = file.read(kSampleBytes);
-    SampleText decoded = DecodeSample(head, &sample);
+    SampleText decoded = DecodeSample(head, &sample, file.atEnd());
     for (;;) {
         const bool ended = file.atEnd();
         if (ended || decoded.binary || head.size() >= kMaxSampleBytes)
@@ -1409,7 +1471,7 @@ Sample ReadSample(const QString& path, int delimiter)
         if (more.isEmpty())
             break;
         head += more;
-        decoded = DecodeSample(head, &sample);
+        decoded = DecodeSample(head, &sample, file.atEnd());
     }
     const bool ended = file.atEnd();
     const QString& text = decoded.text;
@@ -1470,6 +1532,33 @@ QStringList LayoutNames(const Reading& r)
 // The decision of Propose over lines already read (the text fields of the
 // layout keep their defaults; `sample` is the lines, [0, head) the file's
 // first ones, the rest taken through it and at its end).
+// How many of the last lines (the sample ends with the file's) are a total
+// or a footer below the data: each holds a word in a column of numbers or
+// of dates and times ("Total rows,12"), up to kMaxFooterLines of them,
+// blank lines among them aside, with a data line above them all.
+const int kMaxFooterLines = 8;
+
+int FooterLines(const Reading& r, const QStringList& lines)
+{
+    int footers = 0;
+    for (int i = int(lines.size()) - 1; i > r.startRow && footers < kMaxFooterLines; --i) {
+        if (IsBlank(lines.at(i)))
+            continue;
+        QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        // A data line whose text holds the delimiter is read with it whole.
+        const QStringList placed = Placed(fields, r.kinds, r.fields, r.commas, r.id);
+        if (!placed.isEmpty())
+            fields = placed;
+        bool word = false;
+        for (int j = 0; j < fields.size() && !word; ++j)
+            word = OverData(r.kinds, j) && KindOf(fields.at(j), r.commas) == Kind::kText;
+        if (!word)
+            break;
+        ++footers;
+    }
+    return footers;
+}
+
 DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1)
 {
     DelimitedLayout layout;
@@ -1502,6 +1591,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)
         layout.names = LayoutNames(chosen);
+    layout.footerLines = FooterLines(chosen, lines);
     layout.namesUnfit = chosen.namesUnfit;
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
@@ -1647,6 +1737,21 @@ QString CutNumbersCause(const QStringList& lines, int id, int head)
     if (!Cuttable(id))
         return QString();
     return CutCauseAmong(EvaluateAll(lines, head < 0 ? lines.size() : head), id);
+}
+
+QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
+{
+    QVector<QStringList> texts;
+    const int head = std::min(layout.sampleHead, int(layout.sample.size()));
+    for (int i = layout.startRow; i < head && texts.size() < rows; ++i) {
+        if (IsBlank(layout.sample.at(i)))
+            continue;
+        QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+        for (QString& field : fields)
+            field = Content(field);
+        texts.append(fields);
+    }
+    return texts;
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)

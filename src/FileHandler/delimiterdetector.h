@@ -88,6 +88,11 @@ struct DelimitedLayout
     // word in another column that is no data line is left out by the reader
     // and told (DelimitedFileReader::GetLeftOutLines).
     QVector<bool> textColumns;
+    // The file's last lines that are a total or a footer below the data
+    // ("Total rows,12": a word in a column of numbers or of dates and
+    // times), blank lines among them aside: the reader leaves them out and
+    // tells them.
+    int footerLines = 0;
     // A text in quotes holds a line break in the lines sampled: the reader
     // reads whole records (DelimitedFileReader reads so anyway once it meets
     // one; this spares it a second read).
@@ -202,6 +207,12 @@ QString CutNumbersCause(const QStringList& lines, int id, int head = -1);
 // "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or
 // "dates, times, text", from the data lines of the layout's sample.
 QString TextColumnKind(const DelimitedLayout& layout, int column);
+
+// The fields of the first `rows` data lines of the layout's sample as the
+// file writes them (the quotes around a field gone), one list a line, blank
+// lines passed over as the reader passes them: what a preview shows of a
+// column that holds no number (a date, a time, a word).
+QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows);
 
 } // namespace DelimiterDetector
 

@@ -3,6 +3,7 @@
 
 #include "DataHandler/missingsamples.h"
 
+#include <cmath>
 #include <vector>
 
 // The series both motif correlations (the sliding search and the template
@@ -31,6 +32,11 @@ struct CentredSeries
 
     // From column[0 .. n); false (and everything empty) when memory is short.
     bool Compute(const double* column, int n);
+
+    // Whether a window of this mean (of `values`) and spread has no spread
+    // but the rounding of its values: below 1e-10 of its level (as a
+    // template's, TemplateMatcher), or not a number. Such a window has no score.
+    bool WithoutSpread(double mean, double spread) const { return !(spread > 1e-10 * std::abs(level + mean)); }
 
     // Mean (of `values`) and spread of the window of `width` rows starting at
     // row p - lead, in entry p of means and spreads (n entries each): NaN

@@ -97,20 +97,29 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
                     throw std::bad_alloc();
                 statisticsLength = length;
             }
-            float sum = 0.0f;
+            // The template's mean, values and spread in double, the mean
+            // summed about the first row: at a barometer's offset a single
+            // precision mean would be off by more than the changes it
+            // centres.
+            double sum = 0.0;
             for (int r = s0; r < s0 + length; ++r)
-                sum = float(double(sum) + x[r]);
-            const float mu = sum / float(length);
-            float squares = 0.0f;
+                sum += x[r] - x[s0];
+            const double mu = x[s0] + sum / length;
+            double squares = 0.0;
             double templateSum = 0.0;
             pattern.assign(std::size_t(length), 0.0);
             for (int j = 0; j < length; ++j) {
                 const double centredValue = x[s0 + j] - mu;
-                pattern[std::size_t(j)] = double(float(centredValue));
-                templateSum += pattern[std::size_t(j)];
-                squares = float(double(squares) + centredValue * centredValue);
+                pattern[std::size_t(j)] = centredValue;
+                templateSum += centredValue;
+                squares += centredValue * centredValue;
             }
-            const float sigma = std::sqrt(squares / float(length));
+            const double sigma = std::sqrt(squares / length);
+            if (!(sigma > 1e-10 * std::abs(mu))) {
+                // A template without spread but its rounding matches nothing.
+                std::fill(row + lead, row + lead + positions, std::numeric_limits<float>::quiet_NaN());
+                continue;
+            }
 
             // The series followed by length - 1 zeros, so that the transform
             // never wraps round; a window that runs past the last row has no
@@ -127,10 +136,15 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
             for (int i = 0; i < whole; ++i) {
                 const int p = i + lead;
                 const double numerator = dots[std::size_t(i)] - means[std::size_t(p)] * templateSum;
-                float d = float(double(sigma) * spreads[std::size_t(p)]);
+                // No score where the window holds a missing sample (its mean
+                // is NaN) or has no spread but its rounding.
+                if (centred.WithoutSpread(means[std::size_t(p)], spreads[std::size_t(p)])) {
+                    row[p] = std::numeric_limits<float>::quiet_NaN();
+                    continue;
+                }
+                float d = float(sigma * spreads[std::size_t(p)]);
                 if (d == 0.0f || !std::isfinite(d))
                     d = 1.0f;
-                // NaN where the window holds a missing sample (its mean is NaN).
                 row[p] = (float(numerator) / d) / lengthF;
             }
         }

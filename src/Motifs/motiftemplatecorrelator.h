@@ -14,13 +14,15 @@ class ProgressReporter;
 //
 // With w the motif's length and h = w / 2, occurrence k = (s0, e0) gives the
 // template t of rows s0 .. e0 - 1 minus their mean (L = e0 - s0 values,
-// statistics in single precision, sigma their population standard
+// statistics in double precision, sigma their population standard
 // deviation), and position p compares it with the L rows from
 // i = p + h - w + 1 on, centred on their own mean ybar_i and scaled by their
 // own spread s_i (population standard deviation):
 //     result[k][p] = (sum over j < L of (x[i + j] - ybar_i) * t[j]) / d / L,
-// d = sigma * s_i (1 where that is 0), for p = w - 1 - h .. n - 1 - h whose L
-// rows lie in the data; the other positions hold 0. That is the Pearson
+// d = sigma * s_i, for p = w - 1 - h .. n - 1 - h whose L rows lie in the
+// data; the other positions hold 0. A window or template whose spread is
+// only the rounding of its values (below 1e-10 of its mean) has no score
+// (NaN). That is the Pearson
 // correlation of template and window, which reads no row outside the window.
 //
 // Missing samples are left out as the sliding search leaves them out

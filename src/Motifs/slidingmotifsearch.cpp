@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -60,11 +61,20 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
     }
     m_Series = std::move(series.values);
     m_Missing = std::move(series.missing);
-    if (m_Missing.Any()) {
-        // Position p's window is the occurrence it would give, rows p - h ..
-        // p + h: the rows its score correlates and the one more row that
-        // the occurrence (p - h, p + h) names. Its statistics have no value
-        // (NaN) where the rows it scores hold one; the kernels take 0 there.
+    const int h = window / 2;
+    const int m = 2 * h;
+    const int lag = h - window + 1; // position p scores the m rows from p + lag on
+    // Positions whose scored rows lie in the data and have no spread but
+    // their rounding (a sensor reading one value) have no score.
+    bool flat = false;
+    for (int p = std::max(0, -lag); p < n && p + lag + m <= n && !flat; ++p)
+        flat = !std::isnan(m_Spread[std::size_t(p)]) && series.WithoutSpread(m_Means[std::size_t(p)], m_Spread[std::size_t(p)]);
+    if (m_Missing.Any() || flat) {
+        // Position p's window is the occurrence it would give, rows a .. a +
+        // m (a = p + lag): the rows its score correlates and the one more
+        // row that the occurrence (a, a + m) names. Its statistics have no
+        // value (NaN) where the rows it scores hold one; the kernels take 0
+        // there. It has no score there, nor where its rows have no spread.
         try {
             m_NoValue.resize(static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
@@ -75,19 +85,46 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
             m_Error = SlidingMotifMemoryText();
             return false;
         }
-        m_Missing.WindowMask(-(window / 2), n - window / 2, 2 * (window / 2) + 1, m_NoValue.data());
+        if (m_Missing.Any())
+            m_Missing.WindowMask(lag, n + lag, m + 1, m_NoValue.data());
         for (int p = 0; p < n; ++p) {
-            if (std::isnan(m_Spread[std::size_t(p)]))
-                m_Means[std::size_t(p)] = m_Spread[std::size_t(p)] = 0.0;
+            double& mean = m_Means[std::size_t(p)];
+            double& spread = m_Spread[std::size_t(p)];
+            if (std::isnan(spread)) {
+                mean = spread = 0.0;
+            } else if (p + lag >= 0 && p + lag + m <= n && series.WithoutSpread(mean, spread)) {
+                m_NoValue[std::size_t(p)] = 1;
+                spread = 0.0;
+            }
         }
     }
     m_N = n;
     m_W = window;
-    m_H = window / 2;
-    m_M = 2 * m_H;
+    m_H = h;
+    m_M = m;
     m_DiagonalFits = true;
     for (int i = 0; i < n && m_DiagonalFits; ++i)
         m_DiagonalFits = std::abs(m_Series[i]) <= kDiagonalLargest && std::abs(m_Spread[i]) <= kDiagonalLargest;
+    if (m_DiagonalFits && m >= 1) {
+        // The diagonal form carries each dot product down its diagonal over
+        // a block of rows, so its rounding is that of the largest products
+        // met on the way (about the product of the largest spreads) times
+        // the block's rows, and a score divides it by the spreads of its own
+        // template and window. Where some window is so quiet beside the
+        // loudest that this could reach 1e-7 of a score, the transform form,
+        // whose rounding scales with each template, computes the run.
+        double largest = 0.0;
+        double smallest = std::numeric_limits<double>::infinity();
+        for (int p = std::max(0, -lag); p < n && p + lag + m <= n; ++p) {
+            const double r = m_Spread[std::size_t(p)];
+            largest = std::max(largest, r);
+            if (r > 0.0 && (m_NoValue.empty() || !m_NoValue[std::size_t(p)]))
+                smallest = std::min(smallest, r);
+        }
+        const double ratio = smallest / largest;
+        m_DiagonalFits = !(largest > 0.0)
+                         || ratio * ratio * 1e-7 >= std::numeric_limits<double>::epsilon() * DiagonalBlockRows();
+    }
     return true;
 }
 
@@ -101,7 +138,10 @@ int SlidingMotifSearch::GetLeftOutWindows() const
 {
     if (m_NoValue.empty() || m_N - m_H <= m_H)
         return 0;
-    return int(std::count(m_NoValue.begin() + m_H, m_NoValue.begin() + (m_N - m_H), 1));
+    int count = 0;
+    for (int c = m_H; c < m_N - m_H; ++c)
+        count += m_Missing.Holds(c - m_H, m_M + 1) ? 1 : 0;
+    return count;
 }
 
 int SlidingMotifSearch::SeedCount(int step) const

@@ -30,8 +30,10 @@ class ProgressReporter;
 // row outside the window. Positions w .. n - w - 1 are scanned; those
 // strictly inside the seed's own span are skipped; a position at or above
 // the threshold starts a peak search over the next h positions (ties go to
-// the later one), whose peak b gives the occurrence (b - h, b + h), and the
-// scan goes on at p + h + 1. The attribute is taken about its level (the
+// the later one), whose peak b gives the occurrence (a, a + m) of the rows it
+// was scored on, a = b + h - w + 1 ((b - h, b + h) for odd w, one row later
+// for even w: the seed's own span (c - h, c + h) names its template rows the
+// same way), and the scan goes on at p + h + 1. The attribute is taken about its level (the
 // first value present), which changes no score.
 //
 // A run computes the dot products one of two ways, chosen per run from the
@@ -130,14 +132,17 @@ public:
     std::vector<double> DotProducts(int centre) const;
 
     // Missing samples of attribute 0 (values that are not finite) are left
-    // out: a position whose window (rows p - h .. p + h, the occurrence it
-    // would give) holds one has no score (NaN in Scores and DotProducts) and
-    // is neither a seed nor an occurrence; every other position has the
+    // out: a position whose window (rows a .. a + m, a = p + h - w + 1, the
+    // occurrence it would give) holds one has no score (NaN in Scores and
+    // DotProducts) and is not an occurrence; a seed whose span (rows c - h ..
+    // c + h) holds one is not searched; every other position has the
     // score of the same series where the missing samples had values (to
-    // rounding), since a score reads no row outside its window.
+    // rounding), since a score reads no row outside its window. Positions
+    // and seeds whose rows have no spread but their rounding
+    // (CentredSeries::WithoutSpread) have no score either.
     std::int64_t GetMissingCount() const { return m_Missing.Count(); }
-    // How many windows (centres h .. n - h - 1, the seeds of step 1) hold a
-    // missing sample and were left out.
+    // How many seed spans (centres h .. n - h - 1, the seeds of step 1) hold
+    // a missing sample and were left out.
     int GetLeftOutWindows() const;
 
     int GetRowCount() const { return m_N; }
@@ -145,7 +150,7 @@ public:
     // The attribute about its level, missing samples at 0 (CentredSeries).
     const std::vector<double>& GetSeries() const { return m_Series; }
     // r[p]: the spread of position p's m rows (0 where they hold a missing
-    // sample or do not lie in the rows).
+    // sample, have no spread but their rounding or do not lie in the rows).
     const std::vector<double>& GetSpread() const { return m_Spread; }
     QString GetError() const { return m_Error; }
 
@@ -154,6 +159,12 @@ public:
 
 private:
     struct Workspace;
+    // Whether the span of the seed centred on c holds a missing sample: that
+    // of position c for odd w, of position c - 1 for even w (the same rows).
+    bool SeedLeftOut(int centre) const
+    {
+        return !m_NoValue.empty() && m_NoValue[std::size_t(centre + m_W - 1 - 2 * m_H)];
+    }
     // First and one-past-last position whose score the scan can read.
     int FirstPosition() const { return m_W; }
     int EndPosition() const;
@@ -205,7 +216,9 @@ private:
     std::vector<double> m_Means;
     std::vector<double> m_Spread;
     MissingSamples m_Missing;
-    // 1 where position p's window holds a missing sample; empty without any.
+    // 1 where position p has no score: its occurrence holds a missing
+    // sample, or its rows have no spread but their rounding
+    // (CentredSeries::WithoutSpread); empty where no position is such.
     std::vector<unsigned char> m_NoValue;
     int m_N = 0;
     int m_W = 0;
@@ -213,7 +226,9 @@ private:
     int m_M = 0;
     Method m_Method = Method::Automatic;
     // Whether the diagonal form's rounding bound holds for the series: every
-    // value finite and of moderate size (else the transform form runs).
+    // value finite and of moderate size, and no window's spread so small
+    // beside the largest that the rounding carried down a diagonal could
+    // reach its scores (else the transform form runs).
     bool m_DiagonalFits = false;
     int m_FirstSeed = 0;
     int m_SeedLimit = -1;

@@ -470,7 +470,7 @@ inline void DiagonalLeaveOut(float* score, unsigned char* hit, const unsigned ch
 // resumable at the tile's end: a peak search that runs past it goes on in the
 // next tile.
 inline void DiagonalResumeScan(SlidingMotifSeedScan& scan, QList<QPair<int, int>>& out, const float* score,
-                               const unsigned char* hit, int pa, int c, int h, int scanEnd)
+                               const unsigned char* hit, int pa, int c, int h, int lag, int scanEnd)
 {
     const int pb = pa + kLanes;
     for (;;) {
@@ -486,7 +486,8 @@ inline void DiagonalResumeScan(SlidingMotifSeedScan& scan, QList<QPair<int, int>
             }
             if (scan.q < end)
                 break;
-            out.append(qMakePair(scan.best - h, scan.best + h));
+            // The rows the peak was scored on, and the one after them.
+            out.append(qMakePair(scan.best + lag, scan.best + lag + 2 * h));
             scan.peak = false;
             scan.p = scan.from + h + 1;
         }
@@ -531,7 +532,7 @@ std::vector<float> SlidingMotifSearch::DiagonalSeedScores(int centre) const
     std::vector<float> scores(static_cast<std::size_t>(m_N), 0.0f);
     if (centre < m_H || centre >= m_N - m_H)
         return scores;
-    if (!m_NoValue.empty() && m_NoValue[std::size_t(centre)]) {
+    if (SeedLeftOut(centre)) {
         std::fill(scores.begin() + FirstPosition(), scores.begin() + EndPosition(),
                   std::numeric_limits<float>::quiet_NaN());
         return scores;
@@ -786,7 +787,7 @@ void SlidingMotifSearch::DiagonalSeedLimits(const DiagonalBlock& block, Diagonal
         work.limit[std::size_t(k)] = prune && sigma >= 1e-8 ? threshold * relative * sigma * m : always;
         // A seed over a missing sample has no template: its scan is done;
         // so is every seed but the one whose scores are recorded.
-        const bool leftOut = !m_NoValue.empty() && m_NoValue[std::size_t(block.first + i)];
+        const bool leftOut = SeedLeftOut(block.first + i);
         const bool unread = work.record && k != work.recordSeed;
         work.scans[std::size_t(k)].p = leftOut || unread ? m_N - m_W : FirstPosition();
     }
@@ -874,6 +875,6 @@ void SlidingMotifSearch::ScanDiagonalRows(const DiagonalBlock& block, int lane0,
             for (int p = std::max(pa, FirstPosition()); p < to; ++p)
                 work.record[p] = score[p - pa];
         }
-        DiagonalResumeScan(scan, found[k], score, hit, pa, c, m_H, scanEnd);
+        DiagonalResumeScan(scan, found[k], score, hit, pa, c, m_H, m_H - m_W + 1, scanEnd);
     }
 }

@@ -22,7 +22,7 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
     if (m < 1 || count <= 0 || m_N - m_W <= first)
         return false;
     const unsigned char* noValue = m_NoValue.empty() ? nullptr : m_NoValue.data();
-    if (noValue && noValue[centre]) {
+    if (SeedLeftOut(centre)) {
         // A seed over a missing sample has no template.
         const float none = std::numeric_limits<float>::quiet_NaN();
         std::fill(work.score.begin() + first, work.score.begin() + end, none);
@@ -86,6 +86,7 @@ void SlidingMotifSearch::Scan(int centre, double threshold, const float* score, 
 {
     found.clear();
     const int h = m_H;
+    const int lag = h - m_W + 1; // position p scores the rows from p + lag on
     int p = m_W;
     while (p < m_N - m_W) {
         if (centre - h < p && p < centre + h) {
@@ -101,7 +102,8 @@ void SlidingMotifSearch::Scan(int centre, double threshold, const float* score, 
                     bestValue = score[q];
                 }
             }
-            found.append(qMakePair(best - h, best + h));
+            // The rows the peak was scored on, and the one after them.
+            found.append(qMakePair(best + lag, best + lag + 2 * h));
             p += h + 1;
         } else {
             ++p;

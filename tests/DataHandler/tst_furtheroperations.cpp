@@ -3,8 +3,10 @@
 #include "DataHandler/Processor/headingprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headyawcollection.h"
+#include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "FileHandler/datafilewriter.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -114,6 +116,7 @@ private slots:
     void speedCoefficientsFromTheFixesPresent();
     void deadReckonedColumns();
     void deadReckoningWithTheFirstColumnAsCorrectedSpeed();
+    void gpsImportLeavesRowsWithoutAFixMissing();
     void kmlExport();
     void refusals_data();
     void refusals();
@@ -449,8 +452,8 @@ void TestFurtherOperations::gpsImport()
             QCOMPARE(lon[size_t(row)], double(-k));
             ++fixes;
         } else {
-            QCOMPARE(lat[size_t(row)], DataProcessor::kNoValue);
-            QCOMPARE(lon[size_t(row)], DataProcessor::kNoValue);
+            QVERIFY(std::isnan(lat[size_t(row)]));
+            QVERIFY(std::isnan(lon[size_t(row)]));
         }
     }
     QCOMPARE(fixes, 25);
@@ -488,7 +491,8 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow_data()
 }
 
 // Line k of the file goes to row 2 + 3k: a line without a fix keeps its row
-// without one (kNoValue), and every fix after it lands on its own row.
+// without one (a missing sample), and every fix after it lands on its own
+// row.
 void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
 {
     QFETCH(QStringList, lines);
@@ -505,8 +509,10 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
     for (int row = 0; row < 20; ++row) {
         const int k = (row - 2) / 3;
         const bool fixRow = row >= 2 && (row - 2) % 3 == 0 && k < fixes.size() && !std::isnan(fixes[k].x());
-        QCOMPARE(lat[size_t(row)], fixRow ? fixes[k].x() : DataProcessor::kNoValue);
-        QCOMPARE(lon[size_t(row)], fixRow ? fixes[k].y() : DataProcessor::kNoValue);
+        const double no = std::numeric_limits<double>::quiet_NaN();
+        QCOMPARE(lat[size_t(row)], fixRow ? fixes[k].x() : no);
+        QCOMPARE(lon[size_t(row)], fixRow ? fixes[k].y() : no);
+        QCOMPARE(std::isnan(lat[size_t(row)]), !fixRow);
         placed += fixRow ? 1 : 0;
     }
     const int noFix = fixes.size() - placed;
@@ -540,9 +546,12 @@ void TestFurtherOperations::speedCoefficients()
     QCOMPARE(dr[0], drKm);
     QCOMPARE(coef[0], gpsKm / drKm);
     QVERIFY(Near(coef[0], 2.0, 1e-9));
-    QCOMPARE(gps[10], none);
-    QCOMPARE(coef[10], none);
-    QCOMPARE(coef[5], none);
+    // The rows without a fix hold no value (the -10000 of an older file's
+    // GPS column is no fix either).
+    QVERIFY(std::isnan(gps[10]));
+    QVERIFY(std::isnan(dr[10]));
+    QVERIFY(std::isnan(coef[10]));
+    QVERIFY(std::isnan(coef[5]));
     for (int row = 0; row < 20; ++row)
         QCOMPARE(adjusted[size_t(row)], 2.0 * coef[0]);
 
@@ -603,8 +612,9 @@ void TestFurtherOperations::speedCoefficientsFromTheFixesPresent()
                                                   QPointF(dLat[size_t(g)], dLon[size_t(g)]));
     };
     for (int r = 0; r < 20; ++r) {
-        const double expected = r == 2 ? ratio(2, 8) : r == 8 ? ratio(8, 14) : none;
+        const double expected = r == 2 ? ratio(2, 8) : r == 8 ? ratio(8, 14) : no;
         QCOMPARE(coef[size_t(r)], expected);
+        QCOMPARE(std::isnan(coef[size_t(r)]), r != 2 && r != 8);
         const double running = r < 2 ? 1.0 : r < 8 ? ratio(2, 8) : ratio(8, 14);
         if (r == 16)
             QVERIFY(std::isnan(adjusted[size_t(r)]));
@@ -650,17 +660,77 @@ void TestFurtherOperations::deadReckonedColumns()
 
 void TestFurtherOperations::deadReckoningWithTheFirstColumnAsCorrectedSpeed()
 {
-    // ColumnNamed 0 is the sparse corrected speed: 2 from row 0 on.
-    const double none = DataProcessor::kNoValue;
-    auto data = Data({"Sparse", "Heading", "Speed"},
-                     {{2, none, none, none}, std::vector<double>(4, 180.0), std::vector<double>(4, 1.0)});
+    // ColumnNamed 0 is the sparse corrected speed: 2 from row 0 on. Its
+    // rows without a value hold no value (a column the speed coefficients
+    // write now) or -10000 (one they wrote before): the speed is held over
+    // both alike, and nothing is bridged.
+    for (const double none : {std::numeric_limits<double>::quiet_NaN(), DataProcessor::kNoValue}) {
+        auto data = Data({"Sparse", "Heading", "Speed"},
+                         {{2, none, none, none}, std::vector<double>(4, 180.0), std::vector<double>(4, 1.0)});
+        DataProcessor processor;
+        processor.SetDataSet(data.get());
+        QVERIFY(processor.DeriveDeadReckoning(1, 1, 2, 0, 0, 1.0, 0.0, 0.0, "c", 0, 4));
+        const std::vector<double> lat = ColumnNamed(*data, "c_lat");
+        const double perMetre = 1.0 / 6.371e6 * 180.0 / MathConstants::kPi;
+        QVERIFY(Near(lat[1], 2 * perMetre, 1e-12));
+        QVERIFY(Near(lat[3], 6 * perMetre, 1e-12));
+        QVERIFY(processor.GetDoneText().isEmpty());
+    }
+}
+
+// A 1 Hz GPS in a 40 Hz file: the 390 rows without a fix are missing
+// samples, so the statistics are of the 10 fixes, the KML track and the
+// speed coefficients stand on them, and a saved file leaves those rows
+// empty.
+void TestFurtherOperations::gpsImportLeavesRowsWithoutAFixMissing()
+{
+    QByteArray file("time,lat,long\n");
+    for (int k = 0; k < 10; ++k)
+        file += "12:" + QByteArray::number(k) + "," + QByteArray::number(51.5 + 0.001 * k, 'g', 17) + ","
+                + QByteArray::number(-3.25, 'g', 17) + "\n";
+    const QString path = TestSupport::WriteFile("onehertz.csv", file);
+    std::vector<double> heading(400, 180.0), speed(400, 1.0);
+    auto data = Data({"Heading", "Speed"}, {heading, speed});
     DataProcessor processor;
     processor.SetDataSet(data.get());
-    QVERIFY(processor.DeriveDeadReckoning(1, 1, 2, 0, 0, 1.0, 0.0, 0.0, "c", 0, 4));
-    const std::vector<double> lat = ColumnNamed(*data, "c_lat");
-    const double perMetre = 1.0 / 6.371e6 * 180.0 / MathConstants::kPi;
-    QVERIFY(Near(lat[1], 2 * perMetre, 1e-12));
-    QVERIFY(Near(lat[3], 6 * perMetre, 1e-12));
+    QVERIFY(processor.DeriveGPSImport(path, 0, 40));
+    QCOMPARE(processor.GetDoneText(), QStringLiteral("GPS Import: 10 fixes placed."));
+    QVERIFY(processor.GetCoverageText().isEmpty());
+    const int lat = data->GetAttributeIndex("gps_lat");
+    const int lon = data->GetAttributeIndex("gps_long");
+    const PresentStatistics statistics = PresentStatistics::Of(data.get(), lat, 0, 400);
+    QCOMPARE(statistics.present, std::int64_t(10));
+    QCOMPARE(statistics.missing, std::int64_t(390));
+    QVERIFY(Near(statistics.mean, 51.5045, 1e-12));
+    QCOMPARE(data->GetMinValue(lat), 51.5);
+    QCOMPARE(data->GetMaxValue(lon), -3.25);
+
+    const QString kml = QDir::temp().filePath("onehertz.kml");
+    QVERIFY(processor.ExportKML(kml, lat, lon, 1));
+    QCOMPARE(TestSupport::ReadFile(kml).count("1.000000 \n"), 10);
+    QCOMPARE(processor.GetDoneText(),
+             QStringLiteral("KML file written. 390 points without a position were left out."));
+
+    // The dead-reckoned track beside it: coefficients on the fix rows only.
+    QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 51.5, -3.25, "dr", 0, 400));
+    QVERIFY(processor.DeriveCorrectSpeed(lat, lon, data->GetAttributeIndex("dr_lat"),
+                                         data->GetAttributeIndex("dr_long"), 1));
+    const std::vector<double> coef = ColumnNamed(*data, "speed_coef");
+    for (int row = 0; row < 400; ++row)
+        QCOMPARE(std::isnan(coef[size_t(row)]), row % 40 != 0 || row == 360);
+    QVERIFY(processor.GetCoverageText().isEmpty());
+
+    DataFileWriter writer(QDir::temp().filePath("onehertz-saved.csv"));
+    writer.SetDataSet(data.get());
+    QVERIFY(writer.Write());
+    const QList<QByteArray> lines = TestSupport::ReadFile(QDir::temp().filePath("onehertz-saved.csv")).split('\n');
+    QVERIFY(!lines.join('\n').contains("-10000"));
+    const QList<QByteArray> names = lines[0].split(',');
+    const QList<QByteArray> second = lines[2].split(','); // row 1: no fix
+    QVERIFY(second[names.indexOf("gps_lat")].isEmpty());
+    QVERIFY(second[names.indexOf("gps_long")].isEmpty());
+    QVERIFY(second[names.indexOf("speed_coef")].isEmpty());
+    QCOMPARE(lines[1].split(',')[names.indexOf("gps_lat")], QByteArray("51.5"));
 }
 
 void TestFurtherOperations::kmlExport()

@@ -11,6 +11,8 @@
 #include "testsupport.h"
 
 #include <QtTest>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -118,6 +120,7 @@ private slots:
     void tiedPointIsSelectedByEitherFace();
     void extractAllAndRefusals();
     void runsFromFlags();
+    void runsSpanRowsWithoutADirection();
     void progressNamesTheCuts_data();
     void progressNamesTheCuts();
     void cancelLeavesNoResults();
@@ -269,6 +272,53 @@ void TestOrientationExtractor::runsFromFlags()
     QCOMPARE(OrientationExtractor::Runs(flags, {{10, 14}, {20, 30}}, 0), (Runs{{10, 11}, {13, 13}, {20, 21}}));
     QCOMPARE(OrientationExtractor::Runs(flags, {{10, 14}, {20, 30}}, 1), (Runs{{10, 11}, {20, 21}}));
     QCOMPARE(OrientationExtractor::Runs({}, {{0, 5}}, 0), Runs());
+}
+
+// A row with a missing sample has no direction and decides nothing: the
+// run goes on across it, and three slow columns have their runs across the
+// rows between their values.
+void TestOrientationExtractor::runsSpanRowsWithoutADirection()
+{
+    const char none = OrientationExtractor::kNoDirection;
+    const std::vector<char> flags{1, none, none, 1, 0, 1, none};
+    QCOMPARE(OrientationExtractor::Runs(flags, {{0, 7}}, 0), (Runs{{0, 3}, {5, 5}}));
+    QCOMPARE(OrientationExtractor::Runs({none, 1, none}, {{0, 3}}, 0), (Runs{{1, 1}}));
+
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    // The picked direction on rows 10 to 39, with missing samples where
+    // `missing` says.
+    auto withGaps = [no](const std::function<bool(int row, int column)>& missing) {
+        auto full = OrientationData(100, {{10, 40}});
+        std::vector<std::vector<double>> columns(3);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 100; ++r)
+                columns[size_t(c)].push_back(missing(r, c) ? no : full->GetColumnData(c)[r]);
+        return TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    };
+    auto gap = withGaps([](int r, int c) { return r == 20 && c == 0; });
+    auto slow = withGaps([](int r, int) { return r % 4 != 0; });
+    const struct
+    {
+        DataSet* data;
+        int minimum;
+        Runs runs;
+    } cases[] = {{gap.get(), 29, Runs{{10, 39}}}, {gap.get(), 30, Runs()}, {slow.get(), 0, Runs{{12, 36}}}};
+    for (const auto& c : cases) {
+        CutCollection cuts;
+        cuts.InsertCut(0, 100, CutSegment::UNLABELED);
+        OrientationFixture f;
+        f.Compute(c.data, &cuts, CutSegment::UNLABELED);
+        f.selected.append(f.LeafOf(kOrientationPicked));
+        QCOMPARE(f.Extract(c.data, &cuts, CutSegment::UNLABELED, c.minimum), c.runs);
+        OrientationExtractor all;
+        all.SetSphere(f.sphere.GetFaces());
+        all.SetPoints(f.plot.GetPoints());
+        all.SetSelectedFaces(&f.selected);
+        all.SetDataSet(c.data);
+        QVERIFY(all.ExtractAll(c.minimum));
+        std::unique_ptr<Runs> runs(all.GetResults());
+        QCOMPARE(*runs, c.runs);
+    }
 }
 
 void TestOrientationExtractor::progressNamesTheCuts_data()

@@ -104,9 +104,10 @@ double DirectScore(const Values& x, const Values& t, int c, bool* hasWindow = nu
     return sum;
 }
 
-// The normalised running correlation written out directly: running mean
-// over the template's length (0 where no window fits), centred data, its
-// root mean square; a window of centred zeros scores 0. In double.
+// The normalised correlation written out directly: per window, the Pearson
+// correlation of the template with the window's rows (each about its own
+// mean, population spreads), summed in two passes; NaN where the window's
+// spread is below 1e-10 of its mean (no score), 0 where no window fits.
 Values DirectNormalizedExact(const Values& x, const Values& t)
 {
     const int n = static_cast<int>(x.size()), m = static_cast<int>(t.size());
@@ -118,28 +119,21 @@ Values DirectNormalizedExact(const Values& x, const Values& t)
     double tv = 0.0;
     for (double v : t)
         tv += (v - tm) * (v - tm);
-    const double mu = tm;
-    const double sigma = std::sqrt(tv / m);
-    Values d(static_cast<size_t>(n));
-    for (int p = 0; p < n; ++p) {
-        double mean = 0.0;
-        if (p >= h && p < n - m / 2) {
-            for (int j = p - h; j < p - h + m; ++j)
-                mean += x[static_cast<size_t>(j)];
-            mean /= m;
-        }
-        d[static_cast<size_t>(p)] = x[static_cast<size_t>(p)] - mean;
-    }
     Values scores(static_cast<size_t>(n), 0.0);
     for (int c = h; c < n - m / 2; ++c) {
+        const double* w = x.data() + c - h;
+        double mean = 0.0;
+        for (int j = 0; j < m; ++j)
+            mean += w[j];
+        mean /= m;
         double numerator = 0.0, squares = 0.0;
         for (int j = 0; j < m; ++j) {
-            const double dv = d[static_cast<size_t>(c - h + j)];
-            numerator += (t[static_cast<size_t>(j)] - mu) * dv;
-            squares += dv * dv;
+            numerator += (t[static_cast<size_t>(j)] - tm) * (w[j] - mean);
+            squares += (w[j] - mean) * (w[j] - mean);
         }
-        const double rms = std::sqrt(squares / m);
-        scores[static_cast<size_t>(c)] = squares > 0.0 ? numerator / (sigma * rms) / m : 0.0;
+        const double spread = std::sqrt(squares / m);
+        scores[static_cast<size_t>(c)] =
+            spread > 1e-10 * std::abs(mean) ? numerator / std::sqrt(squares * tv) : std::nan("");
     }
     return scores;
 }
@@ -151,21 +145,11 @@ std::vector<float> DirectNormalized(const Values& x, const Values& t)
 }
 
 // The rows whose values a score at column c reads, [first, last): the
-// template's window (rows c - h .. c - h + m - 1) and, for the normalised
-// correlation, the window of the running mean of each of those rows that has
-// one (rows h .. n - 1 - m / 2 do).
-std::pair<int, int> RowsRead(int c, int m, int n, int algorithm)
+// template's window, rows c - h .. c - h + m - 1, for both algorithms.
+std::pair<int, int> RowsRead(int c, int m)
 {
     const int h = (m - 1) / 2;
-    int first = c - h, last = c - h + m;
-    if (algorithm == 1) {
-        const int withMean = std::max(first, h), withMeanEnd = std::min(last, n - m / 2);
-        if (withMean < withMeanEnd) {
-            first = std::min(first, withMean - h);
-            last = std::max(last, withMeanEnd - 1 - h + m);
-        }
-    }
-    return {first, last};
+    return {c - h, c - h + m};
 }
 
 } // namespace
@@ -194,6 +178,10 @@ private slots:
     void resultsDoNotDependOnThreads();
     void missingSamplesLeaveOnlyTheirWindows_data();
     void missingSamplesLeaveOnlyTheirWindows();
+    void gapBeforeAnExactMatch_data();
+    void gapBeforeAnExactMatch();
+    void quietRestsBesideMovement_data();
+    void quietRestsBesideMovement();
     void failures_data();
     void failures();
     void progressIsReportedPerTemplate();
@@ -277,7 +265,7 @@ void TestTemplateMatcher::tinyInputs_data()
     QTest::addColumn<int>("algorithm");
     QTest::addColumn<Values>("x");
     QTest::addColumn<Values>("t");
-    QTest::addColumn<Values>("expected"); // per column; NaN: no window there
+    QTest::addColumn<Values>("expected"); // per column; NaN: no window there; infinity: no score
 
     const double none = std::nan("");
     const Values x{1, 4, 2, 8, 5, 7, 3, 6};
@@ -291,16 +279,16 @@ void TestTemplateMatcher::tinyInputs_data()
                                                 << Values{none, none, none, 183, none, none, none, none};
     QTest::newRow("plain, one value") << 0 << x << Values{-2}
                                       << Values{-2, -8, -4, -16, -10, -14, -6, -12};
-    // m = 2, h = 0: running means 2, 3, 2, 3 and none for the last row, which
-    // enters the last window raw; centred data -1, 0, 1, -2, 5; template
-    // centred -1, 1 with standard deviation 1. Score = product sum / (1 *
-    // root mean square of the window) / 2.
+    // m = 2, h = 0: the Pearson correlation of two rows with 0, 2 is the sign
+    // of their change; rows 3, 3 have no spread and no score.
+    const double noScore = std::numeric_limits<double>::infinity();
     QTest::newRow("normalised, even template") << 1 << Values{1, 3, 3, 1, 5} << Values{0, 2}
-        << Values{0.7071067811865475, 0.7071067811865475, -0.9486832980505138, 0.9191450300180578, none};
-    // m = 3, h = 1: running means of rows 1 .. 4 are 2, 5/3, 8/3, 4; rows 0
-    // and 5 enter raw. Column 1 scores 5 / (sqrt(14/3) * 11 / sqrt(27)) / 3.
+        << Values{1, noScore, -1, 1, none};
+    // m = 3, h = 1: column c correlates rows c - 1 .. c + 1 with 1, 2, 6.
+    // Column 1: rows 2, 0, 4 about their mean 2 against -2, -1, 3 about 3:
+    // 8 / sqrt(8 * 14).
     QTest::newRow("normalised, odd template") << 1 << Values{2, 0, 4, 1, 3, 8} << Values{1, 2, 6}
-        << Values{none, 0.3644471480623968, -0.25482359571881275, -0.5280431839639718, 0.9197927676183356, none};
+        << Values{none, 0.7559289460184544, -0.09078412990032032, 0.0, 0.9958705948858224, none};
 }
 
 void TestTemplateMatcher::tinyInputs()
@@ -329,6 +317,9 @@ void TestTemplateMatcher::tinyInputs()
         if (std::isnan(e)) {
             QCOMPARE(got, 99.0f);
             QCOMPARE(result.at(0, c), 0.0f);
+        } else if (std::isinf(e)) {
+            QVERIFY(std::isnan(got));
+            QVERIFY(std::isnan(result.at(0, c)));
         } else if (algorithm == 0) {
             // Whole numbers: the transforms' rounding vanishes in single precision.
             QCOMPARE(got, static_cast<float>(e));
@@ -526,23 +517,24 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
     for (int c = 0; c < n; ++c) {
         // 1e-9 of the direct form in double, then one rounding to single precision.
         const double expected = std::max(0.0, direct[static_cast<size_t>(c)]);
-        if (!(std::abs(result.at(0, c) - expected) <= 1e-9 + 0.5 * FLT_EPSILON * expected))
+        if (std::isnan(direct[static_cast<size_t>(c)]) ? !std::isnan(result.at(0, c))
+                                                      : !(std::abs(result.at(0, c) - expected)
+                                                          <= 1e-9 + 0.5 * FLT_EPSILON * expected))
             QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c), 0, 'g', 9)
                                  .arg(expected, 0, 'g', 17)));
         QVERIFY(result.at(0, c) <= 1.000001f);
     }
     if (n > 3 * m) {
-        // The copies score high, though not 1: each row is centred by its own
-        // running mean, not by the window's mean.
+        // The copies are the template's shape: they score 1.
         const int h = (m - 1) / 2;
-        QVERIFY(result.at(0, n / 3 + h) > 0.5f);
+        QVERIFY(std::abs(result.at(0, n / 3 + h) - 1.0f) <= 1e-6f);
     }
 }
 
 void TestTemplateMatcher::normalizedCorrelationIsPearsonOnPeriodicData()
 {
-    // Data of period m: the running mean over m rows is constant, and the
-    // score is the Pearson correlation of the template with the window.
+    // Data of period m: every score is the Pearson correlation of the
+    // template with the window.
     const int m = 20, n = 400;
     Values x(n);
     for (int i = 0; i < n; ++i)
@@ -581,8 +573,8 @@ void TestTemplateMatcher::normalizedCorrelationIsPearsonOnPeriodicData()
 
 void TestTemplateMatcher::normalizedCorrelationOfFlatWindowsAndTemplates()
 {
-    // Rows 0 .. 29 constant, then noise: windows that hold only centred
-    // zeros score 0 (their root mean square is 0 and the divisor becomes 1).
+    // Rows 0 .. 29 constant, then noise: windows without spread have no
+    // score.
     Values x(60, 4.0);
     const Values noise = MatcherNoise(30, 16);
     std::copy(noise.begin(), noise.end(), x.begin() + 30);
@@ -591,10 +583,9 @@ void TestTemplateMatcher::normalizedCorrelationOfFlatWindowsAndTemplates()
     TemplateMatcher matcher(data.get(), nullptr, 0, 1);
     std::vector<float> scores(60, 99.0f);
     QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, 60));
-    // Windows of columns 4 .. 25 and their running means lie in the flat part.
-    for (int c = 4; c <= 25; ++c)
-        QCOMPARE(scores[static_cast<size_t>(c)], 0.0f);
-    QVERIFY(scores[40] != 0.0f);
+    // Windows of columns 2 .. 27 lie in the flat part.
+    for (int c = 2; c < 60 - 2; ++c)
+        QCOMPARE(std::isnan(scores[static_cast<size_t>(c)]), c <= 27);
 
     // A constant template (standard deviation 0) scores 0 everywhere.
     std::unique_ptr<SignalTemplateDataObject> flat(MatcherTemplate("a", Values(6, 0.1)));
@@ -743,7 +734,7 @@ void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
     int taken = 0;
     const int h = (41 - 1) / 2;
     for (int c = 0; c < n; ++c) {
-        const auto [first, last] = RowsRead(c, 41, n, algorithm);
+        const auto [first, last] = RowsRead(c, 41);
         const bool window = c >= h && c <= n - 1 - 41 / 2;
         const bool held = window
                           && before[static_cast<size_t>(std::min(last, n))] > before[static_cast<size_t>(std::max(first, 0))];
@@ -756,6 +747,130 @@ void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
     }
     QVERIFY(taken > 0);
     QVERIFY(std::memcmp(result->cells[1], clean->cells[1], sizeof(float) * n) == 0);
+}
+
+void TestTemplateMatcher::gapBeforeAnExactMatch_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("before"); // rows between the missing sample and the match
+    QTest::addColumn<double>("level");
+    for (int algorithm : {0, 1}) {
+        const char* name = algorithm == 0 ? "plain" : "normalised";
+        QTest::addRow("%s, 80 rows, 9 before", name) << algorithm << 80 << 9 << 0.0;
+        QTest::addRow("%s, 80 rows, right before", name) << algorithm << 80 << 1 << 0.0;
+        QTest::addRow("%s, 41 rows, 9 before", name) << algorithm << 41 << 9 << 0.0;
+        QTest::addRow("%s, 80 rows, 9 before, barometer", name) << algorithm << 80 << 9 << 101325.0;
+    }
+}
+
+// One missing sample a few rows before an exact copy of the template: the
+// copy keeps its match, exactly m windows (those that hold the sample) lose
+// their scores, and every other window scores as in the file without the gap.
+void TestTemplateMatcher::gapBeforeAnExactMatch()
+{
+    QFETCH(int, algorithm);
+    QFETCH(int, m);
+    QFETCH(int, before);
+    QFETCH(double, level);
+    const int n = 20000, copy = 12345;
+    Values x = MatcherNoise(n, 41, level, 0.4);
+    for (int i = 0; i < n; ++i)
+        x[static_cast<size_t>(i)] += 0.3 * std::sin(i / 23.0);
+    // The template: a shape on its own level; the copy has the data's level.
+    const Values shape = MatcherNoise(m, 42, 0.0, 1.0);
+    Values t(static_cast<size_t>(m));
+    for (int j = 0; j < m; ++j) {
+        t[static_cast<size_t>(j)] = 2.0 + shape[static_cast<size_t>(j)];
+        x[static_cast<size_t>(copy + j)] = level + shape[static_cast<size_t>(j)];
+    }
+    Values gapped = x;
+    const int gap = copy - before;
+    gapped[static_cast<size_t>(gap)] = std::nan("");
+    const auto run = [&](const Values& column) {
+        auto data = Data({column});
+        std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
+        TemplateMatcher matcher(data.get(), nullptr, 0, algorithm);
+        std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+        if (algorithm == 0)
+            matcher.fastCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n, 0);
+        else
+            matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n);
+        return scores;
+    };
+    const std::vector<float> clean = run(x), scores = run(gapped);
+    const int h = (m - 1) / 2;
+    // The match: 1 for the normalised form, the sum of template times copy for the plain one.
+    double exact = 1.0;
+    if (algorithm == 0) {
+        exact = 0.0;
+        for (int j = 0; j < m; ++j)
+            exact += t[static_cast<size_t>(j)] * x[static_cast<size_t>(copy + j)];
+    }
+    QVERIFY2(std::abs(scores[static_cast<size_t>(copy + h)] - exact) <= 1e-6 * std::abs(exact),
+             qPrintable(QString::number(double(scores[static_cast<size_t>(copy + h)]), 'g', 9)));
+    int taken = 0;
+    for (int c = h; c < n - m / 2; ++c) {
+        const bool held = c - h <= gap && gap < c - h + m;
+        const float got = scores[static_cast<size_t>(c)], expected = clean[static_cast<size_t>(c)];
+        taken += std::isnan(got) ? 1 : 0;
+        // Each score rounded once to single precision from sums equal to
+        // about 1e-12 of the window's scale.
+        const float tolerance = (algorithm == 0 ? 1e-12f * float(m) * float(level + 3.0) * 3.0f : 0.0f)
+                                + FLT_EPSILON * std::abs(expected);
+        if (held ? !std::isnan(got) : !(std::abs(got - expected) <= tolerance))
+            QFAIL(qPrintable(QString("column %1: %2, without the gap %3").arg(c).arg(double(got), 0, 'g', 9)
+                                 .arg(double(expected), 0, 'g', 9)));
+    }
+    QCOMPARE(taken, m);
+}
+
+void TestTemplateMatcher::quietRestsBesideMovement_data()
+{
+    QTest::addColumn<double>("level");
+    QTest::newRow("about 0") << 0.0;
+    QTest::newRow("about 1 g") << 9.81;
+}
+
+// Rests whose values vary by 1e-9 between strides of 0.3: every score lies in
+// [-1, 1] and is the Pearson correlation of its own window, also where the
+// window is quiet and its block is not. A rest as the template has no shape
+// where its variation is below 1e-10 of its level: it scores 0.
+void TestTemplateMatcher::quietRestsBesideMovement()
+{
+    QFETCH(double, level);
+    const int n = 12000, m = 40;
+    std::mt19937 random(43);
+    std::uniform_real_distribution<double> tiny(-0.5e-9, 0.5e-9);
+    Values x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const bool moving = (i / 500) % 2 == 0;
+        x[static_cast<size_t>(i)] = level + (moving ? 0.3 * std::sin(i / 5.0) + 0.05 * std::sin(i / 1.7) : 0.0) + tiny(random);
+    }
+    // A rest's own shape as the template, and a stride's.
+    for (const int from : {1700, 2000}) {
+        const Values t(x.begin() + from, x.begin() + from + m);
+        auto data = Data({x});
+        std::unique_ptr<SignalTemplateDataObject> signal(MatcherTemplate("a", t));
+        TemplateMatcher matcher(data.get(), nullptr, 0, 1);
+        std::vector<float> scores(static_cast<size_t>(n), 0.0f);
+        QVERIFY(matcher.fastNormalizedRunningCorrelation(data.get(), signal.get(), 0, scores.data(), 0, n));
+        const Values direct = DirectNormalizedExact(x, t);
+        double tm = 0.0, tv = 0.0;
+        for (double v : t)
+            tm += v / m;
+        for (double v : t)
+            tv += (v - tm) * (v - tm) / m;
+        const bool shapeless = !(std::sqrt(tv) > 1e-10 * std::abs(tm));
+        for (int c = (m - 1) / 2; c < n - m / 2; ++c) {
+            const double e = shapeless ? 0.0 : direct[static_cast<size_t>(c)];
+            const float got = scores[static_cast<size_t>(c)];
+            if (std::isnan(e) ? !std::isnan(got) : !(std::abs(got - e) <= 1e-6 && std::abs(got) <= 1.0f))
+                QFAIL(qPrintable(QString("template at %1, column %2: %3 instead of %4").arg(from).arg(c)
+                                     .arg(double(got), 0, 'g', 9).arg(e, 0, 'g', 9)));
+        }
+        QVERIFY(std::abs(scores[static_cast<size_t>(from + (m - 1) / 2)] - (shapeless ? 0.0f : 1.0f)) <= 1e-6f);
+    }
 }
 
 void TestTemplateMatcher::failures_data()

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -59,6 +60,15 @@ QString ThresholdRuns(const QList<QPair<int, int>>& runs)
     for (const auto& run : runs)
         parts << QString("%1..%2").arg(run.first).arg(run.second);
     return parts.join(' ');
+}
+
+// A column by rows: '1' is 1, '0' is 0, '.' a missing sample.
+std::vector<double> RowPattern(const QString& pattern)
+{
+    std::vector<double> values;
+    for (QChar c : pattern)
+        values.push_back(c == '.' ? std::numeric_limits<double>::quiet_NaN() : (c == '1' ? 1.0 : 0.0));
+    return values;
 }
 
 const std::vector<ThresholdTest> kIsOne = {{0, ThresholdTest::Greater, 0.5}};
@@ -122,6 +132,86 @@ private slots:
         QCOMPARE(ThresholdRuns(extractor.GetResults()), runs);
         QVERIFY(extractor.ExtractAll());
         QCOMPARE(ThresholdRuns(extractor.GetResults()), runs);
+    }
+
+    // Each test decides on its column's values present: a missing sample
+    // neither ends nor starts a run, and a slow channel's runs span the
+    // rows between its values. The second column, where given, is tested
+    // alike (its own value above 0.5).
+    void runsSpanMissingSamples_data()
+    {
+        QTest::addColumn<QString>("v");
+        QTest::addColumn<QString>("u");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("a gap inside a run") << "0001111.111000" << "" << 0 << "3..10";
+        QTest::newRow("gaps at a run's ends") << "00.1111.00" << "" << 0 << "3..6";
+        QTest::newRow("a gap before a value that fails") << "0111.0111" << "" << 0 << "1..3 6..8";
+        QTest::newRow("gaps between values that hold") << "011..11100" << "" << 0 << "1..7";
+        QTest::newRow("a slow channel") << "0...1...1...1...0...1..." << "" << 0 << "4..12 20..20";
+        QTest::newRow("no value") << "......" << "" << 0 << "";
+        QTest::newRow("a slow and a full column") << "1...1...1...0..." << "0011111111111111" << 0 << "2..8";
+        QTest::newRow("two slow columns apart") << "1.1.1.0." << ".1.1.1.1" << 0 << "1..4";
+        // A run of 20 rows with scattered gaps is one run of its length.
+        QTest::newRow("minimum length over gaps") << "0011111.11111.11111.111100" << "" << 21 << "2..23";
+        QTest::newRow("minimum length not reached") << "0011111.11111.11111.111100" << "" << 22 << "";
+    }
+    void runsSpanMissingSamples()
+    {
+        QFETCH(QString, v);
+        QFETCH(QString, u);
+        QFETCH(int, minimum);
+        QFETCH(QString, runs);
+        std::vector<std::vector<double>> columns{RowPattern(v)};
+        std::vector<ThresholdTest> tests = kIsOne;
+        if (!u.isEmpty()) {
+            columns.push_back(RowPattern(u));
+            tests.push_back({1, ThresholdTest::GreaterOrEqual, 0.5});
+        }
+        auto data = TestSupport::MakeColumnDataSet(u.isEmpty() ? QStringList{"v"} : QStringList{"v", "u"},
+                                                   std::move(columns));
+        CutCollection cuts;
+        cuts.InsertCut(0, v.size(), CutSegment::UNLABELED);
+        ThresholdExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.SetTests(tests);
+        extractor.SetMinimumLength(minimum);
+        ProgressReporter* none = nullptr;
+        QVERIFY(extractor.Extract(none, &cuts, CutSegment::UNLABELED));
+        QCOMPARE(ThresholdRuns(extractor.GetResults()), runs);
+        QVERIFY(extractor.ExtractAll());
+        QCOMPARE(ThresholdRuns(extractor.GetResults()), runs);
+    }
+
+    // A search whose column holds no value finds nothing, and says why.
+    void emptyResultNamesTheColumnWithoutValues()
+    {
+        auto data = TestSupport::MakeColumnDataSet({"Depth", "w"}, {RowPattern(QString(200, '.')),
+                                                                     RowPattern(QString(200, '1'))});
+        CutCollection cuts;
+        cuts.InsertCut(0, 200, CutSegment::UNLABELED);
+        ThresholdWizard wizard(data.get(), &cuts, CutSegment::UNLABELED);
+        ThresholdFilterPage* page = wizard.GetFilterPage();
+        wizard.restart();
+        wizard.next();
+        ThresholdParameterWidget* row = page->GetParameters().first();
+        row->GetOperatorBox()->setCurrentIndex(2);
+        row->GetValueBox()->setValue(0.5);
+        page->GetExtractButton()->click();
+        QCOMPARE(page->GetResultLabel()->text(),
+                 QString("Number matches: 0 (Depth holds no value: every row is a missing sample)"));
+        wizard.next();
+        QVERIFY2(wizard.GetFinishPage()->GetSummaryLabel()->text().startsWith(
+                     "No run was found: Finish inserts no result segment. Depth holds no value: every row is a "
+                     "missing sample."),
+                 qPrintable(wizard.GetFinishPage()->GetSummaryLabel()->text()));
+        // On a column with values, nothing found is not blamed on them.
+        wizard.back();
+        row->GetAttributeBox()->setCurrentIndex(1);
+        row->GetOperatorBox()->setCurrentIndex(0);
+        page->GetExtractButton()->click();
+        QCOMPARE(page->GetResultLabel()->text(), QString("Number matches: 0"));
+        QVERIFY(page->GetEmptyCause().isEmpty());
     }
 
     void runsStopAtSegmentsAndStates()

@@ -368,18 +368,28 @@ void TestDRPathBuilder::sparseSpeedHoldsWholeNumbers()
     Track bad;
     QVERIFY(!builder.ComputePathFromSparseSpeed(bad.points, 1, bad.start, 0, 3, 0, 6, false, 0.0));
 
-    // A missing sample is no speed: none yet on row 0 (the track stays), then
-    // 3 held over the missing row 2 and the -10000 of row 3.
+    // A row without a value of the sparse column (no value, as the speed
+    // coefficients leave it, or the -10000 of an older file) holds the
+    // speed as the column means it to: 1 before the first value on row 0,
+    // then 3 held over rows 2 and 3, none of them bridged.
     const double none = std::numeric_limits<double>::quiet_NaN();
     auto gaps = MakePathColumns({"heading", "speed", "sparse"},
                                 {{180, 180, 180, 180}, {9, 9, 9, 9}, {none, 3.7, none, -10000.0}});
     DRPathBuilder gapBuilder(gaps.get(), 0, 1);
     Track held;
     QVERIFY(gapBuilder.ComputePathFromSparseSpeed(held.points, 1, held.start, 0, 2, 0, 4, false, 0.0));
-    const double heldExpected[] = {0, 0, 3, 6, 9};
+    const double heldExpected[] = {0, 1, 4, 7, 10};
     for (int i = 0; i < 5; ++i)
         QVERIFY2(std::fabs(held.Lat(i) - heldExpected[i] * kMetre) < 1e-15, qPrintable(QString::number(i)));
-    QCOMPARE(gapBuilder.GetBridgedRows(), std::int64_t(2));
+    QCOMPARE(gapBuilder.GetBridgedRows(), std::int64_t(0));
+    // A missing heading is still bridged.
+    auto heading = MakePathColumns({"heading", "speed", "sparse"},
+                                   {{180, none, 180, 180}, {9, 9, 9, 9}, {2.0, none, none, none}});
+    DRPathBuilder headingBuilder(heading.get(), 0, 1);
+    Track bridged;
+    QVERIFY(headingBuilder.ComputePathFromSparseSpeed(bridged.points, 1, bridged.start, 0, 2, 0, 4, false, 0.0));
+    QVERIFY(std::fabs(bridged.Lat(4) - 8.0 * kMetre) < 1e-15);
+    QCOMPARE(headingBuilder.GetBridgedRows(), std::int64_t(1));
 }
 
 void TestDRPathBuilder::speedArrayAndCorrectedVariants()

@@ -6,6 +6,8 @@
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipseheadingpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsepitchrollpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
@@ -35,6 +37,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -411,6 +414,75 @@ void WizardRun(BreltWizard& wizard, DataSet* data, int startIndex, bool typedSta
     QCOMPARE(ModalSeam::AskedQuestions().size(), asked);
 }
 
+// A copy of a data set's columns, with the value of one column at one row
+// taken out (NaN) or, with dropRow, that row taken out of every column.
+std::unique_ptr<DataSet> CopyWithout(const DataSet& data, int column, int row, bool dropRow)
+{
+    std::vector<std::vector<double>> columns;
+    QStringList names;
+    for (int c = 0; c < data.GetAttributeCount(); ++c) {
+        const double* values = data.GetColumnData(c);
+        std::vector<double> copy(values, values + data.GetItemCount());
+        if (dropRow)
+            copy.erase(copy.begin() + row);
+        else if (c == column)
+            copy[size_t(row)] = std::numeric_limits<double>::quiet_NaN();
+        columns.push_back(std::move(copy));
+        names << data.GetAttributeName(c);
+    }
+    auto copy = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    copy->SetSamplingRate(data.GetSamplingRate());
+    return copy;
+}
+
+// The wizard taken through its pages as a user takes it: the alignment in
+// the tag's mounting with the sign of gravity the page proposes, the
+// ellipse-fitting heading, a constant speed and the track from startRow at
+// the walk's origin. The track's positions go to `track`, the alignment
+// page's note to `note`.
+void PagesTrack(DataSet* data, int face, int orientation, int startRow, std::vector<double>& track, QString& note)
+{
+    BreltWizard wizard(data, nullptr);
+    wizard.restart();
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
+    QVERIFY(steps);
+    steps->GetChoice("Alignment")->setChecked(true);
+    steps->GetChoice("VeDBA")->setChecked(false);
+    steps->GetChoice("Head Yaw (Ellipse Fitting)")->setChecked(true);
+    steps->GetChoice("Constant Speed")->setChecked(true);
+    steps->GetChoice("Dead Reckoning")->setChecked(true);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), AlignmentCorrectionPage::kPageId);
+    auto* alignment = qobject_cast<AlignmentCorrectionPage*>(wizard.currentPage());
+    alignment->GetFaceBox()->setCurrentIndex(face);
+    alignment->GetOrientationBox()->setCurrentIndex(orientation);
+    note = alignment->GetSignNote()->text();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 6);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 7);
+    auto* pitchRoll = qobject_cast<EllipsePitchRollPage*>(wizard.currentPage());
+    QCOMPARE(pitchRoll->GetWindowBox()->value(), 2 * int(kRate));
+    pitchRoll->computePitchRoll();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 8);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 16);
+    qobject_cast<ConstantSpeed*>(wizard.currentPage())->GetSpeedBox()->setValue(kSpeed);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 18);
+    auto* path = qobject_cast<DeadReckoningPathPage*>(wizard.currentPage());
+    path->GetForm()->GetStartIndexBox()->setValue(startRow);
+    path->GetForm()->SetStartPosition(kLat0, kLon0);
+    path->computePath();
+    QVERIFY(path->GetTrack());
+    track.clear();
+    for (const LatLongPoint* p : *path->GetTrack()->GetPoints()) {
+        track.push_back(p->latitude);
+        track.push_back(p->longitude);
+    }
+}
+
 const char* const kMountingNames[8] = {"up 0",   "up 90",   "up 180",   "up 270",
                                        "down 0", "down 90", "down 180", "down 270"};
 
@@ -432,6 +504,7 @@ private slots:
     void aSecondGpsImportReplacesTheFirst_data();
     void aSecondGpsImportReplacesTheFirst();
     void pathFerretWalksTheWizardsTrack();
+    void oneMissingAccelerometerSampleKeepsTheTrack();
 };
 
 void TestDRWalk::init()
@@ -574,6 +647,52 @@ void TestDRWalk::gravitySignIsProposedFromTheData()
     // The user's choice stands until the mounting changes.
     page->GetGravityBox()->setCurrentIndex(1 - gravitySign);
     QCOMPARE(page->GetGravityBox()->currentIndex(), 1 - gravitySign);
+}
+
+// A logger that reads +1 g on its upward axis with one empty Acc_X field
+// in its record: the pages propose the sign all the same (from the values
+// present) and the wizard walks the track of the logger without that row.
+void TestDRWalk::oneMissingAccelerometerSampleKeepsTheTrack()
+{
+    const int face = SensorAxisAlignment::FaceDown, orientation = 1;
+    Walk walk = RecordWalk(face, orientation, SensorAxisAlignment::UpwardPositive, 0.0);
+    const int gapRow = 700; // in the tumble, well before the track starts
+    std::unique_ptr<DataSet> gap = CopyWithout(*walk.data, 0, gapRow, false);
+    std::unique_ptr<DataSet> without = CopyWithout(*walk.data, 0, gapRow, true);
+    std::vector<double> gapTrack, withoutTrack;
+    QString gapNote, withoutNote;
+    PagesTrack(gap.get(), face, orientation, walk.startRow, gapTrack, gapNote);
+    if (QTest::currentTestFailed())
+        return;
+    PagesTrack(without.get(), face, orientation, walk.startRow - 1, withoutTrack, withoutNote);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(gapNote.contains("+1 g on the upward axis"), qPrintable(gapNote));
+    QCOMPARE(gapNote, withoutNote + " 1 missing sample was left out.");
+    QCOMPARE(gapTrack.size(), withoutTrack.size());
+    double worst = 0.0;
+    for (size_t i = 0; i < gapTrack.size(); ++i)
+        worst = std::max(worst, std::fabs(gapTrack[i] - withoutTrack[i]));
+    QVERIFY2(worst <= 1e-9, qPrintable(QString::number(worst)));
+    // And that track is the walk's: the last leg ends where it did.
+    const int last = int(gapTrack.size()) / 2 - 1;
+    const LatLongPoint end{gapTrack[size_t(2 * last)], gapTrack[size_t(2 * last + 1)]};
+    double north, east;
+    Metres(&end, north, east);
+    QVERIFY2(std::hypot(north - walk.trueNorth.back(), east - walk.trueEast.back()) < 0.01 * walk.walked.back(),
+             qPrintable(QStringLiteral("%1 N %2 E").arg(north).arg(east)));
+
+    // An accelerometer column without any value proposes nothing, and the
+    // page says which column and why.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    auto empty = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"},
+                                                {{0.1, 0.2, 0.1}, {no, no, no}, {-1, -1, -1}, {1, 1, 1}, {0, 0, 0},
+                                                 {0, 0, 0}});
+    BreltWizard wizard(empty.get(), nullptr);
+    auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.page(AlignmentCorrectionPage::kPageId));
+    page->initializePage();
+    QCOMPARE(page->GetSignNote()->text(),
+             QString("Acc_Y holds no value: all 3 of its samples are missing. Choose the sign yourself."));
 }
 
 // Three runs of the wizard on one data set without closing it, each with

@@ -1,12 +1,14 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/headanglecollection.h"
 #include "DeadReckoningWizard/headpitchcalibration.h"
+#include "DeadReckoningWizard/headyawmath.h"
 #include "testmain.h"
 #include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,8 @@ private slots:
     void windowLongerThanTheData();
     void badColumnsAreRefused();
     void meanIsClippedToTheRows();
+    void windowMeansTakeTheValuesPresent_data();
+    void windowMeansTakeTheValuesPresent();
     void regressionNumbers_data();
     void regressionNumbers();
     void regressionRefusals_data();
@@ -152,6 +156,60 @@ void TestHeadPitchCalibration::meanIsClippedToTheRows()
     from = 0;
     to = 3;
     QVERIFY(!HeadPitchCalibration::MeanOver(data.get(), 1, from, to, mean));
+}
+
+void TestHeadPitchCalibration::windowMeansTakeTheValuesPresent_data()
+{
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<bool>("heading"); // HeadYawMath::HeadingMeanOver, else MeanOver
+    QTest::addColumn<QVector<double>>("values");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<qint64>("missing");
+    QTest::newRow("pitch, one empty field") << false << QVector<double>{1, 2, no, 4, 5} << 0 << 5 << true << 3.0
+                                            << qint64(1);
+    // A 1 Hz channel in a 4 Hz file: the stretch holds two of its values.
+    QTest::newRow("pitch, a slow channel") << false << QVector<double>{2, no, no, no, 4, no, no, no, 9, no} << 1
+                                           << 9 << true << 6.5 << qint64(6);
+    QTest::newRow("pitch, no value") << false << QVector<double>{1, no, no, no, 5} << 1 << 4 << false << 0.0
+                                     << qint64(0);
+    QTest::newRow("heading, a turn across a gap") << true << QVector<double>{179, no, -179, -177} << 0 << 4 << true
+                                                  << 181.0 << qint64(1);
+    QTest::newRow("heading, a gap first") << true << QVector<double>{no, 10, 20} << 0 << 3 << true << 15.0
+                                          << qint64(1);
+    QTest::newRow("heading, a slow channel") << true << QVector<double>{170, no, no, -170, no, no} << 0 << 6
+                                             << true << 180.0 << qint64(4);
+    QTest::newRow("heading, no value") << true << QVector<double>{5, no, no} << 1 << 3 << false << 0.0
+                                       << qint64(0);
+}
+
+// A marked stretch averages the values it holds; one without any says so,
+// naming its rows and their missing samples.
+void TestHeadPitchCalibration::windowMeansTakeTheValuesPresent()
+{
+    QFETCH(bool, heading);
+    QFETCH(QVector<double>, values);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, taken);
+    auto data = TestSupport::MakeColumnDataSet({"Head_Angle"}, {std::vector<double>(values.begin(), values.end())});
+    double mean = -1.0;
+    QString error;
+    std::int64_t missing = -1;
+    const int first = from, last = to;
+    const bool ok = heading ? HeadYawMath::HeadingMeanOver(data.get(), 0, from, to, mean, &error, &missing)
+                            : HeadPitchCalibration::MeanOver(data.get(), 0, from, to, mean, &error, &missing);
+    QCOMPARE(ok, taken);
+    if (!taken) {
+        QCOMPARE(error, HeadPitchCalibration::NoValueText("Head_Angle", first, last));
+        QVERIFY(error.contains(QStringLiteral("all %1 are missing samples").arg(last - first)));
+        return;
+    }
+    QVERIFY(error.isEmpty());
+    QTEST(mean, "mean");
+    QTEST(qint64(missing), "missing");
 }
 
 void TestHeadPitchCalibration::regressionNumbers_data()

@@ -5,6 +5,7 @@
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headanglecallibrationpage.h"
 #include "DataHandler/headanglecollection.h"
+#include "DeadReckoningWizard/headpitchcalibration.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headanglesmoothingpage.h"
 #include "DeadReckoningWizard/Wizard/HeadPitchAngle/headangleverificationpage.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,7 @@ private slots:
     void headPitchStepIsOffered();
     void smoothingWritesTheHeadPitch();
     void calibrationTakesSamplesUnderTheMouse();
+    void calibrationMeansTheValuesPresent();
     void verificationFitsAndCorrects();
     void verificationRefusesWithoutALine_data();
     void verificationRefusesWithoutALine();
@@ -194,6 +197,64 @@ void TestHeadPitchPages::calibrationTakesSamplesUnderTheMouse()
     QVERIFY(*wizard.GetHeadAngleCollectionField() != nullptr);
     QCOMPARE((*wizard.GetHeadAngleCollectionField())->GetSampleCount(), 0);
     QCOMPARE(page->GetTable()->rowCount(), 0);
+}
+
+// A head-pitch column with a value on one row in ten, then none for 150
+// rows, then a value on every row but one: each marked stretch averages
+// the values it holds, and a stretch without any is refused, named.
+void TestHeadPitchPages::calibrationMeansTheValuesPresent()
+{
+    auto data = PitchData();
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> pitch(size_t(kPitchRows), no);
+    for (int i = 0; i < kPitchRows; ++i) {
+        if (i < 100 && i % 10 == 0)
+            pitch[size_t(i)] = 10.0;
+        else if (i >= 250 && i != 300)
+            pitch[size_t(i)] = 30.0;
+    }
+    data->AddAttributeColumn(QStringLiteral("Head_Pitch_Angle"), Other, std::move(pitch));
+    BreltWizard wizard(data.get(), nullptr);
+    wizard.resize(900, 800);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    auto* steps = qobject_cast<AnalysisStepsWizardPage*>(wizard.currentPage());
+    steps->GetAdvancedBox()->setChecked(true);
+    steps->GetChoice("Head Pitch (With Regression)")->setChecked(true);
+    steps->GetChoice("Alignment")->setChecked(false);
+    wizard.next();
+    qobject_cast<HeadAngleSmoothingPage*>(wizard.currentPage())->smoothData();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 4);
+    auto* page = qobject_cast<HeadAngleCallibrationPage*>(wizard.currentPage());
+    QCoreApplication::processEvents();
+    page->GetAttributeBox()->setCurrentText(QStringLiteral("Head_Pitch_Angle"));
+    QCOMPARE(page->GetAttributeBox()->currentText(), QString("Head_Pitch_Angle"));
+    HeadAngleCollection* samples = *wizard.GetHeadAngleCollectionField();
+    page->GetWindowBox()->setValue(50);
+
+    PressOnRow(page->GetPlot(), 50); // values on one row in ten
+    ModalSeam::PushAnswer(10);
+    page->addHeadSample();
+    QCOMPARE(samples->GetSampleCount(), 1);
+    QCOMPARE(samples->GetSample(0)->GetMeanAngle(), 10.0);
+    QCOMPARE(page->GetTable()->item(0, 1)->text(), QString("10"));
+
+    PressOnRow(page->GetPlot(), 175); // no value at all
+    int from = 0, to = 0;
+    QVERIFY(page->GetPlot()->GetWindowRange(from, to));
+    ErrorReporter::Clear();
+    ModalSeam::PushAnswer(20);
+    page->addHeadSample();
+    QCOMPARE(samples->GetSampleCount(), 1);
+    QCOMPARE(ErrorReporter::Last().second, HeadPitchCalibration::NoValueText("Head_Pitch_Angle", from, to));
+
+    PressOnRow(page->GetPlot(), 300); // one empty field
+    ModalSeam::PushAnswer(30);
+    page->addHeadSample();
+    QCOMPARE(samples->GetSampleCount(), 2);
+    QCOMPARE(samples->GetSample(1)->GetMeanAngle(), 30.0);
+    QVERIFY(page->validatePage());
 }
 
 void TestHeadPitchPages::verificationFitsAndCorrects()

@@ -165,6 +165,15 @@ void TestHeadYawMath::unwrapInDegrees()
     HeadYawMath::UnwrapDegrees(in, 8, out);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(out[i], expected[i]);
+    // A missing sample stays missing, and the turn across it counts: each
+    // step is taken from the value present before it.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    const double gappy[] = {170, no, -170, 10, no, no, -170};
+    const double gappyExpected[] = {170, no, 190, 370, no, no, 190};
+    double gappyOut[7];
+    HeadYawMath::UnwrapDegrees(gappy, 7, gappyOut);
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(gappyOut[i], gappyExpected[i]);
     // A whole day of slow turning never drifts: each row stays a whole turn
     // away from its own value.
     std::vector<double> turning(200000), unwrapped(turning.size());

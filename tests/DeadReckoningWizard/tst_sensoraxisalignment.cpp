@@ -7,6 +7,7 @@
 #include <QVector3D>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ private slots:
     void upwardGravityNegatesTheAccelerometerOnly();
     void axisOnAnimalNamesTheMountedFrame_data();
     void axisOnAnimalNamesTheMountedFrame();
+    void gravityProposalTakesTheValuesPresent_data();
+    void gravityProposalTakesTheValuesPresent();
 };
 
 void TestSensorAxisAlignment::mountingTable_data()
@@ -307,5 +310,61 @@ void TestSensorAxisAlignment::axisOnAnimalNamesTheMountedFrame()
     }
 }
 
+void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent_data()
+{
+    // A logger mounted face up at 0 degrees that reads +1 g on its upward
+    // axis: Acc_Z averages -1.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QVector<double>>("z");
+    QTest::addColumn<bool>("proposed");
+    QTest::addColumn<double>("downward");
+    QTest::addColumn<qint64>("missing");
+    QTest::addColumn<int>("emptyColumn");
+    const QVector<double> x = {0.25, -0.25, 0.5, -0.5}, y = {0.1, 0.2, -0.1, -0.2}, z = {-1.0, -0.5, -1.5, -1.0};
+    QTest::newRow("complete") << x << y << z << true << -1.0 << qint64(0) << -1;
+    QTest::newRow("one empty Acc_X field") << QVector<double>{0.25, no, 0.5, -0.5} << y << z << true << -1.0
+                                           << qint64(1) << -1;
+    // A slow accelerometer channel: a value on one row in two.
+    QTest::newRow("Acc_Z on every other row") << x << y << QVector<double>{-1.0, no, -1.5, no} << true << -1.25
+                                              << qint64(2) << -1;
+    QTest::newRow("gaps in every column") << QVector<double>{no, -0.25, 0.5, -0.5}
+                                          << QVector<double>{0.1, no, -0.1, -0.2} << QVector<double>{-1.0, -0.5, no, -1.5}
+                                          << true << -1.0 << qint64(3) << -1;
+    QTest::newRow("Acc_Y without any value") << x << QVector<double>(4, no) << z << false << 0.0 << qint64(0) << 1;
+    QTest::newRow("Acc_Z without any value") << x << y << QVector<double>(4, no) << false << 0.0 << qint64(0) << 2;
+    // A mean that is zero tells no sign; nothing is missing there.
+    QTest::newRow("no gravity") << x << y << QVector<double>{1.0, -1.0, 0.5, -0.5} << false << 0.0 << qint64(0)
+                                << -1;
+}
+
+void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent()
+{
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, z);
+    QFETCH(bool, proposed);
+    QFETCH(double, downward);
+    QFETCH(qint64, missing);
+    QFETCH(int, emptyColumn);
+    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
+                                               {std::vector<double>(x.begin(), x.end()),
+                                                std::vector<double>(y.begin(), y.end()),
+                                                std::vector<double>(z.begin(), z.end())});
+    SensorAxisAlignment::GravityReading reading;
+    QCOMPARE(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, SensorAxisAlignment::FaceUp, 0,
+                                                     reading),
+             proposed);
+    QCOMPARE(reading.emptyColumn, emptyColumn);
+    QCOMPARE(reading.emptyRows, emptyColumn >= 0 ? qint64(4) : qint64(0));
+    if (!proposed)
+        return;
+    QCOMPARE(reading.sign, int(SensorAxisAlignment::UpwardPositive));
+    QCOMPARE(reading.downward, downward);
+    QCOMPARE(qint64(reading.missing), missing);
+}
+
 KELVORA_TEST_MAIN(TestSensorAxisAlignment)
+
 #include "tst_sensoraxisalignment.moc"

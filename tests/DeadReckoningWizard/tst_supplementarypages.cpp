@@ -1281,6 +1281,13 @@ void TestSupplementaryPages::gpsFilesReadAsWritten_data()
         << QByteArray("gps_hour,min,sec,lat [deg],long [deg],speed\n10,0,1,51.5,-3.2,0.5\n10,0,4,51.6,-3.3,0.25\n") << 1
         << QStringList{"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude", "speed"}
         << QVector<double>{10, 0, 1, 51.5, -3.2, 0.5};
+    // A receiver's seconds of the day beside the time of day: "Seconds"
+    // counts up to 86399 and is no second of the minute, so it keeps its
+    // own name and the page takes the file.
+    QTest::newRow("comma, seconds of the day beside the time of day")
+        << QByteArray("Seconds,Hour,Min,Sec,Lat,Lon\n36001,10,0,1,51.5,-3.2\n36004,10,0,4,51.6,-3.3\n") << 1
+        << QStringList{"Seconds", "GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Latitude", "GPS_Longitude"}
+        << QVector<double>{36001, 10, 0, 1, 51.5, -3.2};
 }
 
 // Gaps written as empty fields (between single spaces as pandas and R write

@@ -2,6 +2,7 @@
 // before the data and the header's names, and the refusal's named cause.
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedimport.h"
+#include "Common/progressreporter.h"
 #include "FileHandler/delimiterdetector.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -141,6 +142,11 @@ private slots:
     void writersFilesReadAsWritten_data();
     void writersFilesReadAsWritten();
     void wholeFileDecides();
+    void edgesOfTheDataReadAsWritten_data();
+    void edgesOfTheDataReadAsWritten();
+    void fileGrowingWhileReadIsReadAsItWas();
+    void linesAroundTheDataAreNoRows_data();
+    void linesAroundTheDataAreNoRows();
     void loggerLinesEndingEarlyAreRows_data();
     void loggerLinesEndingEarlyAreRows();
     void longLinesPlacedOrTold_data();
@@ -986,6 +992,198 @@ void TestDelimiterDetector::wholeFileDecides()
     const DelimitedLayout blocks = DelimiterDetector::Propose(TestSupport::WriteFile("wrapped.txt", wrapped));
     QCOMPARE(blocks.fault, DelimitedLayout::Fault::kNoReading);
     QVERIFY(DelimitedImport::FaultText(blocks).startsWith(DelimitedFileReader::MismatchesText()));
+}
+
+
+// What a logger or a writer leaves at the edges of its data: NUL bytes an
+// SD card holds after the last line, a quote opened in the first data line
+// that never closes. Every data line is a row with its values under the
+// names of the names line; `quoted` is the column whose first field holds
+// the stray quote (its value there is no concern of the test), -1 for none.
+void TestDelimiterDetector::edgesOfTheDataReadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("quoted");
+    QTest::addColumn<int>("rows");
+
+    auto lines = [](int rows, const QByteArray& firstField) {
+        QByteArray text;
+        for (int i = 0; i < rows; ++i) {
+            text += (i == 0 ? firstField : QByteArray::number(i * 0.5)) + ',' + QByteArray::number(i % 7) + ','
+                    + QByteArray::number(5.5 + i) + '\n';
+        }
+        return text;
+    };
+    const QStringList names{"Depth", "Temp", "Light"};
+    QTest::newRow("NUL bytes after the last line")
+        << "Depth,Temp,Light\n" + lines(20, "0") + QByteArray(512, '\0') << names << -1 << 20;
+    QTest::newRow("a quote open in line 2 before a number")
+        << "Depth,Temp,Light\n" + lines(100, "\"0") << names << 0 << 100;
+    QByteArray dated = "Time,Depth,Temp,Light\n";
+    const QByteArray body = lines(100, "0");
+    int i = 0;
+    for (const QByteArray& line : body.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        dated += (i == 0 ? QByteArray("\"") : QByteArray()) + "10:00:" + QByteArray::number(10 + i % 50) + ','
+                 + line + '\n';
+        ++i;
+    }
+    QTest::newRow("a quote open in line 2 before a time")
+        << dated << QStringList{"Time", "Depth", "Temp", "Light"} << 0 << 100;
+}
+
+void TestDelimiterDetector::edgesOfTheDataReadAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(int, quoted);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("edges.csv", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), rows);
+    const int depth = names.indexOf("Depth");
+    for (int r = 0; r < rows; ++r) {
+        const double expected[] = {r * 0.5, double(r % 7), 5.5 + r};
+        for (int c = 0; c < 3; ++c) {
+            if (r == 0 && depth + c == quoted)
+                continue;
+            QCOMPARE(read.data->GetValue(r, depth + c), expected[c]);
+        }
+    }
+}
+
+namespace {
+
+// A logger still writing its file: on the read's first step it finishes
+// the line it had begun and writes another.
+class AppendOnStart : public ProgressReporter
+{
+public:
+    AppendOnStart(const QString& path, const QByteArray& more)
+        : m_Path(path)
+        , m_More(more)
+    {
+    }
+    void Start(const QString&, qint64) override
+    {
+        if (m_More.isEmpty())
+            return;
+        QFile file(m_Path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(m_More);
+        m_More.clear();
+    }
+    void Update(qint64) override {}
+    void Finish() override {}
+
+private:
+    QString m_Path;
+    QByteArray m_More;
+};
+
+} // namespace
+
+// A file read while its logger appends: what the file held when the read
+// began, without the line it was still writing (Temp 99 of a later
+// 99.999), told; the same file unchanged reads its last line without a line
+// end as a row.
+void TestDelimiterDetector::fileGrowingWhileReadIsReadAsItWas()
+{
+    QByteArray text = "Depth,Temp\n";
+    for (int i = 0; i < 50; ++i)
+        text += QByteArray::number(i * 0.25) + ',' + QByteArray::number(10 + i) + '\n';
+    text += "12.5,99";
+    for (const bool grows : {true, false}) {
+        const QString path = TestSupport::WriteFile(grows ? "growing.csv" : "still.csv", text);
+        const DelimitedLayout layout = DelimiterDetector::Propose(path);
+        QCOMPARE(layout.names, (QStringList{"Depth", "Temp"}));
+        AppendOnStart logger(path, grows ? QByteArray(".999\n12.75,100\n") : QByteArray());
+        DelimitedFileReader reader(path);
+        reader.SetProgressReporter(&logger);
+        const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+        QVERIFY2(read.data, qPrintable(read.error));
+        QCOMPARE(read.data->GetItemCount(), grows ? 50 : 51);
+        QCOMPARE(read.data->GetValue(49, 1), 59.0);
+        QCOMPARE(read.notes.unfinishedLine, grows);
+        const QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
+        QCOMPARE(notes.contains("The file grew while it was read"), grows);
+        if (!grows)
+            QCOMPARE(read.data->GetValue(50, 1), 99.0);
+    }
+}
+
+// Lines around the data that hold no sample: titles above the names line
+// (whatever they hold), totals below the data, and a column of words whose
+// gaps are written "NaN", which is a column of words, not numbers. Every
+// row is read with its values; the lines left out are told by number.
+void TestDelimiterDetector::linesAroundTheDataAreNoRows_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<double>>("depths"); // the column named "Depth"
+    QTest::addColumn<QString>("leftOut");        // the lines told, "" for none
+    QTest::addColumn<QVector<bool>>("withNumbers");
+
+    QTest::newRow("a total line at the end")
+        << QByteArray("Depth,Temp\n0.5,1\n1,2\nTotal rows,2\n") << QStringList{"Depth", "Temp"}
+        << QVector<double>{0.5, 1} << QString("line 4") << QVector<bool>{true, true};
+    QTest::newRow("two total lines after a blank line")
+        << QByteArray("Depth,Temp\n0.5,1\n1,2\n1.5,3\n\nTotal rows,3\nMean depth,1\n\n")
+        << QStringList{"Depth", "Temp"} << QVector<double>{0.5, 1, 1.5} << QString("lines 6, 7")
+        << QVector<bool>{true, true};
+    QTest::newRow("a total under a date column")
+        << QByteArray("Date,Depth\n2024-01-01,1\n2024-01-02,2\nTotal,3\n") << QStringList{"Date", "Depth"}
+        << QVector<double>{1, 2} << QString("line 4") << QVector<bool>{false, true};
+    QTest::newRow("numpy's header and footer comments")
+        << QByteArray("# Depth,Temp\n0,0\n0.5,1\n1,2\n# 3 rows written\n") << QStringList{"Depth", "Temp"}
+        << QVector<double>{0, 0.5, 1} << QString("line 5") << QVector<bool>{true, true};
+    QByteArray titled = "Tag 17\nBehaviour Depth\n";
+    for (int i = 0; i < 30; ++i)
+        titled += QByteArray(i % 2 ? "rest " : "swim ") + QByteArray::number(i * 0.5) + '\n';
+    QVector<double> depths;
+    for (int i = 0; i < 30; ++i)
+        depths.append(i * 0.5);
+    QTest::newRow("a title with a number over the names")
+        << titled << QStringList{"Behaviour", "Depth"} << depths << QString() << QVector<bool>{false, true};
+    QByteArray coded = "Time,Behaviour,Depth\n";
+    for (int i = 0; i < 30; ++i)
+        coded += QByteArray::number(i * 0.025) + ',' + (i % 3 ? QByteArray("NaN") : QByteArray("dive")) + ','
+                 + QByteArray::number(i * 0.5) + '\n';
+    QTest::newRow("behaviour codes with NaN for their gaps")
+        << coded << QStringList{"Time", "Behaviour", "Depth"} << depths << QString() << QVector<bool>{true, false, true};
+}
+
+void TestDelimiterDetector::linesAroundTheDataAreNoRows()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<double>, depths);
+    QFETCH(QString, leftOut);
+    QFETCH(QVector<bool>, withNumbers);
+    const QString path = TestSupport::WriteFile("around.csv", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), depths.size());
+    const int depth = names.indexOf("Depth");
+    for (int r = 0; r < depths.size(); ++r)
+        QCOMPARE(read.data->GetValue(r, depth), depths[r]);
+    QCOMPARE(QVector<bool>(read.notes.withNumbers.begin(), read.notes.withNumbers.end()), withNumbers);
+    const QString notes = DelimitedImport::NotesText(read.notes, names, "Finish");
+    if (leftOut.isEmpty())
+        QCOMPARE(read.notes.leftOut.count, qint64(0));
+    else
+        QVERIFY2(notes.contains("are left out: " + leftOut + "."), qPrintable(notes));
 }
 
 // A tag's firmware writes only the fields it has under a names line that

@@ -297,7 +297,10 @@ void TestFileImportWizard::importPreviewAndFinish()
     QCOMPARE(Headers(w.preview).mid(0, 3), (QStringList{"Date", "Time", "Acc_X"}));
     QCOMPARE(w.preview->item(0, 2)->text(), QString("2.25"));
     QCOMPARE(w.preview->item(3, 8)->text(), QString("308.25"));
-    QCOMPARE(w.preview->item(0, 0)->text(), QString("0"));
+    // Dates and times as the file writes them, not the 0 they hold until
+    // Finish leaves them out.
+    QCOMPARE(w.preview->item(0, 0)->text(), QString("01/03/2026"));
+    QCOMPARE(w.preview->item(3, 1)->text(), QString("12:00:03"));
     QVERIFY(!(w.preview->item(1, 4)->flags() & Qt::ItemIsEditable));
     QVERIFY(!w.preview->item(4, 0)); // fewer than ten rows leave the rest empty
 

@@ -27,8 +27,8 @@ Values Periodic(int n)
     return x;
 }
 
-// The correlation written out position by position, with the same single
-// precision steps for the template: position p compares the template with
+// The correlation written out position by position, in double up to the
+// score's own single precision steps: position p compares the template with
 // the L rows from i = p + h - w + 1 on, centred on their mean and scaled by
 // their spread (population standard deviation). No value where the
 // template's or the position's rows hold a missing sample (NaN); 0 where
@@ -38,18 +38,17 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
     const int n = int(x.size());
     const int h = w / 2;
     const int length = e0 - s0;
-    float sum = 0.0f;
+    double sum = 0.0;
     for (int r = s0; r < e0; ++r)
-        sum = float(double(sum) + x[r]);
-    const float mu = sum / float(length);
-    float squares = 0.0f;
-    std::vector<float> t(static_cast<std::size_t>(length));
+        sum += x[r];
+    const double mu = sum / length;
+    double squares = 0.0;
+    Values t(static_cast<std::size_t>(length));
     for (int j = 0; j < length; ++j) {
-        const double c = x[s0 + j] - mu;
-        t[j] = float(c);
-        squares = float(double(squares) + c * c);
+        t[j] = x[s0 + j] - mu;
+        squares += t[j] * t[j];
     }
-    const float sigma = std::sqrt(squares / float(length));
+    const double sigma = std::sqrt(squares / length);
     std::vector<float> row(x.size(), 0.0f);
     for (int p = w - 1 - h; p <= n - 1 - h; ++p) {
         const int i = p + h - w + 1;
@@ -63,10 +62,14 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
         double dot = 0.0;
         for (int j = 0; j < length; ++j) {
             spread += (x[i + j] - mean) * (x[i + j] - mean);
-            dot += (x[i + j] - mean) * double(t[j]);
+            dot += (x[i + j] - mean) * t[j];
         }
         spread = std::sqrt(spread / length);
-        float d = float(double(sigma) * spread);
+        if (!(spread > 1e-10 * std::abs(mean)) || !(sigma > 1e-10 * std::abs(mu))) {
+            row[p] = NAN;
+            continue;
+        }
+        float d = float(sigma * spread);
         if (d == 0.0f)
             d = 1.0f;
         row[p] = (float(dot) / d) / float(length);
@@ -87,6 +90,8 @@ private slots:
     void rowsBesideAGapAreTheCleanOnes_data();
     void rowsBesideAGapAreTheCleanOnes();
     void periodicDataPeaksAtEveryPeriod();
+    void scoresDoNotDependOnTheOffset_data();
+    void scoresDoNotDependOnTheOffset();
     void motifsWithoutRangesOrLength();
 };
 
@@ -238,6 +243,60 @@ void TestMotifTemplateCorrelator::periodicDataPeaksAtEveryPeriod()
         QVERIFY2(row[p] > 0.95f, qPrintable(QString::number(row[p])));
         QVERIFY(row[p + 25] < -0.95f);
     }
+}
+
+void TestMotifTemplateCorrelator::scoresDoNotDependOnTheOffset_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("length");
+    QTest::newRow("hPa, even") << 1013.25 << 40;
+    QTest::newRow("Pa, even") << 101325.0 << 40;
+    QTest::newRow("Pa, odd") << 101325.0 << 33;
+    QTest::newRow("far out") << 3.0e6 << 40;
+}
+
+// A barometer's small changes on a large level: the template's mean is taken
+// at the data's precision, so every position scores as the same changes
+// about 0 do, and the motif's own range scores 1.
+void TestMotifTemplateCorrelator::scoresDoNotDependOnTheOffset()
+{
+    QFETCH(double, offset);
+    QFETCH(int, length);
+    const int n = 1200;
+    std::mt19937 random(11);
+    std::normal_distribution<double> noise(0.0, 0.0002);
+    Values changes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        changes[i] = 0.002 * std::sin(2.0 * 3.141592653589793 * i / 70.0) + noise(random);
+    Values level = changes;
+    for (double& v : level)
+        v += offset;
+    auto data = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {level});
+    auto zero = TestSupport::MakeColumnDataSet({QStringLiteral("Pressure")}, {changes});
+    MotifInstance motif;
+    motif.SetLength(length);
+    motif.SetInstances({{300, 300 + length}});
+    MotifTemplateCorrelator correlator(data.get());
+    MotifTemplateCorrelator about0(zero.get());
+    QVERIFY(correlator.Compute(data.get(), &motif));
+    QVERIFY(about0.Compute(zero.get(), &motif));
+    const float* row = correlator.GetResults()[0];
+    const float* reference = about0.GetResults()[0];
+    const std::vector<float> direct = DirectRow(level, length, 300, 300 + length);
+    const int h = length / 2;
+    for (int p = length - 1 - h; p <= n - length - 1 - h; ++p) {
+        // Rounding of the level's last digits: about 1e-16 * offset / 0.002.
+        const float tolerance = float(2e-6 + 1e-13 * offset);
+        if (!(std::abs(row[p] - reference[p]) <= tolerance && std::abs(row[p] - direct[p]) <= tolerance
+              && std::abs(row[p]) <= 1.0f + 1e-6f))
+            QFAIL(qPrintable(QStringLiteral("position %1: %2, about 0 %3, direct %4")
+                                 .arg(p)
+                                 .arg(double(row[p]), 0, 'g', 9)
+                                 .arg(double(reference[p]), 0, 'g', 9)
+                                 .arg(double(direct[p]), 0, 'g', 9)));
+    }
+    // Position p compares the rows from p + h - length + 1 on.
+    QVERIFY(std::abs(row[300 + length - 1 - h] - 1.0f) <= 1e-6f);
 }
 
 void TestMotifTemplateCorrelator::motifsWithoutRangesOrLength()

@@ -205,7 +205,7 @@ void TestMotifWindow::computeShowsOneRowPerCandidate()
     MotifFixture f;
     MotifInstance* seed = f.Compute();
     QVERIFY(seed);
-    QCOMPARE(seed->GetInstances(), (Ranges{{699, 739}, {1299, 1339}, {200, 240}}));
+    QCOMPARE(seed->GetInstances(), (Ranges{{700, 740}, {1300, 1340}, {200, 240}}));
     const int candidates = f.window.GetCandidates()->GetMotifCount();
     QCOMPARE(f.window.GetShownMotifs().size(), candidates);
     QVERIFY(f.window.GetRowCaption(seed).startsWith(QStringLiteral("Found 3 matches  - number: ")));
@@ -278,11 +278,11 @@ void TestMotifWindow::cancelKeepsTheCandidatesFoundSoFar()
     const QList<MotifInstance*> kept = window.GetCandidates()->GetMotifs();
     QVERIFY2(kept.size() >= 100, qPrintable(QString::number(kept.size())));
     QVERIFY(kept.size() < half / 40);
-    // The seeds run in order: candidate k is seed k with its copy (found
-    // one row early, as every occurrence of an even window is).
+    // The seeds run in order: candidate k is seed k with its copy, at the
+    // rows it was scored on.
     for (int k = 0; k < kept.size(); ++k) {
         const int start = k * 40;
-        QCOMPARE(kept.at(k)->GetInstances(), (Ranges{{start + half - 1, start + half + 39}, {start, start + 40}}));
+        QCOMPARE(kept.at(k)->GetInstances(), (Ranges{{start + half, start + half + 40}, {start, start + 40}}));
         QCOMPARE(kept.at(k)->GetLength(), 40);
     }
     QCOMPARE(window.GetCandidateModel()->rowCount(), kept.size());
@@ -340,7 +340,7 @@ void TestMotifWindow::missingSamplesAreLeftOutAndTold()
     }
     // The copy at 200 still finds the one at 1300.
     QVERIFY(seed);
-    QVERIFY(seed->GetInstances().contains(qMakePair(1299, 1339)));
+    QVERIFY(seed->GetInstances().contains(qMakePair(1300, 1340)));
     const QString note = QStringLiteral(" 41 of 1960 windows hold missing samples (values that are not numbers) and "
                                         "were left out: none is a seed or an occurrence.");
     QCOMPARE(f.window.statusBar()->currentMessage(),
@@ -403,7 +403,7 @@ void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()
     QVERIFY(plot->GetPlotSelection().IsValid());
     const Ranges band = plot->GetSelectedRanges();
     QCOMPARE(band.size(), 3);
-    QVERIFY(band.first().first > 699 && band.first().second < 739);
+    QVERIFY(band.first().first > 700 && band.first().second < 740);
     // "Resize" of that row uses the band; another row has no selection.
     f.Click(seed, "Resize");
     QCOMPARE(seed->GetInstances(), band);
@@ -513,7 +513,7 @@ void TestMotifWindow::resizeAndSplitUseTheDraggedBand()
     const int offsetA = axis->PixelToIndex(float(x1));
     const int offsetB = axis->PixelToIndex(float(x2));
     QVERIFY(offsetA - 1 > 8 && 40 - offsetB - 1 > 8);
-    QCOMPARE(selected.at(0), qMakePair(699 + offsetA, 699 + offsetB));
+    QCOMPARE(selected.at(0), qMakePair(700 + offsetA, 700 + offsetB));
 
     const int candidatesBefore = f.window.GetCandidates()->GetMotifCount();
     f.Click(seed, "Split");
@@ -524,7 +524,7 @@ void TestMotifWindow::resizeAndSplitUseTheDraggedBand()
     const QList<MotifInstance*> list = f.window.GetCandidates()->GetMotifs();
     const MotifInstance* before = list.at(list.size() - 2);
     const MotifInstance* after = list.last();
-    QCOMPARE(before->GetInstance(0), qMakePair(699, 699 + offsetA - 1));
+    QCOMPARE(before->GetInstance(0), qMakePair(700, 700 + offsetA - 1));
     QCOMPARE(after->GetInstance(2), qMakePair(200 + offsetB + 1, 240));
     QCOMPARE(f.window.GetShownMotifs().size(), f.window.GetCandidates()->GetMotifCount());
 
@@ -553,7 +553,7 @@ void TestMotifWindow::splitAtTheFirstRowKeepsNoEmptyPiece()
     f.Drag(seed, 0, plot->width() / 2);
     const int candidatesBefore = f.window.GetCandidates()->GetMotifCount();
     f.Click(seed, "Split");
-    QCOMPARE(seed->GetInstance(0).first, 699);
+    QCOMPARE(seed->GetInstance(0).first, 700);
     QCOMPARE(f.window.GetCandidates()->GetMotifCount(), candidatesBefore + 1);
     for (MotifInstance* motif : f.window.GetCandidates()->GetMotifs())
         for (const auto& range : motif->GetInstances())

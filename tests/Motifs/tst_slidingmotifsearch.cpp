@@ -40,7 +40,8 @@ std::unique_ptr<DataSet> Series(const Values& x)
 
 // The search's scan of seed c's scores: positions w .. n - w - 1 outside the
 // seed's own span; a position at the threshold starts a peak search over h
-// positions (ties to the later one).
+// positions (ties to the later one), whose peak b gives the m rows it was
+// scored on, from b + h - w + 1 on, as the occurrence.
 Ranges ScanScores(const std::vector<float>& score, int c, int w, double threshold)
 {
     const int n = int(score.size());
@@ -57,7 +58,7 @@ Ranges ScanScores(const std::vector<float>& score, int c, int w, double threshol
             for (int q = p; q < p + h; ++q)
                 if (score[q] >= score[best])
                     best = q;
-            found.append({best - h, best + h});
+            found.append({best + h - w + 1, best + h - w + 1 + 2 * h});
             p += h + 1;
         } else {
             ++p;
@@ -70,11 +71,14 @@ Ranges ScanScores(const std::vector<float>& score, int c, int w, double threshol
 // with the m rows from a = p + h - w + 1 on, centred on their own mean and
 // scaled by their own spread (population standard deviation), all summed
 // afresh per position: the Pearson correlation of template and window. A
-// position whose rows p - h .. p + h hold a missing sample has no score.
+// position whose occurrence (rows a .. a + m) holds a missing sample has no
+// score; a seed whose span (rows c - h .. c + h) holds one has no template;
+// nor has a window or template whose spread is below 1e-10 of its mean.
 struct MotifReference
 {
     Values raw;
     std::vector<bool> noValue;
+    std::vector<bool> seedNoValue;
     int n, w, h, m;
 
     MotifReference(const Values& x, int window)
@@ -85,10 +89,15 @@ struct MotifReference
         , m(2 * (window / 2))
     {
         noValue.assign(x.size(), false);
-        for (int p = h; p < n - h; ++p)
-            for (int r = p - h; r <= p + h; ++r)
-                if (!std::isfinite(x[r]))
+        seedNoValue.assign(x.size(), false);
+        for (int p = 0; p < n; ++p) {
+            for (int r = p + h - w + 1; r <= p + h - w + 1 + m; ++r)
+                if (r >= 0 && r < n && !std::isfinite(x[r]))
                     noValue[p] = true;
+            for (int r = p - h; r <= p + h; ++r)
+                if (r >= 0 && r < n && !std::isfinite(x[r]))
+                    seedNoValue[p] = true;
+        }
     }
 
     // Mean and spread of the m rows from a on.
@@ -131,10 +140,16 @@ struct MotifReference
         return dots;
     }
 
+    // A window without spread but the rounding of its values has no score.
+    static bool Flat(double mean, double spread) { return !(spread > 1e-10 * std::abs(mean)); }
+
     std::vector<float> Scores(int c) const
     {
         std::vector<float> score(raw.size(), 0.0f);
-        if (noValue[c]) {
+        double seedMean = 0.0, seedSpread = 0.0;
+        if (!seedNoValue[c])
+            Window(c - h, &seedMean, &seedSpread);
+        if (seedNoValue[c] || Flat(seedMean, seedSpread)) {
             std::fill(score.begin() + w, score.begin() + (n - w + h - 1), NAN);
             return score;
         }
@@ -146,7 +161,7 @@ struct MotifReference
             float d = float(sigma * spread);
             if (d == 0.0f)
                 d = 1.0f;
-            score[p] = noValue[p] ? NAN : float(dots[p]) / d / float(m);
+            score[p] = noValue[p] || Flat(mean, spread) ? NAN : float(dots[p]) / d / float(m);
         }
         return score;
     }
@@ -287,6 +302,7 @@ class TestSlidingMotifSearch : public QObject
 {
     Q_OBJECT
 private slots:
+    void plantedRepeatsBecomeOneCandidate_data();
     void plantedRepeatsBecomeOneCandidate();
     void numbersMatchDirectForm_data();
     void numbersMatchDirectForm();
@@ -302,26 +318,42 @@ private slots:
     void missingSamplesAreLeftOut();
     void scoresBesideAGapAreTheCleanOnes_data();
     void scoresBesideAGapAreTheCleanOnes();
+    void quietRestsBesideMovement_data();
+    void quietRestsBesideMovement();
     void methodIsChosenPerRun();
     void seedRangeIsPartOfTheRun();
 };
 
+void TestSlidingMotifSearch::plantedRepeatsBecomeOneCandidate_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("method");
+    using Method = SlidingMotifSearch::Method;
+    for (int window : {40, 41})
+        for (Method method : {Method::Transform, Method::Diagonal})
+            QTest::addRow("window %d, %s", window, method == Method::Transform ? "transform" : "diagonal")
+                << window << int(method);
+}
+
 void TestSlidingMotifSearch::plantedRepeatsBecomeOneCandidate()
 {
+    QFETCH(int, window);
+    QFETCH(int, method);
     const Values x = PlantedSeries(2000, {200, 700, 1300});
     auto data = Series(x);
     SlidingMotifSearch search;
-    QVERIFY(search.Prepare(data.get(), 40));
+    QVERIFY(search.Prepare(data.get(), window));
+    search.SetMethod(SlidingMotifSearch::Method(method));
     std::vector<MotifInstance*> candidates;
     QVERIFY(search.Run(20, 0.9, nullptr, candidates));
     QVERIFY(!candidates.empty());
 
-    // The seed over the whole copy at 200 (centre 220) finds the other two;
-    // for an even window the recorded occurrence starts one row before the copy.
+    // The seed over the whole copy at 200 (centre 220) finds the other two,
+    // each at the rows its peak was scored on, for even and odd windows.
     const MotifInstance* seed = nullptr;
     for (const MotifInstance* motif : candidates) {
         QVERIFY(motif->GetInstanceCount() >= 2);
-        QCOMPARE(motif->GetLength(), 40);
+        QCOMPARE(motif->GetLength(), window);
         const auto own = motif->GetInstance(motif->GetInstanceCount() - 1);
         QCOMPARE(own.second - own.first, 40);
         for (const auto& range : motif->GetInstances()) {
@@ -335,7 +367,7 @@ void TestSlidingMotifSearch::plantedRepeatsBecomeOneCandidate()
             seed = motif;
     }
     QVERIFY(seed);
-    QCOMPARE(seed->GetInstances(), (Ranges{{699, 739}, {1299, 1339}, {200, 240}}));
+    QCOMPARE(seed->GetInstances(), (Ranges{{700, 740}, {1300, 1340}, {200, 240}}));
     qDeleteAll(candidates);
 }
 
@@ -592,7 +624,7 @@ void TestSlidingMotifSearch::missingSamplesAreLeftOut()
     QCOMPARE(search.GetMissingCount(), qint64(missing.size()));
     int leftOut = 0;
     for (int c = h; c < n - h; ++c)
-        leftOut += reference.noValue[c] ? 1 : 0;
+        leftOut += reference.seedNoValue[c] ? 1 : 0;
     QCOMPARE(search.GetLeftOutWindows(), leftOut);
     QVERIFY(leftOut > 0);
 
@@ -683,11 +715,16 @@ void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes()
     Values x = clean;
     for (int r : gaps)
         x[r] = std::nan("");
-    // Whether position p's window, rows p - h .. p + h, holds a missing sample.
+    // Whether seed c's span, rows c - h .. c + h, holds a missing sample;
+    // whether position p's occurrence, rows a .. a + 2h (a = p + h - w + 1), does.
     std::vector<int> before(std::size_t(n) + 1, 0);
     for (int r = 0; r < n; ++r)
         before[r + 1] = before[r] + (std::isfinite(x[r]) ? 0 : 1);
-    const auto held = [&](int p) { return before[std::min(n, p + h + 1)] > before[std::max(0, p - h)]; };
+    const auto held = [&](int c) { return before[std::min(n, c + h + 1)] > before[std::max(0, c - h)]; };
+    const auto heldAt = [&](int p) {
+        const int a = p + h - window + 1;
+        return before[std::min(n, a + 2 * h + 1)] > before[std::max(0, a)];
+    };
 
     auto data = Series(x);
     auto cleanData = Series(clean);
@@ -712,7 +749,9 @@ void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes()
         for (Method method : {Method::Transform, Method::Diagonal}) {
             const std::vector<float> scores = search.Scores(c, method);
             for (int p = window; p < n - window + h - 1; ++p) {
-                const bool none = held(c) || held(p);
+                // No score over a missing sample, nor where the clean series has
+                // none (the stretch that reads one value has no spread).
+                const bool none = held(c) || heldAt(p) || std::isnan(cleanScores[p]);
                 const float tolerance = 3e-7f * std::max(1.0f, std::abs(cleanScores[p]));
                 if (none ? !std::isnan(scores[p]) : !(std::abs(scores[p] - cleanScores[p]) <= tolerance))
                     QFAIL(qPrintable(QStringLiteral("%1 seed %2 position %3: %4, clean %5")
@@ -735,7 +774,7 @@ void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes()
             continue;
         std::vector<float> scores = cleanSearch.Scores(c);
         for (int p = 0; p < n; ++p)
-            if (held(p))
+            if (heldAt(p))
                 scores[p] = std::nan("");
         Ranges found = ScanScores(scores, c, window, threshold);
         if (!found.isEmpty()) {
@@ -754,6 +793,64 @@ void TestSlidingMotifSearch::scoresBesideAGapAreTheCleanOnes()
                                                    .arg(k)
                                                    .arg(expected.size())));
     }
+}
+
+void TestSlidingMotifSearch::quietRestsBesideMovement_data()
+{
+    QTest::addColumn<double>("level");
+    QTest::addColumn<int>("window");
+    QTest::newRow("about 0") << 0.0 << 40;
+    QTest::newRow("about 1, odd window") << 1.0 << 41;
+    // Variation of 1e-9 on 9.81 is below 1e-10 of the level: no score there.
+    QTest::newRow("about 1 g") << 9.81 << 40;
+}
+
+// Rests whose values vary by 1e-9 between strides of 0.3: both forms give
+// every score within [-1, 1] and the direct per-window correlation.
+void TestSlidingMotifSearch::quietRestsBesideMovement()
+{
+    using Method = SlidingMotifSearch::Method;
+    QFETCH(double, level);
+    QFETCH(int, window);
+    const int n = 3000;
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> tiny(-0.5e-9, 0.5e-9);
+    Values x(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const bool moving = (i / 300) % 2 == 1;
+        x[i] = level + (moving ? 0.3 * std::sin(i / 4.0) + 0.1 * std::sin(i / 1.3) : 0.0) + tiny(random);
+    }
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    const MotifReference reference(x, window);
+    const int h = window / 2;
+    int scored = 0;
+    // Seeds in a rest, across a rest's end and in a stride.
+    for (int c : {150, 290, 301, 450, 2150}) {
+        const std::vector<float> expected = reference.Scores(c);
+        for (Method method : {Method::Transform, Method::Diagonal}) {
+            const std::vector<float> scores = search.Scores(c, method);
+            for (int p = window; p < n - window + h - 1; ++p) {
+                const bool none = std::isnan(expected[p]);
+                scored += none ? 0 : 1;
+                if (none ? !std::isnan(scores[p])
+                         : !(std::abs(scores[p] - expected[p]) <= 1e-5f && std::abs(scores[p]) <= 1.0f))
+                    QFAIL(qPrintable(QStringLiteral("%1 seed %2 position %3: %4, direct %5")
+                                         .arg(method == Method::Transform ? "transform" : "diagonal")
+                                         .arg(c)
+                                         .arg(p)
+                                         .arg(double(scores[p]), 0, 'g', 9)
+                                         .arg(double(expected[p]), 0, 'g', 9)));
+            }
+        }
+    }
+    QVERIFY(scored > 0);
+    // Whole runs: the two forms find the same (each position's score being
+    // the direct one, as above).
+    const Candidates transform = RunSearch(search, Method::Transform, 2, 7, 0.8);
+    QVERIFY(!transform.isEmpty());
+    QCOMPARE(RunSearch(search, Method::Diagonal, 2, 7, 0.8), transform);
 }
 
 void TestSlidingMotifSearch::methodIsChosenPerRun()

@@ -138,6 +138,16 @@ std::unique_ptr<DataSet> PCoordsEdgeData()
     return TestSupport::MakeColumnDataSet({"a", "b", "c", "d"}, std::move(columns));
 }
 
+// Pixels darker than a light grey.
+int PCoordsPaintedPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    return dark;
+}
+
 // The painted lines of a collection.
 QImage PCoordsPicture(PCoordsLineCollection* lines)
 {
@@ -286,6 +296,9 @@ private slots:
     void rangeNumbersStayInsideTheView();
     void scaleNumbersReadOverTheLines();
     void viewPaintsLikeOnOneThread();
+    void exactRowsPaintLikeOneCallPerRow();
+    void cancelledRecountKeepsTheSelection_data();
+    void cancelledRecountKeepsTheSelection();
     void axisMenuActs();
     void brushingOnTheAxisLines_data();
     void brushingOnTheAxisLines();
@@ -1200,6 +1213,156 @@ void TestParallelCoords::viewPaintsLikeOnOneThread()
     compare();
     QVERIFY(present.GetLineCollection()->GetFullRowsPainted() > 0);
     QCOMPARE(present.GetLineCollection()->GetFullRowsPainted(), earlier.GetLineCollection()->GetFullRowsPainted());
+}
+
+// Each row its own polyline: drawn run by run as one call per row draws
+// them, with antialiasing, across every kind of axis and missing samples,
+// rows of another opacity or colour among them, and brushed.
+void TestParallelCoords::exactRowsPaintLikeOneCallPerRow()
+{
+    auto data = PCoordsEdgeData();
+    PCoordsView present;
+    PCoordsView earlier;
+    for (PCoordsView* view : {&present, &earlier}) {
+        view->resize(600, 500);
+        view->SetDataSet(data.get());
+        view->GeneratePrimatives();
+        view->ChangeAxisType(Axis::LineGraph, 1);
+        view->ChangeAxisType(Axis::Polar, 3);
+        view->GetLineCollection()->SetReferenceMode(view == &earlier);
+        view->RepaintCache();
+    }
+    QVERIFY(!present.GetLineCollection()->GetAll()->bundled);
+    auto compare = [&]() {
+        const QImage expected = earlier.GetCache()->toImage();
+        QVERIFY(PCoordsPaintedPixels(expected) > 2000);
+        QCOMPARE(present.GetCache()->toImage(), expected);
+        QCOMPARE(present.GetLineCollection()->GetFullRowsPainted(),
+                 earlier.GetLineCollection()->GetFullRowsPainted());
+    };
+    compare();
+    for (PCoordsView* view : {&present, &earlier}) {
+        view->GetLineCollection()->GetLine(40)->SetAlpha(0.8);
+        view->GetLineCollection()->GetLine(41)->SetAlpha(0.8);
+        view->GetLineCollection()->GetLine(700)->SetColor(Qt::red);
+        view->RepaintCache();
+    }
+    compare();
+    for (PCoordsView* view : {&present, &earlier}) {
+        view->SetLineAlpha(0.45);
+        PCoordsBrush(view, 0, 0.6f, -0.25f);
+    }
+    QVERIFY(present.GetLineCollection()->HasSelection());
+    compare();
+}
+
+// What a cancelled recount leaves: the collection's bundles, the rows that
+// pass and the counts kept for the next brush as before the brush. The
+// second brush is cancelled at its first report, its second, and so on,
+// until one is not; that one, and a brush after it, give the lines of a
+// collection built for the selection at once.
+void TestParallelCoords::cancelledRecountKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("grow");
+    QTest::addColumn<int>("changeListLimit");
+    QTest::newRow("another axis") << false << -1;
+    QTest::newRow("another axis, counted from the marks") << false << 0;
+    QTest::newRow("a second range on the same axis") << true << -1;
+}
+
+void TestParallelCoords::cancelledRecountKeepsTheSelection()
+{
+    QFETCH(bool, grow);
+    QFETCH(int, changeListLimit);
+    // More blocks of rows than a first slice takes on every core.
+    const int rows = (2 * omp_get_max_threads() + 5) * (1 << 14);
+    std::vector<std::vector<double>> columns(3, std::vector<double>(size_t(rows)));
+    unsigned state = 5u;
+    for (int row = 0; row < rows; ++row) {
+        state = state * 1664525u + 1013904223u;
+        columns[0][size_t(row)] = double(state >> 8) / double(1u << 24);
+        columns[1][size_t(row)] = 0.5 + 0.5 * std::sin(row * 0.001);
+        columns[2][size_t(row)] = double((state >> 4) % 1000) / 1000.0;
+    }
+    auto data = TestSupport::MakeColumnDataSet({"a", "b", "c"}, std::move(columns));
+    AxisCollection axes;
+    axes.SetDataSet(data.get());
+    axes.SetRect(QRectF(20, 450, 560, -400));
+    axes.GenerateAxes();
+    PCoordsLineCollection lines;
+    PCoordsLineCollection fresh; // built for each selection at once
+    for (PCoordsLineCollection* collection : {&lines, &fresh}) {
+        collection->SetDataSet(data.get());
+        collection->SetAxisCollection(&axes);
+        collection->SetExactRowLimit(1000);
+        if (changeListLimit >= 0)
+            collection->SetChangeListLimit(size_t(changeListLimit));
+    }
+    lines.Generate();
+    QVERIFY(lines.GetAll()->bundled);
+    QVERIFY(axes.GetAxisAtPosition(0)->AddRange(new QPointF(0.2, 0.6)));
+    QVERIFY(lines.UpdateSelection());
+
+    const std::vector<PCoordsLineCollection::Bundle> bundles = lines.GetAll()->bundles;
+    const qint64 fullRows = lines.GetAll()->fullRows;
+    std::vector<bool> selected;
+    for (int row = 0; row < rows; row += 5)
+        selected.push_back(lines.RowSelected(row));
+
+    // Cancelled once it reported `at` slices.
+    class Cancelling : public ProgressReporter
+    {
+    public:
+        explicit Cancelling(int at)
+            : m_At(at)
+        {
+        }
+        void Start(const QString&, qint64) override {}
+        void Update(qint64) override { ++m_Updates; }
+        void Finish() override {}
+        bool Cancelled() const override { return m_Updates >= m_At; }
+
+    private:
+        int m_At;
+        int m_Updates = 0;
+    };
+    Axis* second = axes.GetAxisAtPosition(grow ? 0 : 1);
+    const QPointF added = grow ? QPointF(0.7, 0.9) : QPointF(0.3, 0.5);
+    int cancels = 0;
+    for (int at = 1;; ++at) {
+        QVERIFY(at < 1000);
+        auto* range = new QPointF(added);
+        QVERIFY(second->AddRange(range));
+        Cancelling progress(at);
+        if (lines.UpdateSelection(&progress))
+            break;
+        ++cancels;
+        // As the view takes the range back.
+        const QList<QPointF*> ranges = second->TakeRanges();
+        for (QPointF* kept : ranges) {
+            if (kept == range)
+                delete kept;
+            else
+                QVERIFY(second->AddRange(kept));
+        }
+        const PCoordsLineCollection::LineSet* all = lines.GetAll();
+        QCOMPARE(all->fullRows, fullRows);
+        QCOMPARE(all->bundles.size(), bundles.size());
+        for (size_t i = 0; i < bundles.size(); ++i) {
+            QCOMPARE(all->bundles[i].line, bundles[i].line);
+            QCOMPARE(all->bundles[i].count, bundles[i].count);
+            QCOMPARE(all->bundles[i].full, bundles[i].full);
+        }
+        for (int row = 0, i = 0; row < rows; row += 5, ++i)
+            QCOMPARE(lines.RowSelected(row), bool(selected[size_t(i)]));
+    }
+    QVERIFY2(cancels >= 2, qPrintable(QString::number(cancels)));
+    fresh.Generate();
+    PCoordsCompareSets(*lines.GetAll(), *fresh.GetAll());
+    QVERIFY(axes.GetAxisAtPosition(2)->AddRange(new QPointF(0.1, 0.8)));
+    QVERIFY(lines.UpdateSelection());
+    fresh.Generate();
+    PCoordsCompareSets(*lines.GetAll(), *fresh.GetAll());
 }
 
 void TestParallelCoords::axisMenuActs()

@@ -96,6 +96,8 @@ private slots:
     void outerAxisPixelsFindTheirAxes_data();
     void outerAxisPixelsFindTheirAxes();
     void opensOnAScreenOf1100WithOneBuild();
+    void exactRowsDrawLikeOneBatchPerRow();
+    void cancelledBrushKeepsThePicture();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -504,6 +506,157 @@ void TestParallelCoordsGL::opensOnAScreenOf1100WithOneBuild()
     const PCoordsLineCollection::LineSet* all = view->GetLineCollection()->GetAll();
     QVERIFY(all && all->bundled);
     QCOMPARE(all->slotsStamp, once.GetView()->GetLineCollection()->GetAll()->slotsStamp);
+}
+
+// Each row its own polyline: the rows drawn in runs of one opacity give the
+// picture of one batch per row, also with a row of its own opacity, another
+// opacity for all, a brush (rows outside it left out) and a focus subset.
+void TestParallelCoordsGL::exactRowsDrawLikeOneBatchPerRow()
+{
+    auto data = PCoordsExample();
+    QVERIFY(data);
+    ParallelCoordsWidget window;
+    window.resize(1100, 700);
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    PCoordsLineCollection* lines = view->GetLineCollection();
+    QVERIFY(!lines->GetAll()->bundled);
+    auto compare = [&]() {
+        lines->SetReferenceMode(true);
+        const QImage earlier = view->grabFramebuffer();
+        lines->SetReferenceMode(false);
+        QCOMPARE(view->grabFramebuffer(), earlier);
+        QVERIFY(PCoordsDarkPixels(earlier) > 500);
+    };
+    compare();
+    lines->GetLine(7)->SetAlpha(0.8);
+    lines->GetLine(8)->SetAlpha(0.8);
+    compare();
+    window.GetOpacityBox()->setValue(0.7);
+    compare();
+    Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
+    const float low = axis->GetMinimum();
+    const float high = axis->GetMaximum();
+    const int x = int(axis->GetCentreX());
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(x - 3, int(std::lround(axis->ValueHeight(high - 0.2f * (high - low))))));
+    const QPoint end(x + 3, int(std::lround(axis->ValueHeight(high - 0.7f * (high - low)))));
+    QMouseEvent move(QEvent::MouseMove, end, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+    QVERIFY(lines->HasSelection());
+    compare();
+    view->SetFocusRegion(200, 1700);
+    view->SetVizFocus(true);
+    compare();
+}
+
+// A million rows: a brush counts its rows under the "Drawing the rows..."
+// dialog, which offers Cancel; cancelled, the range goes from the axis and
+// the lines, the picture, the data and the segments stay as they were. The
+// same brush taken afterwards draws what a build for both ranges draws.
+void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
+{
+    const int rows = 1000000;
+    std::vector<std::vector<double>> columns(3, std::vector<double>(rows));
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < 3; ++c)
+            columns[size_t(c)][size_t(i)] = std::sin(i * 0.0007 * (c + 1)) + 0.001 * (i % 97);
+    const std::vector<std::vector<double>> values = columns;
+    auto data = TestSupport::MakeColumnDataSet({"x", "y", "z"}, std::move(columns));
+    CutCollection cuts;
+    cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+    cuts.InsertCut(1000, 5000, CutSegment::RESULT);
+    const int segments = cuts.GetSegmentCount();
+    ParallelCoordsWidget window;
+    window.SetDataSet(data.get());
+    window.SetCutCollection(&cuts);
+    window.GenerateVisualisation();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ParallelCoords* view = window.GetView();
+    PCoordsLineCollection* lines = view->GetLineCollection();
+    auto brush = [view](int position, float from, float to) {
+        const Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(position);
+        const int x = int(axis->GetCentreX());
+        const QPoint start(x - 3, int(std::lround(axis->ValueHeight(from))));
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+        const QPoint end(x + 3, int(std::lround(axis->ValueHeight(to))));
+        QMouseEvent move(QEvent::MouseMove, end, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+    };
+    brush(0, 0.8f, -0.2f);
+    Axis* first = view->GetAxisCollection()->GetAxisAtPosition(0);
+    Axis* second = view->GetAxisCollection()->GetAxisAtPosition(1);
+    QCOMPARE(first->GetRangeCount(), 1);
+    const std::vector<PCoordsLineCollection::Bundle> bundles = lines->GetAll()->bundles;
+    const qint64 fullRows = lines->GetAll()->fullRows;
+    QVERIFY(fullRows > 0 && fullRows < rows);
+    const QImage picture = view->HasGL() ? view->grabFramebuffer() : QImage();
+
+    // Cancel pressed as soon as the dialog shows.
+    struct Seen
+    {
+        QString title;
+        QString label;
+        QString cancel;
+    } seen;
+    QTimer press;
+    press.setInterval(0);
+    QObject::connect(&press, &QTimer::timeout, [&]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(top);
+            if (!dialog || !dialog->isVisible() || dialog->wasCanceled())
+                continue;
+            seen.title = dialog->windowTitle();
+            seen.label = dialog->labelText();
+            if (auto* button = dialog->findChild<QPushButton*>())
+                seen.cancel = button->text();
+            dialog->cancel();
+        }
+    });
+    press.start();
+    brush(1, 0.5f, -0.5f);
+    press.stop();
+    QCOMPARE(seen.title, QString("Parallel Coordinates"));
+    QCOMPARE(seen.label, QString("Drawing the rows..."));
+    QCOMPARE(seen.cancel, QString("Cancel"));
+    QCOMPARE(second->GetRangeCount(), 0);
+    QCOMPARE(first->GetRangeCount(), 1);
+    QCOMPARE(lines->GetAll()->fullRows, fullRows);
+    QCOMPARE(lines->GetAll()->bundles.size(), bundles.size());
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        QCOMPARE(lines->GetAll()->bundles[i].line, bundles[i].line);
+        QCOMPARE(lines->GetAll()->bundles[i].count, bundles[i].count);
+        QCOMPARE(lines->GetAll()->bundles[i].full, bundles[i].full);
+    }
+    if (view->HasGL())
+        QCOMPARE(view->grabFramebuffer(), picture);
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(std::equal(values[size_t(c)].begin(), values[size_t(c)].end(), data->GetColumnData(c)));
+    QCOMPARE(cuts.GetSegmentCount(), segments);
+    QCOMPARE(cuts.GetSegment(1)->GetStart(), 1000);
+
+    // Not cancelled: the lines of both ranges.
+    brush(1, 0.5f, -0.5f);
+    QCOMPARE(second->GetRangeCount(), 1);
+    PCoordsLineCollection built;
+    built.SetDataSet(data.get());
+    built.SetAxisCollection(view->GetAxisCollection());
+    built.Generate();
+    QCOMPARE(lines->GetAll()->fullRows, built.GetAll()->fullRows);
+    QVERIFY(lines->GetAll()->fullRows < fullRows);
+    QCOMPARE(lines->GetAll()->bundles.size(), built.GetAll()->bundles.size());
+    for (size_t i = 0; i < built.GetAll()->bundles.size(); ++i) {
+        QCOMPARE(lines->GetAll()->bundles[i].line, built.GetAll()->bundles[i].line);
+        QCOMPARE(lines->GetAll()->bundles[i].count, built.GetAll()->bundles[i].count);
+    }
 }
 
 #include "tst_parallelcoords_gl.moc"

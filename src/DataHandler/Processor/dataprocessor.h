@@ -88,7 +88,10 @@ public:
         ThresholdOp,
         PathCorrectionOp
     };
-    // The missing-value marker of the GPS and speed-coefficient columns.
+    // The "no value" marker that files written by earlier versions hold in
+    // the GPS and speed-coefficient columns; those columns now leave such
+    // rows missing (NaN), and the readers of these columns (the KML export,
+    // the speed coefficients, the sparse-speed track) still skip the marker.
     static constexpr double kNoValue = -10000.0;
 
     DataProcessor();
@@ -148,8 +151,8 @@ public:
     // with an error text and adds nothing.
     // "gps_lat", "gps_long": fix k of the file (read from its first row)
     // goes to row start + k * samplingRate while that row exists; every
-    // other row holds kNoValue, the row of a line without a fix
-    // (GPSFileReader) too. GetDoneText counts both.
+    // other row holds no value (a missing sample), the row of a line without
+    // a fix (GPSFileReader) too. GetDoneText counts both.
     bool DeriveGPSImport(const QString& fileName, int startIndex, int samplingRate);
     // Two columns as a KML track (every step-th row), through KmlTrackWriter:
     // visited rows without a position are left out and counted in GetDoneText.
@@ -171,9 +174,10 @@ public:
     bool DeriveConstantValue(const QString& name, double value);
     // "gps_dist", "dr_dist", "speed_coef", "adjusted_speed" from the GPS
     // fixes (rows whose GPS position is a fix, Geodesy::IsFix, so neither
-    // kNoValue nor a missing sample, beside a dead-reckoned position): distances in km
+    // a missing sample nor kNoValue, beside a dead-reckoned position): distances in km
     // between consecutive fixes, their ratio, and the speed times the
-    // running ratio (1 before the first fix). Refused without any fix, and
+    // running ratio (1 before the first fix). The first three hold no value
+    // (a missing sample) on the other rows. Refused without any fix, and
     // when a GPS column is also a dead-reckoned one (SameTrackText).
     bool DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int drLatitude, int drLongitude, int speed);
     static QString SameTrackText();

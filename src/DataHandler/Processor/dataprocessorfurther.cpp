@@ -85,8 +85,11 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
         return false;
     }
     std::unique_ptr<QList<QPointF*>> points(reader.GetPoints());
-    std::vector<double> latitude = FurtherColumn(size_t(rows), kNoValue);
-    std::vector<double> longitude = FurtherColumn(size_t(rows), kNoValue);
+    // A row without a fix holds no value: a missing sample, which views,
+    // statistics and saved files read as a gap.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> latitude = FurtherColumn(size_t(rows), none);
+    std::vector<double> longitude = FurtherColumn(size_t(rows), none);
     qint64 row = startIndex;
     qint64 placed = 0;
     qint64 noFix = 0;
@@ -109,6 +112,9 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
         || AddColumn(QStringLiteral("gps_long"), std::move(longitude)) < 0)
         return false;
     Finish(QStringLiteral("GPS Import"), ResultCoverage::OwnRow, {});
+    // A GPS has a fix on few rows by nature (1 Hz in a 40 Hz file): the
+    // done text counts the fixes, and no row lost a value it had.
+    m_CoverageText.clear();
     m_DoneText = QStringLiteral("GPS Import: %1 fixes placed").arg(placed);
     if (noFix > 0)
         m_DoneText += QStringLiteral("; %1 lines without a fix left their rows without one").arg(noFix);
@@ -364,9 +370,9 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     const double* dLat = m_DataSet->GetColumnData(drLatitude);
     const double* dLon = m_DataSet->GetColumnData(drLongitude);
     const double* v = m_DataSet->GetColumnData(speed);
-    // A fix holds a GPS position (never kNoValue, a missing sample or 0 N
-    // 0 E) on a row where the dead-reckoned track has one to compare it
-    // with; the coefficients come from those alone.
+    // A fix holds a GPS position (never a missing sample, the -10000 of
+    // older files or 0 N 0 E) on a row where the dead-reckoned track has
+    // one to compare it with; the coefficients come from those alone.
     std::vector<int> fixes;
     for (int i = 0; i < rows; ++i) {
         if (Geodesy::IsFix(gLat[i], gLon[i]) && std::isfinite(dLat[i]) && std::isfinite(dLon[i]))
@@ -374,12 +380,14 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     }
     if (fixes.empty()) {
         m_ErrorText = QStringLiteral("The GPS columns hold no fix on a row of the dead-reckoned track (a GPS "
-                                     "latitude and longitude, not -10000, beside a dead-reckoned position).");
+                                     "latitude and longitude beside a dead-reckoned position).");
         return false;
     }
-    std::vector<double> gpsDist = FurtherColumn(size_t(rows), kNoValue);
-    std::vector<double> drDist = FurtherColumn(size_t(rows), kNoValue);
-    std::vector<double> coef = FurtherColumn(size_t(rows), kNoValue);
+    // Rows without a fix hold no value (a missing sample).
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> gpsDist = FurtherColumn(size_t(rows), none);
+    std::vector<double> drDist = FurtherColumn(size_t(rows), none);
+    std::vector<double> coef = FurtherColumn(size_t(rows), none);
     std::vector<double> adjusted = FurtherColumn(size_t(rows));
     // The first fix pairs with itself until the next one overwrites it.
     gpsDist[size_t(fixes[0])] = 0.0;
@@ -396,7 +404,7 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     }
     double running = 1.0;
     for (int i = 0; i < rows; ++i) {
-        if (coef[size_t(i)] != kNoValue)
+        if (!MissingSamples::IsMissing(coef[size_t(i)]))
             running = coef[size_t(i)];
         adjusted[size_t(i)] = v[i] * running;
     }
@@ -406,6 +414,15 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
         || AddColumn(QStringLiteral("adjusted_speed"), std::move(adjusted)) < 0)
         return false;
     Finish(QStringLiteral("Speed Coefficients"), ResultCoverage::OwnRow, {speed});
+    // The distances and coefficients stand on the fixes alone, few by
+    // nature; the adjusted speed is the result that has a value on every
+    // row where the speed has one.
+    ResultCoverage coverage(QStringLiteral("Speed Coefficients"), rows, ResultCoverage::OwnRow);
+    const int adjustedColumn = m_DataSet->GetAttributeIndex(QStringLiteral("adjusted_speed"));
+    if (adjustedColumn >= 0)
+        coverage.AddResult(QStringLiteral("adjusted_speed"), m_DataSet->GetColumnData(adjustedColumn));
+    coverage.AddInputs(m_DataSet, {speed});
+    m_CoverageText = coverage.Text();
     return true;
 }
 

@@ -35,8 +35,34 @@ struct Kernel
     int m = 0;
     bool normalised = false;
     bool flat = false;              // algorithm 1: a template without shape; every window scores 0
-    double sigma = 0.0;             // algorithm 1: the template's standard deviation
+    double sigma = 0.0;             // algorithm 1: the spread of the centred template about its own mean
+    double filterSum = 0.0;         // algorithm 1: sum of the centred template (its mean's rounding)
+    double filterNorm = 0.0;        // algorithm 1: root of the sum of its squares
 };
+
+// A window whose spread is below this share of its level holds nothing but
+// the rounding of its values (as a template does, IsFlat): it has no score.
+const double kFlatShare = 1e-10;
+
+// The template values minus the stored mean, and what algorithm 1 needs of
+// them: their sum (not 0 where the mean is rounded), the norm and the spread
+// about their own mean, so that a score is a Pearson correlation whatever
+// the stored figures hold.
+void SetCentredTemplate(Kernel& kernel, const std::vector<double>& centred)
+{
+    double sum = 0.0, squares = 0.0;
+    for (double v : centred) {
+        sum += v;
+        squares += v * v;
+    }
+    const double m = static_cast<double>(centred.size());
+    kernel.filter = centred.data();
+    kernel.filterSum = sum;
+    kernel.filterNorm = std::sqrt(squares);
+    kernel.sigma = std::sqrt(std::max(0.0, squares / m - (sum / m) * (sum / m)));
+    if (!(kernel.sigma > 0.0))
+        kernel.flat = true;
+}
 
 // A template whose spread is nothing but rounding of its values has no shape
 // to correlate with; its normalised scores would be noise divided by noise.
@@ -136,26 +162,64 @@ void AccumulateScores(float* target, const double* out, std::int64_t count)
         target[i] += std::max(0.0f, static_cast<float>(out[i]));
 }
 
-// d = x minus its running mean (window sums / m).
+// Algorithm 1 scores each window w (start s) as the Pearson correlation of
+// the template with the window's own rows: the centred template u against
+// the rows minus the window's own mean, over the template's spread sigma,
+// the window's spread r and m. The transform correlates u with the rows
+// about a level of the stretch (a constant, which keeps a series far from
+// zero from leaving its offset in the transform's rounding); the window's
+// mean then takes (mean - level) times the sum of u (the rounding of the
+// template's mean) from the product sum. Nothing outside the window reaches
+// its score, so a missing sample takes away the m windows that hold it and
+// no other.
 KELVORA_WIDE_VECTORS
-void Centre(double* d, const double* x, const double* sums, std::int64_t count, double m)
+void Normalise(float* score, const double* out, const double* means, const double* spreads, std::int64_t count,
+               double level, double filterSum, double scale)
 {
-    for (std::int64_t i = 0; i < count; ++i)
-        d[i] = x[i] - sums[i] / m;
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double r = spreads[i];
+        const double value = (out[i] - (means[i] - level) * filterSum) / (r > 0.0 ? scale * r : 1.0);
+        const double clipped = std::min(1.0, std::max(-1.0, value));
+        // A window without spread (of its rounding alone) has no score.
+        score[i] = r > kFlatShare * std::abs(means[i]) ? static_cast<float>(clipped) : none;
+    }
 }
 
-// score = product sum / (sigma * rms * m), rms = sqrt(squares / m), so the
-// divisor is sigma * sqrt(m) * sqrt(squares). Written without branches so
-// that the loop is vectorised; the sums of squares are sums of non-negative
-// terms. Where all centred values are 0 the product sum is 0 exactly, not
-// the rounding that the transforms leave.
+// The transform's rounding reaches each of a block's product sums by up to
+// about this share of the template's norm times the block's (a bound of
+// the order of log2 of the block length in units of rounding, with room to
+// spare). Where that is not far below a window's own scale (a quiet window
+// in a block of large movement), its product sum is taken directly.
+double TransformRounding(std::int64_t blockLength)
+{
+    return 16.0 * std::log2(static_cast<double>(std::max<std::int64_t>(blockLength, 2)))
+        * std::numeric_limits<double>::epsilon();
+}
+
 KELVORA_WIDE_VECTORS
-void Normalise(float* score, const double* out, const double* squares, std::int64_t count, double scale)
+double SumOfSquares(const double* values, std::int64_t count)
+{
+    double sum = 0.0;
+    for (std::int64_t i = 0; i < count; ++i)
+        sum += values[i] * values[i];
+    return sum;
+}
+
+// Product sums of the windows the transform cannot score to 1e-9 of their
+// scale, summed directly about each window's own mean.
+void ScoreQuietWindows(float* score, const double* x, const double* filter, int m, const double* means,
+                       const double* spreads, std::int64_t count, double bound, double scale)
 {
     for (std::int64_t i = 0; i < count; ++i) {
-        const double sum = squares[i];
-        const double value = out[i] / (sum > 0.0 ? scale * std::sqrt(sum) : 1.0);
-        score[i] = static_cast<float>(sum > 0.0 ? value : 0.0);
+        const double r = spreads[i];
+        if (!(r > kFlatShare * std::abs(means[i])) || bound <= 1e-9 * scale * r)
+            continue;
+        const double* window = x + i;
+        double sum = 0.0;
+        for (int j = 0; j < m; ++j)
+            sum += filter[j] * (window[j] - means[i]);
+        score[i] = static_cast<float>(std::min(1.0, std::max(-1.0, sum / (scale * r))));
     }
 }
 
@@ -165,22 +229,22 @@ inline void Deliver(float* target, const float* scores, std::int64_t count)
     for (std::int64_t i = 0; i < count; ++i) {
         if (Mode == Sink::Store)
             target[i] = scores[i];
-        else
-            target[i] += std::max(0.0f, scores[i]);
+        else // a window without a score leaves its cell without one
+            target[i] += std::isnan(scores[i]) ? scores[i] : std::max(0.0f, scores[i]);
     }
 }
 
 // Window starts that one task of algorithm 1 prepares at once: enough runs of
-// the template's length for the running sums to interleave, few enough to
+// the template's length for the window moments to interleave, few enough to
 // stay in the caches.
 const std::int64_t kStretch = 16384;
 
 // Scores every column that has a window into target (indexed by column), each
 // column once, the work shared out among threads. For algorithm 1 a task
-// first centres a stretch of several blocks by the running mean and takes
-// the running root mean square of it, with window sums that are the same
-// whichever task computes them (RunningSums::WindowSums); then it
-// correlates the stretch block by block.
+// first takes the mean and spread of each window of a stretch of several
+// blocks (RunningSums::WindowMoments: each window's own rows, the same
+// numbers whichever task computes them) and the stretch about its level;
+// then it correlates the stretch block by block.
 template <Sink Mode>
 bool RunKernel(const Kernel& k, float* target)
 {
@@ -196,19 +260,22 @@ bool RunKernel(const Kernel& k, float* target)
     const std::int64_t stretch = k.normalised ? step * std::max<std::int64_t>(1, kStretch / step) : step;
     const std::int64_t stretches = (windows + stretch - 1) / stretch;
     const std::size_t stretchLength = static_cast<std::size_t>(std::min(stretch, windows) + m - 1);
+    const std::size_t stretchWindows = static_cast<std::size_t>(std::min(stretch, windows));
+    const double rounding = TransformRounding(correlator.GetBlockLength()) * k.filterNorm;
+    const double scale = k.sigma * static_cast<double>(m);
     std::atomic<bool> failed(false);
 
 #pragma omp parallel
     {
         std::unique_ptr<FftCorrelator::Workspace> workspace = correlator.NewWorkspace();
-        std::unique_ptr<double[]> centred, means, squares;
+        std::unique_ptr<double[]> centred, means, spreads;
         if (k.normalised) {
             centred = NewDoubles(stretchLength);
-            means = NewDoubles(stretchLength);
-            squares = NewDoubles(stretchLength);
+            means = NewDoubles(stretchWindows);
+            spreads = NewDoubles(stretchWindows);
         }
         std::unique_ptr<float[]> scores(new (std::nothrow) float[static_cast<std::size_t>(step)]);
-        const bool ready = workspace && scores && (!k.normalised || (centred && means && squares));
+        const bool ready = workspace && scores && (!k.normalised || (centred && means && spreads));
         if (!ready)
             failed = true;
 
@@ -220,29 +287,23 @@ bool RunKernel(const Kernel& k, float* target)
             const std::int64_t last = std::min(first + stretch, windows);
             const std::int64_t span = last - first + m - 1; // series positions first .. first + span - 1
             const double* x = k.series + first;
-            if (k.normalised) {
-                // Position p has a running mean when its window (starting at
-                // p - h) fits: p - h in [0, windows). Elsewhere the mean is 0
-                // and the raw value enters the first and last windows.
-                const std::int64_t qa = std::max<std::int64_t>(first - h, 0);
-                const std::int64_t qb = std::min<std::int64_t>(first + span - h, windows);
-                const std::int64_t meanFrom = std::clamp<std::int64_t>(qa + h - first, 0, span);
-                const std::int64_t meanTo = std::clamp<std::int64_t>(qb + h - first, meanFrom, span);
-                if (qa < qb)
-                    RunningSums::WindowSums(k.series, 0, qa, qb, m, means.get());
-                const double* sums = means.get();
+            double level = 0.0;
+            if (k.normalised && !k.flat) {
+                RunningSums::WindowMoments(k.series, 0, first, last, m, means.get(), spreads.get());
+                for (std::int64_t i = 0; i < span; ++i) {
+                    if (std::isfinite(x[i])) {
+                        level = x[i];
+                        break;
+                    }
+                }
                 double* d = centred.get();
-                for (std::int64_t i = 0; i < meanFrom; ++i)
-                    d[i] = x[i];
-                Centre(d + meanFrom, x + meanFrom, sums, meanTo - meanFrom, m);
-                for (std::int64_t i = meanTo; i < span; ++i)
-                    d[i] = x[i];
-                RunningSums::WindowSquareSums(d, first, first, last, m, squares.get());
+                for (std::int64_t i = 0; i < span; ++i)
+                    d[i] = x[i] - level; // a missing sample stays missing
             }
             for (std::int64_t s0 = first; s0 < last; s0 += step) {
                 const std::int64_t count = std::min(step, last - s0);
                 const std::int64_t length = count + m - 1;
-                const double* source = k.normalised ? centred.get() + (s0 - first) : x + (s0 - first);
+                const double* source = k.normalised && !k.flat ? centred.get() + (s0 - first) : x + (s0 - first);
                 float* destination = target + s0 + h;
                 const MissingSamples missing = CopyForTransform(workspace->Input(), source, length);
                 if (k.flat) {
@@ -255,10 +316,14 @@ bool RunKernel(const Kernel& k, float* target)
                     else
                         AccumulateScores(destination, workspace->Output(), count);
                 } else {
+                    const double bound = rounding * std::sqrt(SumOfSquares(workspace->Input(), length));
                     correlator.CorrelateBlock(*workspace, static_cast<int>(length));
                     float* score = scores.get();
-                    Normalise(score, workspace->Output(), squares.get() + (s0 - first), count,
-                              k.sigma * std::sqrt(static_cast<double>(m)));
+                    const double* blockMeans = means.get() + (s0 - first);
+                    const double* blockSpreads = spreads.get() + (s0 - first);
+                    Normalise(score, workspace->Output(), blockMeans, blockSpreads, count, level, k.filterSum, scale);
+                    ScoreQuietWindows(score, x + (s0 - first), k.filter, m, blockMeans, blockSpreads, count, bound,
+                                      scale);
                     Deliver<Mode>(destination, score, count);
                 }
                 if (missing.Any())
@@ -402,12 +467,11 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
                 kernel.m = m;
                 kernel.filter = signal->GetData();
                 if (m_Algorithm == 1) {
-                    kernel.sigma = signal->GetStandardDeviation();
                     kernel.normalised = true;
-                    qDebug() << "signal :" << signal->GetMean() << kernel.sigma;
+                    qDebug() << "signal :" << signal->GetMean() << signal->GetStandardDeviation();
                     kernel.flat = IsFlat(signal); // adds zeros, and takes scores away where data is missing
                     centred = Centred(signal);
-                    kernel.filter = centred.data();
+                    SetCentredTemplate(kernel, centred);
                 }
                 const bool ok = RunKernel<Sink::Accumulate>(kernel, row);
                 if (!ok) {
@@ -533,11 +597,10 @@ bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemp
     Kernel kernel;
     kernel.series = data->GetColumnData(attribute) + startIndex;
     kernel.n = n;
-    kernel.filter = centred.data();
     kernel.m = m;
     kernel.normalised = true;
     kernel.flat = IsFlat(signal);
-    kernel.sigma = signal->GetStandardDeviation();
+    SetCentredTemplate(kernel, centred);
     if (!RunKernel<Sink::Store>(kernel, scores))
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
     return true;

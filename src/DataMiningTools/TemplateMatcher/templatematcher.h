@@ -23,17 +23,19 @@ class SignalTemplateDataObject;
 // columns h .. n - 1 - m / 2 have such a window; the others score 0.
 //
 // Algorithm 0 ("Correlation") scores plain dot products; algorithm 1
-// ("Normalized Correlation") centres the data by its running mean over the
-// template's length and divides by the template's standard deviation, the
-// running root mean square of the centred data and m, so that its scores lie
-// in [-1, 1].
+// ("Normalized Correlation") scores the Pearson correlation of the template
+// with each window: the template about its mean, the window's m rows about
+// their own mean, divided by both spreads (population) and m, so that its
+// scores lie in [-1, 1]. A window whose spread is only the rounding of its
+// values (below 1e-10 of its mean) has no score (NaN); a template without
+// shape scores 0 everywhere.
 //
 // A missing sample (a value that is not finite) is left out, never spread:
-// it goes into the transforms as 0, and a score whose window holds one has no
-// value (NaN); so has the cell of a collection when one of its templates'
-// scores has none. Every other score is that of the same data without the
-// missing samples, to rounding. For algorithm 1 the window is that of the
-// centred data, each value of which also reads its running mean's window.
+// it goes into the transforms as a value, and a score whose window holds one
+// has no value (NaN); so has the cell of a collection when one of its
+// templates' scores has none. Every score reads only its own window's rows,
+// so every other score is that of the same data with values there, to
+// rounding (the transform's, the same block by block).
 // A template that holds a missing sample is refused, whoever searches with
 // it (SignalTemplateDataObject::MissingSamplesText).
 //
@@ -120,7 +122,8 @@ public:
     // not written. transformType: DataTransformer type of data and template.
     bool fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
                          int startIndex, int endIndex, int transformType);
-    // Algorithm 1 for one template, written the same way.
+    // Algorithm 1 for one template, written the same way (NaN where the
+    // window has no score).
     bool fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
                                           float* scores, int startIndex, int endIndex);
     // out[i - m / 2] = sum over j of filter[j] * data[i - m + 1 + j] for

@@ -4,6 +4,7 @@
 #include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DataMiningTools/ThresholdWizard/thresholdextractorui.h"
 #include "DataMiningTools/ThresholdWizard/thresholdparameterwidget.h"
 #include "DataMiningTools/ThresholdWizard/thresholdpcoordswidget.h"
@@ -111,6 +112,32 @@ void ThresholdFilterPage::extractMatches()
     extractor.Extract(&progress, m_CutCollection, m_SearchState);
     m_Results = std::make_unique<QList<QPair<int, int>>>(extractor.TakeResults());
     ShowSearchMatches(progress, m_Matches, m_ResultLabel, *m_Results, m_DataSet);
+    const QString cause = GetEmptyCause();
+    if (!cause.isEmpty())
+        m_ResultLabel->setText(m_ResultLabel->text() + QStringLiteral(" (") + cause + QLatin1Char(')'));
+}
+
+QString ThresholdFilterPage::GetEmptyCause() const
+{
+    if (!m_Results || !m_Results->isEmpty() || !m_DataSet)
+        return QString();
+    // A test decides on the values present: a column without any cannot
+    // give a run, and that is the reason to tell.
+    QStringList empty;
+    for (const ThresholdParameterWidget* parameter : m_Parameters) {
+        const int attribute = parameter->GetTest().attribute;
+        if (attribute >= 0 && attribute < m_DataSet->GetAttributeCount()
+            && !MissingSamples::ColumnHasValues(m_DataSet, attribute)) {
+            const QString name = m_DataSet->GetAttributeName(attribute);
+            if (!empty.contains(name))
+                empty << name;
+        }
+    }
+    if (empty.isEmpty())
+        return QString();
+    return empty.size() == 1
+               ? tr("%1 holds no value: every row is a missing sample").arg(empty.first())
+               : tr("%1 hold no value: every row is a missing sample").arg(empty.join(QStringLiteral(", ")));
 }
 
 bool ThresholdFilterPage::validatePage()

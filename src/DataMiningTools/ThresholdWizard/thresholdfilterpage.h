@@ -41,6 +41,9 @@ public:
     const QList<ThresholdParameterWidget*>& GetParameters() const { return m_Parameters; }
     // Null until the first extraction.
     const QList<QPair<int, int>>* GetResults() const { return m_Results.get(); }
+    // Why the last extraction found nothing when its columns hold no value
+    // ("Depth holds no value: every row is a missing sample"); "" otherwise.
+    QString GetEmptyCause() const;
     TypedSpinBox* GetMinimumLengthBox() const { return m_LengthBox; }
     QSlider* GetMinimumLengthSlider() const { return m_LengthSlider; }
     QPushButton* GetAddButton() const { return m_Add; }

@@ -31,6 +31,9 @@ void ThresholdFinishPage::initializePage()
         text = filter->GetSearchState() == CutSegment::RESULT
                    ? tr("No run was found: Finish keeps the current result segments.")
                    : tr("No run was found: Finish inserts no result segment.");
+        const QString cause = filter->GetEmptyCause();
+        if (!cause.isEmpty())
+            text += QLatin1Char(' ') + cause + QLatin1Char('.');
     } else {
         text = runs == 1 ? tr("Finish inserts the found run as a result segment")
                          : tr("Finish inserts the %1 found runs as result segments").arg(runs);

@@ -113,15 +113,16 @@ QFormLayout* HeadAnglePage::BuildSamplingLayout(const QString& attributeLabel, W
     return form;
 }
 
-bool HeadAnglePage::TakeWindowMean(WindowLinePlot* plot, bool (*meanOver)(const DataSet*, int, int&, int&, double&),
-                                   int& from, int& to, double& mean)
+bool HeadAnglePage::TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean)
 {
     DataSet* data = GetDataSet();
     const int column = m_AttributeBox->currentIndex();
+    QString reason;
     // The window may reach past the last row: only rows of the data count.
     if (!data || !plot->GetWindowRange(from, to) || column < 0 || column >= data->GetAttributeCount()
-        || data->GetAttributeName(column) != m_AttributeBox->currentText() || !meanOver(data, column, from, to, mean)) {
-        ErrorReporter::Show(this, tr("Error"), tr("Error - Invalid selection on graph.."));
+        || data->GetAttributeName(column) != m_AttributeBox->currentText()
+        || !meanOver(data, column, from, to, mean, &reason, nullptr)) {
+        ErrorReporter::Show(this, tr("Error"), reason.isEmpty() ? tr("Error - Invalid selection on graph..") : reason);
         return false;
     }
     return true;

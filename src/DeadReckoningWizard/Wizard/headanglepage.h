@@ -68,12 +68,15 @@ protected:
     // The window drives the plot's window. Returns the box's form, for rows
     // of the page's own.
     QFormLayout* BuildSamplingLayout(const QString& attributeLabel, WindowLinePlot* plot);
-    // The rows [from, to) under the plot's window and their mean `mean` of
-    // the chosen column, when that is still the data set's column of its
-    // name; otherwise shows "Error - Invalid selection on graph.." and gives
-    // false.
-    bool TakeWindowMean(WindowLinePlot* plot, bool (*meanOver)(const DataSet*, int, int&, int&, double&), int& from,
-                        int& to, double& mean);
+    // The engines' mean of a column over marked rows (HeadPitchCalibration::
+    // MeanOver, HeadYawMath::HeadingMeanOver).
+    using WindowMean = bool (*)(const DataSet*, int, int&, int&, double&, QString*, std::int64_t*);
+    // The rows [from, to) under the plot's window and the mean `mean` of the
+    // values present of the chosen column there, when that is still the
+    // data set's column of its name; a window without any value shows the
+    // engine's reason, any other failure "Error - Invalid selection on
+    // graph..", and gives false.
+    bool TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean);
     // The sample's row in the results table: represented angle, mean angle,
     // `adjusted` when given (6 significant digits) and "<from> to <to>".
     static QStringList SampleCells(const HeadAngleSample& sample, const double* adjusted = nullptr);

@@ -493,9 +493,20 @@ void FileSpecificationPage::FillPreview(DataSet* data)
     m_PreviewNote->setText(
         QStringLiteral("The preview shows the first %1 of %2 columns.").arg(columns).arg(data->GetAttributeCount()));
     const int rows = qMin(data->GetItemCount(), kPreviewRows);
+    // A column that holds no number (dates, times, words) holds 0 in the
+    // set until Finish leaves it out: it shows what the file writes there.
+    const bool asProposed = !m_FromXml && m_StartRow->value() == m_Proposal.startRow
+                            && m_Delimiter->currentIndex() == m_Proposal.delimiter;
+    const QVector<QStringList> written =
+        asProposed ? DelimiterDetector::FirstRowTexts(m_Proposal, rows) : QVector<QStringList>();
+    const int from = m_StartColumn->value();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
-            auto* cell = new QTableWidgetItem(QString::number(data->GetValue(i, j), 'g', 6));
+            const bool text = size_t(j) < m_Notes.withNumbers.size() && !m_Notes.withNumbers[size_t(j)];
+            QString shown = QString::number(data->GetValue(i, j), 'g', 6);
+            if (text)
+                shown = i < written.size() && from + j < written[i].size() ? written[i].at(from + j) : QString();
+            auto* cell = new QTableWidgetItem(shown);
             cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
             m_Preview->setItem(i, j, cell);
         }

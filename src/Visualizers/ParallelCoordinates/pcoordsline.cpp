@@ -8,11 +8,8 @@ QVector<QLineF> PCoordsLine::Pieces() const
 {
     // A missing sample has no place on its axis: the polyline has a gap
     // there, the pieces to and from it are not drawn.
-    const auto placed = [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
     QVector<QLineF> pieces;
-    for (int k = 0; k + 1 < m_Crossings.size(); ++k)
-        if (placed(m_Crossings[k].p2()) && placed(m_Crossings[k + 1].p1()))
-            pieces.append(QLineF(m_Crossings[k].p2(), m_Crossings[k + 1].p1()));
+    ForEachPiece([&pieces](const QPointF& from, const QPointF& to) { pieces.append(QLineF(from, to)); });
     return pieces;
 }
 

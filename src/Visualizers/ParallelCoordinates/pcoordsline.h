@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QVector>
+#include <cmath>
 
 class QOpenGLFunctions_2_0;
 class QPainter;
@@ -23,6 +24,17 @@ public:
     // The pieces from each crossing's exit to the next one's entry; none to
     // or from a crossing without a place (a missing sample).
     QVector<QLineF> Pieces() const;
+    // Calls piece(from, to) for each of Pieces() in order, without making
+    // the list.
+    template <class Piece>
+    void ForEachPiece(Piece piece) const
+    {
+        const auto placed = [](const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+        for (int k = 0; k + 1 < m_Crossings.size(); ++k)
+            if (placed(m_Crossings[k].p2()) && placed(m_Crossings[k + 1].p1()))
+                piece(m_Crossings[k].p2(), m_Crossings[k + 1].p1());
+    }
+    void ReserveCrossings(int count) { m_Crossings.reserve(count); }
     void Paint(QPainter& painter) const;
     void PaintGL(QOpenGLFunctions_2_0* gl) const;
 

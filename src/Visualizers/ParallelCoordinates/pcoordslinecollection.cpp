@@ -104,7 +104,7 @@ void PCoordsLineCollection::ReadSelection()
     m_Selection.clear();
     m_GrownFrom = m_SelectionStamp;
     m_GrownAxis = -1;
-    ++m_SelectionStamp;
+    m_SelectionStamp = ++m_LastSelectionStamp;
     if (!m_DataSet || !m_Axes)
         return;
     const int rows = m_DataSet->GetItemCount();
@@ -145,12 +145,25 @@ void PCoordsLineCollection::ReadSelection()
     m_GrownRanges = grown >= 0 ? before[size_t(grown)].ranges.size() : 0;
 }
 
-void PCoordsLineCollection::UpdateSelection()
+bool PCoordsLineCollection::UpdateSelection(ProgressReporter* progress)
 {
+    std::vector<SelectedAxis> selection = m_Selection;
+    const quint64 stamp = m_SelectionStamp;
+    const quint64 grownFrom = m_GrownFrom;
+    const int grownAxis = m_GrownAxis;
+    const size_t grownRanges = m_GrownRanges;
     ReadSelection();
     // The subsets are brought to the new selection when next asked for.
-    if (m_All && m_All->bundled)
-        Reselect(m_All.get());
+    if (!m_All || !m_All->bundled || Reselect(m_All.get(), progress))
+        return true;
+    // Cancelled: the selection before, under its own stamp (the sets made
+    // for it are still for it).
+    m_Selection = std::move(selection);
+    m_SelectionStamp = stamp;
+    m_GrownFrom = grownFrom;
+    m_GrownAxis = grownAxis;
+    m_GrownRanges = grownRanges;
+    return false;
 }
 
 bool PCoordsLineCollection::RowSelected(int row) const
@@ -184,6 +197,7 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested, 
         for (const auto& range : ranges) {
             for (int row = range.first; row < range.second; ++row) {
                 PCoordsLine line;
+                line.ReserveCrossings(int(placed.axes.size()));
                 for (size_t k = 0; k < placed.axes.size(); ++k) {
                     const double v = placed.placements[k].column[row];
                     line.AddCrossing(placed.axes[k]->GetEntryPoint(v), placed.axes[k]->GetExitPoint(v));
@@ -204,21 +218,27 @@ PCoordsLineCollection::Build(const std::vector<std::pair<int, int>>& requested, 
     return set;
 }
 
-void PCoordsLineCollection::Reselect(LineSet* set)
+bool PCoordsLineCollection::Reselect(LineSet* set, ProgressReporter* progress)
 {
     if (!set->bundled)
-        return;
+        return true;
     const PlacedAxes placed = ReadAxes();
     bool current = !m_ReferenceMode && set->slotsStamp == m_SlotsStamp && m_SlotRows == m_DataSet->GetItemCount()
                    && placed.placements.size() == m_Slots.size();
     for (size_t k = 0; current && k < m_Slots.size(); ++k)
         current = m_Slots[k].placement == placed.placements[k];
-    if (current)
-        CountSelection(set, placed);
-    else
+    if (current) {
+        m_Recounting = true;
+        const bool counted = CountSelection(set, placed, progress);
+        m_Recounting = false;
+        if (!counted)
+            return false;
+    } else {
         *set = std::move(*Build(set->ranges));
+    }
     for (PCoordsLine& line : set->lines)
         line.SetAlpha(m_Alpha);
+    return true;
 }
 
 void PCoordsLineCollection::SetLineAlpha(double alpha)
@@ -239,6 +259,8 @@ PCoordsLineCollection::LineSet* PCoordsLineCollection::GetRows(const std::vector
     if (!m_All)
         return nullptr;
     auto found = m_Subsets.find(ranges);
+    if (m_Recounting) // painted while a brush recounts: as they were
+        return found == m_Subsets.end() ? nullptr : found->second.get();
     if (found == m_Subsets.end()) {
         auto set = Build(ranges);
         for (PCoordsLine& line : set->lines)
@@ -254,6 +276,8 @@ PCoordsLine* PCoordsLineCollection::GetLine(int row)
 {
     if (!m_All || row < 0 || size_t(row) >= m_All->lines.size())
         return nullptr;
+    // The line may be changed through it: the GL arrays are made again.
+    m_All->glAlpha = -1.0;
     return &m_All->lines[size_t(row)];
 }
 

@@ -64,6 +64,9 @@ public:
     static constexpr size_t kChangeListRows = size_t(1) << 18;
     // Rows counted between two reports of a Generate's progress.
     static constexpr int kProgressRows = 1 << 22;
+    // About how long a brush's recount works between two reports to its
+    // progress, in milliseconds.
+    static constexpr double kSliceMs = 20.0;
 
     // The lines of a set of rows, exact or bundled.
     struct Bundle
@@ -98,9 +101,19 @@ public:
         bool passingKept = false;
         quint64 marksStamp = 0; // the selection they stand for
         // The bundles as GL arrays, for the opacity they were made for.
+        // Exact: the pieces of the rows drawn, in runs of one opacity, for
+        // the opacity and the selection (glStamp) they were made for.
         std::vector<float> glVertices;
         std::vector<float> glColours;
         double glAlpha = -1.0;
+        struct GLRun
+        {
+            float alpha;
+            size_t first; // vertices
+            size_t count;
+        };
+        std::vector<GLRun> glRuns;
+        quint64 glStamp = 0;
     };
 
     PCoordsLineCollection();
@@ -115,8 +128,13 @@ public:
     // can be painted between those steps.
     void Generate(ProgressReporter* progress = nullptr);
     // Takes the brushed ranges anew from the axes (after one was added or
-    // cleared); bundles are rebuilt, the opacity stays.
-    void UpdateSelection();
+    // cleared); bundles are rebuilt, the opacity stays. With `progress` (may
+    // be null) a bundled set is recounted in slices of about kSliceMs,
+    // telling it how far the recount got between them and asking whether it
+    // was cancelled. A cancelled recount returns false and leaves the
+    // collection as it was before the call (the selection it held, the
+    // lines it draws); the caller takes back what it changed on the axes.
+    bool UpdateSelection(ProgressReporter* progress = nullptr);
     // Whether any enabled axis holds a range.
     bool HasSelection() const { return !m_Selection.empty(); }
     // True without a selection; else whether the row passes it.
@@ -181,15 +199,22 @@ private:
     void BuildPlacingRows(LineSet* set, const PlacedAxes& placed) const;
     // Brings a bundled set to the selection as it stands: recounted from
     // its totals where the kept slots still place the rows, else rebuilt.
-    void Reselect(LineSet* set);
+    // False (the set as it was) when `progress` (may be null) was cancelled.
+    bool Reselect(LineSet* set, ProgressReporter* progress = nullptr);
     void SizeMarks(LineSet* set, bool touch);
     void SizeCounts(const LineSet& set);
     // A brush's count: the marks of the rows that pass, the counts per
     // cell of pairs split into passing and faint, the bundles of each pair.
-    void CountSelection(LineSet* set, const PlacedAxes& placed);
+    // False (the set as it was, the scratch ready for the next) when
+    // `progress` (may be null) was cancelled between two slices.
+    bool CountSelection(LineSet* set, const PlacedAxes& placed, ProgressReporter* progress = nullptr);
     void ResetCounts(LineSet* set);
     void CutBlocks(const LineSet& set);
-    void MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed);
+    // Marks the blocks of the brush's scratch in slices (one without
+    // `progress`), reporting after each from *step on; false when cancelled,
+    // the marks of the blocks done then taken back.
+    bool MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed, ProgressReporter* progress,
+                       qint64* step);
     void PrepareChangeLists();
     void JoinPairBundles(LineSet* set);
     // Reports each axis placed to `progress` (may be null) as one step.
@@ -228,6 +253,10 @@ private:
     std::unique_ptr<LineSet> m_All;
     std::vector<SelectedAxis> m_Selection;
     quint64 m_SelectionStamp = 1;
+    quint64 m_LastSelectionStamp = 1; // each selection read gets a stamp never given before
+    // A recount is under way (a report to its progress may let the views
+    // paint): a subset asked for meanwhile is not brought to the selection.
+    bool m_Recounting = false;
     // When the selection only added ranges to one axis that held some: the
     // selection before, that axis (in m_Selection; -1: not so) and how many
     // ranges it held.

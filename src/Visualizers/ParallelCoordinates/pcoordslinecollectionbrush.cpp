@@ -4,9 +4,11 @@
 #include "pcoordslinecollection.h"
 
 #include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <omp.h>
@@ -67,37 +69,48 @@ void PCoordsCountBlock(const std::vector<const quint16*>& rowSlots, const std::v
 
 // Counts into each pair of neighbouring axes' cells the rows of 'blocks'
 // as 'how' says (the counts of changes are modulo 2^32: added to the counts
-// before, they give the counts after). Each thread counts into its own counts
-// (at thread x 'stride' in 'threadCounts'; every pair's cells back to back
-// from 'offsets', one more cell per pair taking the rows an axis cannot
-// place, so no row takes a branch of its own), kept zero between calls;
-// then they are added up in thread order and zeroed again. Integer sums:
-// the counts do not depend on the threads.
-void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+// before, they give the counts after), in slices as PCoordsInSlices cuts
+// them. Each thread counts into its own counts (at thread x 'stride' in
+// 'threadCounts'; every pair's cells back to back from 'offsets', one more
+// cell per pair taking the rows an axis cannot place, so no row takes a
+// branch of its own), kept zero between calls; then they are added up in
+// thread order and zeroed again. Integer sums: the counts do not depend on
+// the threads. False when cancelled: the threads' counts are zero again.
+bool PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
                         const std::vector<PCoordsBlock>& blocks, const quint8* marks, PCoordsCount how,
                         const std::vector<size_t>& offsets, quint32* threadCounts, size_t stride,
-                        std::vector<quint8>* used, std::vector<std::vector<quint32>>* counted)
+                        std::vector<quint8>* used, std::vector<std::vector<quint32>>* counted,
+                        ProgressReporter* progress, qint64* step)
 {
     const size_t pairs = counted->size();
     std::fill(used->begin(), used->end(), quint8(0));
+    const auto countBlocks = [&](int first, int last) {
 #pragma omp parallel
     {
         const size_t thread = size_t(omp_get_thread_num());
         quint32* mine = threadCounts + thread * stride;
         bool counting = false;
 #pragma omp for schedule(dynamic) nowait
-        for (size_t b = 0; b < blocks.size(); ++b) {
+        for (int b = first; b < last; ++b) {
             counting = true;
-            const quint8* mark = marks + blocks[b].at;
+            const quint8* mark = marks + blocks[size_t(b)].at;
             if (how == PCoordsCount::Passing)
-                PCoordsCountBlock<PCoordsCount::Passing>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
+                PCoordsCountBlock<PCoordsCount::Passing>(rowSlots, slotCounts, blocks[size_t(b)], mark, offsets, mine);
             else if (how == PCoordsCount::Others)
-                PCoordsCountBlock<PCoordsCount::Others>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
+                PCoordsCountBlock<PCoordsCount::Others>(rowSlots, slotCounts, blocks[size_t(b)], mark, offsets, mine);
             else
-                PCoordsCountBlock<PCoordsCount::Changes>(rowSlots, slotCounts, blocks[b], mark, offsets, mine);
+                PCoordsCountBlock<PCoordsCount::Changes>(rowSlots, slotCounts, blocks[size_t(b)], mark, offsets, mine);
         }
         if (counting)
             (*used)[thread] = 1;
+    }
+    };
+    int done = 0;
+    if (!PCoordsInSlices(int(blocks.size()), progress, step, countBlocks, &done)) {
+        for (size_t thread = 0; thread < used->size(); ++thread)
+            if ((*used)[thread])
+                std::fill(threadCounts + thread * stride, threadCounts + (thread + 1) * stride, 0u);
+        return false;
     }
     std::vector<quint32*> sources;
     for (size_t thread = 0; thread < used->size(); ++thread)
@@ -122,6 +135,7 @@ void PCoordsCountMarked(const std::vector<const quint16*>& rowSlots, const std::
     for (size_t k = 0; k < pairs; ++k)
         for (quint32* source : sources)
             source[offsets[k + 1] - 1] = 0;
+    return true;
 }
 
 // One pair's counts of the rows whose marks changed, from the lists made
@@ -177,6 +191,36 @@ void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, con
 
 } // namespace
 
+bool PCoordsInSlices(int count, ProgressReporter* progress, qint64* step, const std::function<void(int, int)>& work,
+                     int* done)
+{
+    *done = 0;
+    if (!progress) {
+        work(0, count);
+        *done = count;
+        *step += count;
+        return true;
+    }
+    int slice = qMax(1, 2 * omp_get_max_threads());
+    while (*done < count) {
+        const int from = *done;
+        const int to = qMin(count, from + slice);
+        const auto start = std::chrono::steady_clock::now();
+        work(from, to);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        *step += to - from;
+        *done = to;
+        progress->Update(*step);
+        if (progress->Cancelled())
+            return false;
+        // The next slice as long as kSliceMs at the pace of this one, at
+        // most four times as many items.
+        const double perItem = qMax(ms / double(to - from), 1e-6);
+        slice = int(qBound(1.0, PCoordsLineCollection::kSliceMs / perItem, 4.0 * slice));
+    }
+    return true;
+}
+
 // Every thread's counts for the pairs of a set, and each pair's counts,
 // sized to its cells.
 void PCoordsLineCollection::SizeCounts(const LineSet& set)
@@ -207,9 +251,11 @@ void PCoordsLineCollection::SizeCounts(const LineSet& set)
     }
 }
 
-void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed)
+bool PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& placed, ProgressReporter* progress)
 {
-    ResetCounts(set);
+    // The set's bundles and state change only once every slice is done: a
+    // picture painted between them is that of the selection before, and a
+    // cancel leaves the set as it was.
     const size_t pairs = set->totals.size();
     BrushScratch& scratch = *m_Scratch;
     PCoordsCount how = PCoordsCount::Passing;
@@ -221,14 +267,17 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         slotCounts.push_back(kept.placement.count);
     }
     bool listed = false; // the changes are counted per pair from their lists
+    qint64 passed = 0;
     if (selecting) {
         CutBlocks(*set);
         SizeMarks(set, false);
         const bool since = set->passingKept && set->passing.size() == pairs;
-        qint64 passed = 0;
         qint64 changed = 0;
-        MarkSelection(set, since, &passed, &changed);
-        set->fullRows = passed;
+        qint64 step = 0;
+        if (progress)
+            progress->Start(QStringLiteral("Drawing the rows..."), 2 * qint64(scratch.blocks.size()));
+        if (!MarkSelection(set, since, &passed, &changed, progress, &step))
+            return false;
         // The fewest rows are counted: those that pass, the others (then
         // the rest is the totals less them) or, where the counts of the
         // selection before are kept, those whose mark changed.
@@ -237,9 +286,18 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             how = PCoordsCount::Changes;
         SizeCounts(*set);
         listed = how == PCoordsCount::Changes && scratch.changesListed;
-        if (!listed)
-            PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, set->marks.get(), how, scratch.offsets,
-                               scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted);
+        if (!listed
+            && !PCoordsCountMarked(rowSlots, slotCounts, scratch.blocks, set->marks.get(), how, scratch.offsets,
+                                   scratch.threadCounts.get(), scratch.stride, &scratch.used, &scratch.counted,
+                                   progress, &step)) {
+            if (since)
+                PCoordsTakeBackMarks(scratch.blocks, int(scratch.blocks.size()), set->marks.get());
+            return false;
+        }
+    }
+    ResetCounts(set);
+    if (selecting) {
+        set->fullRows = passed;
         set->passing.resize(pairs);
     }
     set->passingKept = selecting;
@@ -265,6 +323,7 @@ void PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
         PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
     }
     JoinPairBundles(set);
+    return true;
 }
 
 void PCoordsLineCollection::ResetCounts(LineSet* set)

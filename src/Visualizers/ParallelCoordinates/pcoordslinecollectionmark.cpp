@@ -400,7 +400,8 @@ void PCoordsLineCollection::CutBlocks(const LineSet& set)
     scratch.blockChanges.resize(scratch.blocks.size());
 }
 
-void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed)
+bool PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* passed, qint64* changed,
+                                          ProgressReporter* progress, qint64* step)
 {
     // Which rows pass: from the slots where they tell, else the value.
     std::vector<PCoordsSlotRule> verdicts(m_Selection.size());
@@ -442,13 +443,14 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
     const size_t grownAxis = size_t(m_GrownAxis);
     PrepareChangeLists();
     const bool fastGrow = grow && addedTest.run && addedTest.rowSlots;
+    const auto markBlocks = [&](int first, int last) {
 #pragma omp parallel
     {
         std::vector<quint8> fresh(static_cast<size_t>(BrushScratch::kBlockRows));
         std::vector<quint16> candidates(fastGrow ? static_cast<size_t>(BrushScratch::kBlockRows) : 0);
         PCoordsChangeList& list = scratch.changes[size_t(omp_get_thread_num())];
 #pragma omp for schedule(dynamic)
-        for (int b = 0; b < blocks; ++b) {
+        for (int b = first; b < last; ++b) {
             const PCoordsBlock& block = scratch.blocks[size_t(b)];
             qint64 blockPassed = 0;
             qint64 blockChanged = 0;
@@ -475,12 +477,31 @@ void PCoordsLineCollection::MarkSelection(LineSet* set, bool since, qint64* pass
                 PCoordsListBlockChanges(marks + block.at, block, blockChanged, m_ChangeListLimit, &list);
         }
     }
+    };
+    int done = 0;
+    if (!PCoordsInSlices(blocks, progress, step, markBlocks, &done)) {
+        if (since)
+            PCoordsTakeBackMarks(scratch.blocks, done, marks);
+        return false;
+    }
     scratch.changesListed = since;
     for (const PCoordsChangeList& list : scratch.changes)
         scratch.changesListed = scratch.changesListed && !list.full;
     for (size_t b = 0; b < scratch.blocks.size(); ++b) {
         *passed += scratch.blockMarks[b];
         *changed += scratch.blockChanges[b];
+    }
+    return true;
+}
+
+void PCoordsTakeBackMarks(const std::vector<PCoordsBlock>& blocks, int done, quint8* marks)
+{
+#pragma omp parallel for schedule(static)
+    for (int b = 0; b < done; ++b) {
+        quint8* mark = marks + blocks[size_t(b)].at;
+        const int rows = blocks[size_t(b)].to - blocks[size_t(b)].from;
+        for (int i = 0; i < rows; ++i)
+            mark[i] = quint8((mark[i] >> 1) & 1);
     }
 }
 

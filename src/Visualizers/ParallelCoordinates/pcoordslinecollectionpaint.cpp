@@ -277,14 +277,78 @@ bool PCoordsPaintPairsApart(QPainter& painter, const PCoordsLineCollection::Line
     return true;
 }
 
+// Paints lines as PCoordsLine::Paint paints each in turn, with one
+// drawLines per run of lines of one opacity and colour (in pieces of at most
+// kPieces lines): the painter draws each line of a call on its own, as it
+// would one line a call, so the pixels are those of a call per row.
+class PCoordsLineBatch
+{
+public:
+    explicit PCoordsLineBatch(QPainter& painter)
+        : m_Painter(painter)
+    {
+    }
+    ~PCoordsLineBatch() { Flush(); }
+    PCoordsLineBatch(const PCoordsLineBatch&) = delete;
+    PCoordsLineBatch& operator=(const PCoordsLineBatch&) = delete;
+
+    void Add(const PCoordsLine& line)
+    {
+        // A line without two crossings sets neither opacity nor pen.
+        if (line.GetCrossingCount() < 2)
+            return;
+        if (!m_Open || line.GetAlpha() != m_Alpha || line.GetColor() != m_Colour) {
+            Flush();
+            m_Open = true;
+            m_Alpha = line.GetAlpha();
+            m_Colour = line.GetColor();
+        }
+        line.ForEachPiece([this](const QPointF& from, const QPointF& to) {
+            m_Pieces.emplace_back(from, to);
+            if (m_Pieces.size() >= kPieces)
+                Draw();
+        });
+    }
+    void Flush()
+    {
+        if (!m_Open)
+            return;
+        Draw();
+        m_Open = false;
+    }
+
+private:
+    static constexpr size_t kPieces = size_t(1) << 16;
+    void Draw()
+    {
+        m_Painter.setOpacity(m_Alpha);
+        m_Painter.setPen(m_Colour);
+        if (!m_Pieces.empty())
+            m_Painter.drawLines(m_Pieces.data(), int(m_Pieces.size()));
+        m_Pieces.clear();
+    }
+
+    QPainter& m_Painter;
+    std::vector<QLineF> m_Pieces;
+    bool m_Open = false;
+    double m_Alpha = 0.0;
+    QColor m_Colour;
+};
+
 } // namespace
 
 void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) const
 {
     if (!set.bundled) {
         if (m_Selection.empty()) {
-            for (const PCoordsLine& line : set.lines)
-                line.Paint(painter);
+            if (m_ReferenceMode) {
+                for (const PCoordsLine& line : set.lines)
+                    line.Paint(painter);
+            } else {
+                PCoordsLineBatch batch(painter);
+                for (const PCoordsLine& line : set.lines)
+                    batch.Add(line);
+            }
             m_FullRowsPainted = qint64(set.lines.size());
             return;
         }
@@ -307,8 +371,14 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
         painter.setPen(Qt::gray);
         painter.drawLines(faint);
         painter.restore();
-        for (const PCoordsLine* line : full)
-            line->Paint(painter);
+        if (m_ReferenceMode) {
+            for (const PCoordsLine* line : full)
+                line->Paint(painter);
+        } else {
+            PCoordsLineBatch batch(painter);
+            for (const PCoordsLine* line : full)
+                batch.Add(*line);
+        }
         m_FullRowsPainted = qint64(full.size());
         return;
     }
@@ -326,13 +396,52 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
     gl->glDisable(GL_DEPTH_TEST);
     gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glEnable(GL_BLEND);
-    if (!set.bundled) {
+    if (!set.bundled && m_ReferenceMode) {
         // Rows outside brushed ranges are left out here.
         size_t index = 0;
         for (const auto& range : set.ranges)
             for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index)
                 if (m_Selection.empty() || RowSelected(row))
                     set.lines[index].PaintGL(gl);
+    } else if (!set.bundled) {
+        // The pieces of the rows drawn (rows outside brushed ranges are left
+        // out here), in row order, made once per selection and opacity; a
+        // run of rows of one opacity is one draw, the same lines in the
+        // same order as a batch per row.
+        if (set.glAlpha != m_Alpha || set.glStamp != m_SelectionStamp) {
+            set.glVertices.clear();
+            set.glRuns.clear();
+            size_t index = 0;
+            for (const auto& range : set.ranges) {
+                for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
+                    const PCoordsLine& line = set.lines[index];
+                    if (line.GetCrossingCount() < 2 || !(m_Selection.empty() || RowSelected(row)))
+                        continue;
+                    const float alpha = float(line.GetAlpha());
+                    const size_t first = set.glVertices.size() / 2;
+                    line.ForEachPiece([&set](const QPointF& from, const QPointF& to) {
+                        set.glVertices.insert(set.glVertices.end(),
+                                              {float(from.x()), float(from.y()), float(to.x()), float(to.y())});
+                    });
+                    const size_t count = set.glVertices.size() / 2 - first;
+                    if (count == 0)
+                        continue;
+                    if (!set.glRuns.empty() && set.glRuns.back().alpha == alpha)
+                        set.glRuns.back().count += count;
+                    else
+                        set.glRuns.push_back({alpha, first, count});
+                }
+            }
+            set.glAlpha = m_Alpha;
+            set.glStamp = m_SelectionStamp;
+        }
+        gl->glEnableClientState(GL_VERTEX_ARRAY);
+        gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
+        for (const LineSet::GLRun& run : set.glRuns) {
+            gl->glColor4f(0, 0, 0, run.alpha);
+            gl->glDrawArrays(GL_LINES, GLint(run.first), GLsizei(run.count));
+        }
+        gl->glDisableClientState(GL_VERTEX_ARRAY);
     } else {
         // Vertex and colour arrays, made once per opacity: the faint
         // bundles first, so that the rows outside the brushed ranges lie

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QtGlobal>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,6 +123,18 @@ void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::v
 // ones first, each kind in cell order.
 void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* leftAxis, const Axis* rightAxis,
                            std::vector<quint32>* counts, std::vector<quint32>* faint);
+
+class ProgressReporter;
+
+// Runs work(from, to) over [0, count) in slices of about
+// PCoordsLineCollection::kSliceMs each (all at once without `progress`),
+// adding the items done to *step and reporting it after each slice; false
+// when `progress` was cancelled after one (*done: the items done).
+bool PCoordsInSlices(int count, ProgressReporter* progress, qint64* step, const std::function<void(int, int)>& work,
+                     int* done);
+// A brush's marks of blocks [0, done) back to those of the brush before
+// (bit 1 of each, where that brush's marks were kept).
+void PCoordsTakeBackMarks(const std::vector<PCoordsBlock>& blocks, int done, quint8* marks);
 
 // The rows whose marks one thread saw change at a brush: a row that passes
 // now as itself, one that no longer does as ~row. 'full': more changed than

@@ -4,6 +4,7 @@
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/resultcoverage.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
 #include <QCheckBox>
@@ -243,18 +244,27 @@ void AlignmentCorrectionPage::proposeGravitySign()
     std::array<int, 3> columns;
     for (int i = 0; i < 3; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
-    int sign = SensorAxisAlignment::DownwardPositive;
-    double downward = 0.0;
+    SensorAxisAlignment::GravityReading reading;
     if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
-                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(), &sign,
-                                                 &downward)) {
-        m_SignNote->setText(tr("The accelerometer columns do not show which way gravity reads: choose the sign "
-                               "yourself."));
+                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(),
+                                                 reading)) {
+        if (reading.emptyColumn >= 0)
+            m_SignNote->setText(tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
+                                    .arg(data->GetAttributeName(reading.emptyColumn),
+                                         ResultCoverage::Count(reading.emptyRows)));
+        else
+            m_SignNote->setText(tr("The accelerometer columns do not show which way gravity reads: choose the sign "
+                                   "yourself."));
         return;
     }
-    m_GravityBox->setCurrentIndex(sign);
-    m_SignNote->setText(tr("The data read %1 g on the downward axis: %2.")
-                            .arg(QString::number(downward, 'f', 2), m_GravityBox->itemText(sign)));
+    m_GravityBox->setCurrentIndex(reading.sign);
+    QString note = tr("The data read %1 g on the downward axis: %2.")
+                       .arg(QString::number(reading.downward, 'f', 2), m_GravityBox->itemText(reading.sign));
+    if (reading.missing == 1)
+        note += tr(" 1 missing sample was left out.");
+    else if (reading.missing > 1)
+        note += tr(" %1 missing samples were left out.").arg(ResultCoverage::Count(reading.missing));
+    m_SignNote->setText(note);
 }
 
 void AlignmentCorrectionPage::alignmentChanged()

@@ -226,7 +226,7 @@ void SupplementaryImportForm::NameColumns()
     const int columns = m_Imported->GetAttributeCount();
     m_PresetRefusal.clear();
     if (HeaderApplies(columns)) {
-        m_HeaderNames = m_Kind == SupplementaryImport::Gps ? SupplementaryImport::GpsHeaderNames(m_Proposal.names)
+        m_HeaderNames = m_Kind == SupplementaryImport::Gps ? SupplementaryImport::GpsHeaderNames(m_Proposal.names, m_Imported)
                                                            : SupplementaryImport::HeaderNames(m_Proposal.names);
         return;
     }

@@ -5,6 +5,7 @@
 #include "DataHandler/rowstretch.h"
 #include "Visualizers/GLVis/Widgets/busydialog.h"
 #include "Visualizers/GLVis/Widgets/gltextoverlaywidget.h"
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsbrush.h"
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
@@ -116,6 +117,11 @@ void ParallelCoords::SetAxisPositions()
 
 void ParallelCoords::FollowColumns(const QVector<int>& now)
 {
+    if (m_Brushing) {
+        m_StopBrush = true;
+        m_Deferred.push_back([this, now]() { FollowColumns(now); });
+        return;
+    }
     if (!m_Axes || !m_Axes->FollowColumns(now))
         return;
     m_Lines->Generate();
@@ -124,6 +130,11 @@ void ParallelCoords::FollowColumns(const QVector<int>& now)
 
 void ParallelCoords::FollowData(const QVector<int>& now, const DataChanges& changes)
 {
+    if (m_Brushing) {
+        m_StopBrush = true;
+        m_Deferred.push_back([this, now, changes]() { FollowData(now, changes); });
+        return;
+    }
     if (!m_Axes)
         return;
     const bool axesChanged = m_Axes->FollowColumns(now);
@@ -193,10 +204,13 @@ void ParallelCoords::mouseReleaseEvent(QMouseEvent* event)
     auto* range = new QPointF(lower, upper);
     if (axis->AddRange(range)) {
         m_Selection->Reset();
-        // The new range narrows the lines drawn in full.
-        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
-                                     tr("Drawing the rows..."));
-        m_Lines->UpdateSelection();
+        // The new range narrows the lines drawn in full; a cancelled brush
+        // takes it back.
+        m_Brushing = true;
+        m_StopBrush = false;
+        PCoordsBrush::Apply(this, m_DataSet ? m_DataSet->GetItemCount() : 0, axis, range, m_Lines.get(), &m_StopBrush);
+        m_Brushing = false;
+        RunDeferred();
     } else {
         qDebug() << "Declined" << lower << upper;
         delete range;
@@ -242,8 +256,24 @@ void ParallelCoords::resizeGL(int w, int h)
 {
     if (m_GL)
         m_GL->glViewport(0, 0, w, h);
-    SetAxisPositions();
+    if (m_Brushing)
+        m_LayoutDeferred = true;
+    else
+        SetAxisPositions();
     update();
+}
+
+void ParallelCoords::RunDeferred()
+{
+    if (m_LayoutDeferred) {
+        m_LayoutDeferred = false;
+        SetAxisPositions();
+        update();
+    }
+    std::vector<std::function<void()>> deferred;
+    deferred.swap(m_Deferred);
+    for (const auto& call : deferred)
+        call();
 }
 
 void ParallelCoords::paintGL()

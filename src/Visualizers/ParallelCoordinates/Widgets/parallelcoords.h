@@ -4,7 +4,9 @@
 #include "Visualizers/GLVis/Widgets/glwindow.h"
 
 #include <QVector>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class AxisCollection;
 class DataChanges;
@@ -74,6 +76,15 @@ protected:
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPosition);
 
 private:
+    // While a brush counts its rows (its dialog lets events through), what
+    // would build the lines anew waits until it ends: a new size is laid out
+    // then, and a change of the data cancels the brush first.
+    void RunDeferred();
+    bool m_Brushing = false;
+    bool m_StopBrush = false;
+    bool m_LayoutDeferred = false;
+    std::vector<std::function<void()>> m_Deferred;
+
     DataSet* m_DataSet = nullptr;
     std::unique_ptr<AxisCollection> m_Axes;
     std::unique_ptr<PCoordsLineCollection> m_Lines;

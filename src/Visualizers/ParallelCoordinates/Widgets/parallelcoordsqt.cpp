@@ -2,6 +2,7 @@
 
 #include "DataHandler/dataset.h"
 #include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsbrush.h"
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
@@ -126,6 +127,10 @@ void ParallelCoordsQt::paintEvent(QPaintEvent*)
 
 void ParallelCoordsQt::resizeEvent(QResizeEvent*)
 {
+    if (m_Brushing) {
+        m_LayoutDeferred = true;
+        return;
+    }
     SetAxisPositions();
     RepaintCache();
 }
@@ -163,11 +168,19 @@ void ParallelCoordsQt::mouseReleaseEvent(QMouseEvent*)
     auto* range = new QPointF(lower, upper);
     if (axis->AddRange(range)) {
         m_Selection->Reset();
-        // The new range narrows the lines drawn in full.
-        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
-                                     tr("Drawing the rows..."));
-        m_Lines->UpdateSelection();
-        RepaintCache();
+        // The new range narrows the lines drawn in full; a cancelled brush
+        // takes it back and leaves the picture as it was.
+        m_Brushing = true;
+        const bool taken =
+            PCoordsBrush::Apply(this, m_DataSet ? m_DataSet->GetItemCount() : 0, axis, range, m_Lines.get());
+        m_Brushing = false;
+        if (m_LayoutDeferred) {
+            m_LayoutDeferred = false;
+            SetAxisPositions();
+            RepaintCache();
+        } else if (taken) {
+            RepaintCache();
+        }
     } else {
         qDebug() << "Declined" << lower << upper;
         delete range;

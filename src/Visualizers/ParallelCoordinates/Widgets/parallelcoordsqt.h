@@ -55,6 +55,11 @@ protected:
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPosition);
 
 private:
+    // While a brush counts its rows (its dialog lets events through), a new
+    // size is laid out only once it ends.
+    bool m_Brushing = false;
+    bool m_LayoutDeferred = false;
+
     DataSet* m_DataSet = nullptr;
     int m_SegmentState = 3;
     CutCollection* m_CutCollection = nullptr;

@@ -1,0 +1,55 @@
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsbrush.h"
+
+#include "Common/Widgets/progressdialogreporter.h"
+#include "Visualizers/GLVis/Widgets/busydialog.h"
+#include "Visualizers/ParallelCoordinates/axis.h"
+#include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
+
+#include <QCoreApplication>
+#include <QPointF>
+#include <memory>
+
+namespace {
+
+// The dialog, also cancelled when the view asks for it.
+class PCoordsBrushProgress : public ProgressDialogReporter
+{
+public:
+    PCoordsBrushProgress(QWidget* parent, const bool* stop)
+        : ProgressDialogReporter(parent, Options{QCoreApplication::translate("ParallelCoords", "Parallel Coordinates"),
+                                                 QCoreApplication::translate("ParallelCoords", "Cancel")})
+        , m_Stop(stop)
+    {
+    }
+    bool Cancelled() const override { return (m_Stop && *m_Stop) || ProgressDialogReporter::Cancelled(); }
+
+private:
+    const bool* m_Stop;
+};
+
+} // namespace
+
+namespace PCoordsBrush {
+
+bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines, const bool* stop)
+{
+    std::unique_ptr<PCoordsBrushProgress> progress;
+    if (rows >= BusyDialog::kRows) {
+        progress = std::make_unique<PCoordsBrushProgress>(view, stop);
+        // Shown at once, as the lines may be built anew without reports.
+        progress->Start(QCoreApplication::translate("ParallelCoords", "Drawing the rows..."), 0);
+    }
+    if (lines->UpdateSelection(progress.get()))
+        return true;
+    // The axis's other ranges, in their order, without the new one.
+    const QList<QPointF*> ranges = axis->TakeRanges();
+    for (QPointF* kept : ranges) {
+        if (kept == range)
+            delete kept;
+        else
+            axis->AddRange(kept);
+    }
+    return false;
+}
+
+} // namespace PCoordsBrush
