@@ -242,15 +242,12 @@ CompassMinMaxRecord StretchRecord(const double* cx, const double* cy, const doub
     if (!OrderAndClip(from, to, rows))
         return record;
     CompassExtremes e;
-    double pitchSum = 0.0, rollSum = 0.0;
     for (int r = from; r < to; ++r) {
         if (flat)
             HeadYawMeasure(e, 0, cx[r]);
         else
             HeadYawMeasure(e, 2, cz[r]);
         HeadYawMeasure(e, 1, cy[r]);
-        pitchSum += pitch[r];
-        rollSum += roll[r];
     }
     record.SetMinX(e.minimum[0]);
     record.SetMaxX(e.maximum[0]);
@@ -258,8 +255,10 @@ CompassMinMaxRecord StretchRecord(const double* cx, const double* cy, const doub
     record.SetMaxY(e.maximum[1]);
     record.SetMinZ(e.minimum[2]);
     record.SetMaxZ(e.maximum[2]);
-    record.SetMeanPitch(pitchSum / double(to - from));
-    record.SetMeanRoll(rollSum / double(to - from));
+    // Of the values present: a row whose pitch window held a missing
+    // sample has none and is left out.
+    record.SetMeanPitch(PresentStatistics::Of(pitch + from, to - from).mean);
+    record.SetMeanRoll(PresentStatistics::Of(roll + from, to - from).mean);
     return record;
 }
 

@@ -130,8 +130,9 @@ bool WriteCalibrationRecords(const QString& path, const QVector<CompassMinMaxRec
 // Extremes of the compass columns cx, cy, cz over ranges. Over the flat
 // ranges x and y are measured, over the side ranges y and z (the multi
 // calibration table's rule); the record of each range also gets the mean
-// pitch and roll over its rows. Ranges are ordered and clipped; a range
-// with no rows gives a record of zeros. pitch and roll hold one value per row.
+// pitch and roll of the values present over its rows (NaN where a range
+// holds none). Ranges are ordered and clipped; a range with no rows gives a
+// record of zeros. pitch and roll hold one value per row.
 CompassMinMaxRecord StretchRecord(const double* cx, const double* cy, const double* cz, const double* pitch,
                                   const double* roll, int rows, RowRange range, bool flat);
 

@@ -815,6 +815,50 @@ public:
         }
     }
 
+    // Columns aligned with blanks: each column's place in the lines
+    // (DelimitedFileReader::SetColumnPlaces); empty where none was decided.
+    void SetPlaces(std::vector<Place> places) { m_Places = std::move(places); }
+    bool HasPlaces() const { return !m_Places.empty(); }
+    // A line of `count` fields, fewer than the columns, read by its fields'
+    // places: into `at` the column of each (scratch has room for count
+    // places). False where they fit no order of the columns.
+    bool PlaceLine(const char* begin, const char* end, int count, Place* scratch, int* at) const
+    {
+        if (m_Places.empty() || count <= 0 || size_t(count) >= m_Places.size())
+            return false;
+        return FieldPlaces(begin, end, scratch, count) == count && PlaceFields(scratch, count, m_Places, at);
+    }
+    // The places of the line's fields, cut as Split cuts them (its start
+    // column aside), at most `limit` of them: how many it holds, up to limit.
+    int FieldPlaces(const char* begin, const char* end, Place* places, int limit) const
+    {
+        while (end != begin && end[-1] == '\r')
+            --end;
+        end = FieldsEnd(begin, end);
+        int chars = 0;
+        const char* counted = begin;
+        // Characters, not bytes: a UTF-8 continuation byte counts for none.
+        auto charsTo = [&](const char* q) {
+            for (; counted != q; ++counted)
+                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
+            return chars;
+        };
+        if (m_Delimiter.isEmpty() || limit <= 0)
+            return 0;
+        const char* p = SkipBlanks(begin, end);
+        int count = 0;
+        for (;;) {
+            const char* at = FieldEnd(p, end);
+            const int first = charsTo(p);
+            places[count++] = Place{first, charsTo(at)};
+            if (at == end || count == limit)
+                return count;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return count;
+        }
+    }
+
     // Per column whether words are its values (a column of text), as the
     // file's layout decided; empty where none was decided, and then no line
     // is left out for a word.
@@ -931,12 +975,12 @@ public:
     // between spaces): read with the fields from a column of text on joined
     // into that column (each joined field a word), at the first column of
     // text after which every field then fits its column (no word in a
-    // column of numbers or of dates and times). The line so written goes into `placed`, and is read into row,
-    // isNumber and notes as Split reads it. False where no column of text
-    // places the fields: row, isNumber and notes then hold the line as
-    // Split reads it.
-    bool Place(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
-               LineNotes* notes, unsigned groups, bool pointsKnown, std::string* placed) const
+    // column of numbers or of dates and times). The line so written goes
+    // into `joined`, and is read into row, isNumber and notes as Split reads
+    // it. False where no column of text takes the fields: row, isNumber and
+    // notes then hold the line as Split reads it.
+    bool JoinText(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
+                  LineNotes* notes, unsigned groups, bool pointsKnown, std::string* joined) const
     {
         if (m_TextColumns.empty() || m_Delimiter.isEmpty())
             return false;
@@ -975,31 +1019,31 @@ public:
                 words = word(spans[k].first, spans[k].second);
             if (!words)
                 continue;
-            placed->clear();
+            joined->clear();
             for (size_t k = 0; k < spans.size(); ++k) {
                 if (k > first && k <= first + size_t(extra))
                     continue;
                 if (k > 0)
-                    placed->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
+                    joined->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
                 if (k != first) {
-                    placed->append(spans[k].first, spans[k].second);
+                    joined->append(spans[k].first, spans[k].second);
                     continue;
                 }
                 // The joined fields in quotes, as a writer that quotes
                 // would have written them.
-                placed->push_back('"');
+                joined->push_back('"');
                 for (const char* c = spans[k].first; c != spans[k + size_t(extra)].second; ++c) {
                     if (*c == '"')
-                        placed->push_back('"');
-                    placed->push_back(*c);
+                        joined->push_back('"');
+                    joined->push_back(*c);
                 }
-                placed->push_back('"');
+                joined->push_back('"');
             }
             if (m_Trailing)
-                placed->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
+                joined->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
             notes->Clear();
             const int count =
-                Split(placed->data(), placed->data() + placed->size(), fields, row, isNumber, notes, groups, pointsKnown);
+                Split(joined->data(), joined->data() + joined->size(), fields, row, isNumber, notes, groups, pointsKnown);
             bool fit = count == fields;
             for (int k = 0; k < notes->wordTexts && fit; ++k) {
                 const size_t j = size_t(notes->wordText[k]);
@@ -1316,6 +1360,7 @@ private:
     bool m_Trailing = false;   // a delimiter at a line's end ends it
     bool m_Records = false;    // a field in quotes may hold line breaks
     std::vector<unsigned char> m_TextColumns;
+    std::vector<Place> m_Places;
 };
 
 void DelimitedFileReader::BlockSource::SetRecords(const LineSplitter* splitter, int skipLines)
@@ -1395,6 +1440,10 @@ struct DelimitedFileReader::Piece
     std::vector<int> missingText;
     std::vector<int> wordText;
     std::string lineTexts[2]; // a line's first lone point and comma
+    // A short line's fields' places and the columns they stand in
+    // (LineSplitter::PlaceLine).
+    std::vector<Place> places;
+    std::vector<int> placed;
     std::vector<int> missing; // columns that have not shown a number yet
     // Lines of fewer fields than the columns (their last columns hold no
     // value), and lines of more whose fields past the last column hold no
@@ -1407,7 +1456,7 @@ struct DelimitedFileReader::Piece
     std::vector<qint64> leftOutLines;
     bool openQuote = false; // a field's quotes left open at its line's end
     bool outOfMemory = false;
-    std::string placed; // a long line as LineSplitter::Place reads it
+    std::string joined; // a long line as LineSplitter::JoinText reads it
 
     // The numbers a line read (its first `count` fields, at most `fields`):
     // finite values that are no digits read as 0.
@@ -1454,7 +1503,7 @@ struct DelimitedFileReader::Piece
             const char* lineEnd = records ? splitter.ScanRecord(lineBegin, end, true, &next) : LineEnd(lineBegin, end, &next);
             line = nextLine;
             nextLine += records ? CountLines(lineBegin, next) : 1;
-            const int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
+            int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                              &notes, groups, pointsKnown);
             // Read line by line, such a text has the file read once more
             // with whole records.
@@ -1462,21 +1511,24 @@ struct DelimitedFileReader::Piece
                 openQuote = splitter.OpensQuote(lineBegin, lineEnd);
             if (count < 0)
                 continue;
+            if (count < fields && splitter.HasPlaces()
+                && splitter.PlaceLine(lineBegin, lineEnd, count, places.data(), placed.data()))
+                count = PlaceRow(count, fields, &notes);
             // Fields past the last column that hold a digit: an unquoted
-            // text with the delimiter in a column of text places them
-            // (Place), and the line is one of the columns' count.
-            const bool placedLine = count > fields && HoldsDigit(notes.extra, lineEnd)
-                                    && splitter.Place(lineBegin, lineEnd, fields, row.data(),
-                                                      watch ? isNumber.data() : nullptr, &notes, groups, pointsKnown,
-                                                      &placed);
+            // text with the delimiter in a column of text takes them
+            // (JoinText), and the line is one of the columns' count.
+            const bool joinedLine = count > fields && HoldsDigit(notes.extra, lineEnd)
+                                    && splitter.JoinText(lineBegin, lineEnd, fields, row.data(),
+                                                         watch ? isNumber.data() : nullptr, &notes, groups,
+                                                         pointsKnown, &joined);
             if (notes.wordTexts
-                && splitter.NoDataLine(placedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
+                && splitter.NoDataLine(joinedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
                                        Numbers(count, fields, notes), Comment(lineBegin, lineEnd))) {
                 notes.Clear();
                 LeaveOut(line);
                 continue;
             }
-            if (placedLine) {
+            if (joinedLine) {
                 Note(longLines, line);
             } else if (count > fields) {
                 // Fields past the last column that hold a digit and that
@@ -1545,6 +1597,8 @@ private:
             texts->resize(room);
         row.resize(room);
         isNumber.resize(room);
+        places.resize(room);
+        placed.resize(room);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         emptyFields.assign(static_cast<size_t>(fields), DigitFields());
@@ -1556,6 +1610,44 @@ private:
         for (int j = 0; j < fields; ++j)
             missing[static_cast<size_t>(j)] = j;
         return true;
+    }
+
+    // The row of a line whose `count` fields stand in the columns `placed`
+    // (in order): each value and what its field told moved to its column,
+    // the columns between them empty fields, missing samples. Returns the
+    // columns' count: the row is whole.
+    int PlaceRow(int count, int fields, LineNotes* notes)
+    {
+        for (int k = count - 1; k >= 0; --k) {
+            const size_t j = static_cast<size_t>(placed[static_cast<size_t>(k)]);
+            row[j] = row[static_cast<size_t>(k)];
+            isNumber[j] = isNumber[static_cast<size_t>(k)];
+        }
+        int k = 0;
+        for (int j = 0; j < fields; ++j) {
+            if (k < count && placed[static_cast<size_t>(k)] == j) {
+                ++k;
+                continue;
+            }
+            row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+            isNumber[static_cast<size_t>(j)] = 0;
+        }
+        auto move = [&](int* indices, int n) {
+            for (int i = 0; i < n; ++i)
+                indices[i] = placed[static_cast<size_t>(indices[i])];
+        };
+        move(digitText.data(), notes->digitTexts);
+        move(emptyText.data(), notes->emptyTexts);
+        move(missingText.data(), notes->missingTexts);
+        move(wordText.data(), notes->wordTexts);
+        k = 0;
+        for (int j = 0; j < fields; ++j) {
+            if (k < count && placed[static_cast<size_t>(k)] == j)
+                ++k;
+            else
+                notes->Empty(j);
+        }
+        return fields;
     }
 
     LineNotes Notes()
@@ -1711,9 +1803,15 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetFieldCount(layout.fields);
     SetTrailingDelimiter(layout.trailingDelimiter);
     SetBlankRuns(layout.blankRuns);
+    SetColumnPlaces(layout.places);
     m_QuotedBreaks = layout.quotedLineBreaks;
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
     m_FooterLines = layout.footerLines;
+}
+
+void DelimitedFileReader::SetColumnPlaces(std::vector<Place> places)
+{
+    m_ColumnPlaces = std::move(places);
 }
 
 void DelimitedFileReader::SetBlankRuns(bool runs)
@@ -1791,6 +1889,52 @@ QString DelimitedFileReader::CancelledText()
 QStringList DelimitedFileReader::FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns)
 {
     return LineSplitter(delimiter, 0, true, trailing, blankRuns).Texts(line);
+}
+
+std::vector<DelimitedFileReader::Place> DelimitedFileReader::FieldPlaces(const QString& line,
+                                                                         const QString& delimiter, bool trailing,
+                                                                         bool blankRuns)
+{
+    const LineSplitter splitter(delimiter, 0, true, trailing, blankRuns);
+    const QByteArray bytes = line.toUtf8();
+    std::vector<Place> places(static_cast<size_t>(bytes.size()) + 1);
+    const int count = splitter.FieldPlaces(bytes.constData(), bytes.constData() + bytes.size(), places.data(),
+                                           int(places.size()));
+    places.resize(static_cast<size_t>(count));
+    return places;
+}
+
+bool DelimitedFileReader::PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at)
+{
+    int previous = -1;
+    for (int k = 0; k < count; ++k) {
+        const Place& field = fields[k];
+        // The first column that ends past the field's start, and those
+        // after it that start before its end: the columns it stands in.
+        const auto first = std::partition_point(columns.begin(), columns.end(),
+                                                [&](const Place& column) { return column.end <= field.begin; });
+        int best = -1;
+        int most = 0;
+        for (auto column = first; column != columns.end() && column->begin < field.end; ++column) {
+            const int overlap = std::min(column->end, field.end) - std::max(column->begin, field.begin);
+            if (overlap > most) {
+                most = overlap;
+                best = int(column - columns.begin());
+            }
+        }
+        if (best < 0) {
+            // Between two columns' places: the nearer one.
+            const int right = first == columns.end() ? -1 : int(first - columns.begin());
+            const int left = int(first - columns.begin()) - 1;
+            const int toRight = right < 0 ? INT_MAX : columns[size_t(right)].begin - field.end;
+            const int toLeft = left < 0 ? INT_MAX : field.begin - columns[size_t(left)].end;
+            best = toLeft <= toRight ? left : right;
+        }
+        if (best <= previous)
+            return false;
+        at[k] = previous = best;
+    }
+    return true;
 }
 
 QString DelimitedFileReader::GetDelimiterName(int id)
@@ -2004,8 +2148,11 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         return Cancel();
 
     LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter, m_BlankRuns);
-    if (m_StartColumn == 0)
+    if (m_StartColumn == 0) {
         splitter.SetTextColumns(m_TextColumns);
+        if (splitter.Blanks())
+            splitter.SetPlaces(m_ColumnPlaces);
+    }
     splitter.SetRecords(m_Records);
     source.SetRecords(&splitter, m_StartRow);
     source.SetFooterLines(m_StartColumn == 0 ? m_FooterLines : 0);

@@ -125,6 +125,21 @@ public:
     // each space separates and two in a row hold an empty field (as pandas
     // and R write a gap between single spaces).
     void SetBlankRuns(bool runs);
+    // Where a field stands in its line: its first character and one past its
+    // last, counted in characters (not bytes) from the line's start.
+    struct Place
+    {
+        int begin = 0;
+        int end = 0;
+    };
+    // Columns aligned with blanks (the space with SetBlankRuns): each
+    // column's place in the lines, as the import's proposal found it. A line
+    // with fewer fields than the columns has each field read in the column
+    // under whose place it stands (PlaceFields), the columns between them
+    // empty fields, missing samples: a blank at a column's place is never
+    // the next column's value moved left. Empty (the default), or with a
+    // start column: the fields fill the columns from the first.
+    void SetColumnPlaces(std::vector<Place> places);
     // Whether a field with a comma may read as a number (decimal comma,
     // grouped thousands; the default); off for a file whose commas stand
     // between numbers (DelimiterDetector::DecimalCommasApply).
@@ -225,6 +240,15 @@ public:
     // SetBlankRuns), each as written, its quotes kept: the one count of fields
     // that the reader and the import's proposal share.
     static QStringList FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
+    // The places of the same fields (FieldTexts), one per field.
+    static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing,
+                                          bool blankRuns);
+    // The column of each of a line's `count` fields under the columns'
+    // places (sorted, apart) into `at`: the column whose place holds most
+    // of the field, else the nearest. False where two fields fall in one
+    // column or out of their order (the line then fills the columns from
+    // the first). The one rule of the reader and the import's proposal.
+    static bool PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -315,6 +339,7 @@ private:
     bool m_Records = false;
     bool m_QuotedBreaks = false; // the layout saw one: read whole records from the start
     std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
+    std::vector<Place> m_ColumnPlaces; // aligned columns' places; empty: none decided
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;
     int m_ProgressShift = 0; // progress in bytes >> this, so that it fits an int

@@ -249,6 +249,7 @@ struct Reading
     QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
     QVector<bool> emptyColumn; // per column: empty on every data line
     QStringList names;         // the names line's names, from column `unnamed` on
+    std::vector<DelimitedFileReader::Place> places; // aligned columns' places (ColumnPlaces)
     bool namesUnfit = false;   // a line of names above the data that does not fit its columns
     // The names line set the field count: data lines of fewer fields (a
     // logger writing only the fields it has) are rows under its columns.
@@ -494,11 +495,11 @@ QStringList NamesOf(const QStringList& fields)
 // A line of more fields than the columns, as an unquoted text that holds the
 // delimiter writes it ("turned, then dived"; R's write.table without quotes
 // of "Dive start" between spaces), as the reader places it
-// (DelimitedFileReader's LineSplitter::Place): the fields from a column of
+// (DelimitedFileReader's LineSplitter::JoinText): the fields from a column of
 // text on joined into that column (each joined field a word), at the first
 // such column after which every field fits its column (no word in a column
 // of numbers or of dates and times). Empty where no column places them.
-QStringList Placed(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas, int id)
+QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas, int id)
 {
     const int extra = int(fields.size()) - count;
     if (extra <= 0)
@@ -531,7 +532,7 @@ QStringList Placed(const QStringList& fields, const QVector<Kind>& kinds, int co
 // `fields` and lines below it hold digits past that count, most of them
 // within its names (a logger that writes only the fields it has: the fast
 // ones on most lines, its 1 Hz and GPS fields on some), or fewer where a
-// column of text places the fields of every longer line (Placed). That
+// column of text places the fields of every longer line (Joined). That
 // line, its number of names into *count; -1 where no names line sets the
 // count.
 int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count)
@@ -574,7 +575,7 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
                 const QStringList& line = split.fields.at(i);
                 if (line.size() == names.size() && HoldsDigit(line, 0))
                     ++exact;
-                else if (line.size() > names.size() && Placed(line, kinds, names.size(), commas, id).isEmpty())
+                else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty())
                     return -1;
             }
             if (exact == 0)
@@ -727,7 +728,7 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
         // the columns' count.
         bool placed = false;
         if (fields.size() > r->fields && HoldsDigit(fields, r->fields)) {
-            const QStringList joined = Placed(fields, kinds, r->fields, r->commas, r->id);
+            const QStringList joined = Joined(fields, kinds, r->fields, r->commas, r->id);
             placed = !joined.isEmpty();
             if (placed)
                 fields = joined;
@@ -921,6 +922,61 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
     return QString();
 }
 
+// Between aligned columns, the columns' places over the data lines (from
+// the start row on, no line left out), as read_fwf infers its column specs:
+// the runs of characters that some line's field fills. Only where they are
+// one a column; then each line of fewer fields is cut again by its fields'
+// places, the columns between them empty fields. Empty otherwise.
+std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, SplitLines* split,
+                                                     const QVector<Kind>& kinds, const Reading& r)
+{
+    using Place = DelimitedFileReader::Place;
+    const QString space = DelimitedFileReader::GetDelimiter(kSpace);
+    QVector<int> data;
+    std::vector<Place> filled;
+    for (const int i : split->nonBlank) {
+        const QStringList& fields = split->fields.at(i);
+        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas))
+            continue;
+        data.append(i);
+        for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
+            filled.push_back(place);
+    }
+    if (r.fields < 2)
+        return {};
+    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
+    std::vector<Place> places;
+    for (const Place& place : filled) {
+        if (!places.empty() && place.begin <= places.back().end)
+            places.back().end = std::max(places.back().end, place.end);
+        else
+            places.push_back(place);
+    }
+    if (int(places.size()) != r.fields)
+        return {};
+    std::vector<int> at(size_t(r.fields), 0);
+    for (const int i : data) {
+        QStringList& fields = split->fields[i];
+        const int count = fields.size();
+        if (count >= r.fields)
+            continue;
+        const std::vector<Place> own = DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true);
+        if (int(own.size()) != count || !DelimitedFileReader::PlaceFields(own.data(), count, places, at.data())
+            || at[size_t(count - 1)] == count - 1)
+            continue; // fields in their order's columns: a line that ends early
+        QStringList placed;
+        for (int k = 0; k < count; ++k) {
+            while (placed.size() < at[size_t(k)])
+                placed.append(QString());
+            placed.append(fields.at(k));
+        }
+        while (placed.size() < r.fields)
+            placed.append(QString());
+        fields = placed;
+    }
+    return places;
+}
+
 Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
 {
     Reading r;
@@ -928,7 +984,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     r.runs = cut.runs;
     r.commas = ReadsCommas(lines, cut.id);
     r.trailing = cut.trailing;
-    const SplitLines split = SplitAt(lines, head, cut);
+    SplitLines split = SplitAt(lines, head, cut);
     if (split.nonBlank.isEmpty()) {
         r.startRow = qMax(0, forcedStart);
         return r;
@@ -950,6 +1006,8 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     }
     const QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
+    if (cut.id == kSpace && cut.runs)
+        r.places = ColumnPlaces(lines, &split, kinds, r);
     ReadData(lines, split, kinds, &r);
     CountNumbers(&r);
     r.emptyColumn.fill(true, r.fields);
@@ -975,12 +1033,28 @@ bool SingleBlanksAgree(const Reading& single)
         return false;
     const QStringList& names = single.names;
     const int first = single.unnamed;
+    auto named = [&](int j) {
+        return j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
+    };
+    // A named column empty on every line beside an unnamed one that holds a
+    // value on every line (not the row names in front): the names stand
+    // over other places than the values, as "Depth Lat Temp " over
+    // "-250.75  51.12 13.5", whose gap is padding and whose last name is
+    // the blank after "Temp".
+    bool emptyUnderName = false;
+    bool fullWithoutName = false;
     for (int j = 0; j < single.fields; ++j) {
-        const bool named = j >= first && j - first < names.size() && !Content(names.at(j - first)).trimmed().isEmpty();
-        if (single.emptyColumn.at(j) && !named)
+        if (single.emptyColumn.at(j) && !named(j))
             return false;
+        emptyUnderName = emptyUnderName || single.emptyColumn.at(j);
+        if (j > 0 && !named(j) && single.headerLine >= 0) {
+            bool full = true;
+            for (const QStringList& fields : single.data)
+                full = full && j < fields.size() && KindOf(fields.at(j), single.commas) != Kind::kEmpty;
+            fullWithoutName = fullWithoutName || full;
+        }
     }
-    return true;
+    return !(emptyUnderName && fullWithoutName);
 }
 
 // Whether the names line names the last field of a reading's lines (a
@@ -1546,7 +1620,7 @@ int FooterLines(const Reading& r, const QStringList& lines)
             continue;
         QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
         // A data line whose text holds the delimiter is read with it whole.
-        const QStringList placed = Placed(fields, r.kinds, r.fields, r.commas, r.id);
+        const QStringList placed = Joined(fields, r.kinds, r.fields, r.commas, r.id);
         if (!placed.isEmpty())
             fields = placed;
         bool word = false;
@@ -1587,6 +1661,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
+    layout.places = chosen.places;
     for (const Kind kind : chosen.kinds)
         layout.textColumns.append(kind == Kind::kText);
     if (chosen.headerLine >= 0)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The import's proposal: how a delimited text file is laid out, decided as a
 // whole from its first lines before it is read, with the reader's own rules.
@@ -84,6 +85,13 @@ struct DelimitedLayout
     // a line's ends make none (aligned columns), or each blank separates and
     // two in a row hold an empty field (DelimitedFileReader::SetBlankRuns).
     bool blankRuns = true;
+    // Columns aligned with blanks (blankRuns): each column's place in the
+    // data lines, as pandas' read_fwf finds it: the runs of characters that
+    // some data line of the sample fills, one a column (start, lines spread
+    // through, end). A line of fewer fields has each field read in the
+    // column under whose place it stands (DelimitedFileReader::
+    // SetColumnPlaces); empty where the runs are not one a column.
+    std::vector<DelimitedFileReader::Place> places;
     // Per column, whether it holds words (a column of text): a line with a
     // word in another column that is no data line is left out by the reader
     // and told (DelimitedFileReader::GetLeftOutLines).

@@ -145,7 +145,7 @@ bool MotifTemplateCorrelator::Compute(DataSet* data, MotifInstance* motif, Progr
                 float d = float(sigma * spreads[std::size_t(p)]);
                 if (d == 0.0f || !std::isfinite(d))
                     d = 1.0f;
-                row[p] = (float(numerator) / d) / lengthF;
+                row[p] = std::min(std::max((float(numerator) / d) / lengthF, -1.0f), 1.0f);
             }
         }
     } catch (const std::bad_alloc&) {

@@ -26,8 +26,8 @@ class ProgressReporter;
 // the population standard deviation of those m rows):
 //     score[p] = (sum over j < m of (x[a + j] - ybar_a) * t[j]) / d / m,
 // d = sigma * r[p] (1 where that is 0), all normalisation in single
-// precision: the Pearson correlation of template and window, which reads no
-// row outside the window. Positions w .. n - w - 1 are scanned; those
+// precision and the result kept within [-1, 1]: the Pearson correlation of
+// template and window, which reads no row outside the window. Positions w .. n - w - 1 are scanned; those
 // strictly inside the seed's own span are skipped; a position at or above
 // the threshold starts a peak search over the next h positions (ties go to
 // the later one), whose peak b gives the occurrence (a, a + m) of the rows it

@@ -390,7 +390,7 @@ void DiagonalChunk(SlidingMotifSearch::Kernel kernel, double* state, double* sta
 
 // The search's single-precision scores of a tile row, as ComputeDots makes
 // them: d = sigma * r in single precision (1 where that is 0 or not finite),
-// score = covariance / d / m (the row keeps m times the covariances, the
+// score = covariance / d / m within [-1, 1] (the row keeps m times the covariances, the
 // numerators of the transform form); hit = 1 where the score reaches the
 // threshold.
 KELVORA_DIAGONAL_VECTORS
@@ -400,7 +400,7 @@ void DiagonalScores(float* __restrict score, unsigned char* __restrict hit, cons
     for (int i = 0; i < count; ++i) {
         float d = static_cast<float>(sigma * spread[i]);
         d = (d != 0.0f && d <= FLT_MAX) ? d : 1.0f;
-        const float value = static_cast<float>(covariances[i]) / d / m;
+        const float value = std::min(std::max(static_cast<float>(covariances[i]) / d / m, -1.0f), 1.0f);
         score[i] = value;
         hit[i] = static_cast<double>(value) >= threshold ? 1 : 0;
     }

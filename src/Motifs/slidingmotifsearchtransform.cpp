@@ -67,7 +67,8 @@ bool SlidingMotifSearch::ComputeDots(int centre, Workspace& work, std::vector<do
             float d = static_cast<float>(sigma * m_Spread[p]);
             if (d == 0.0f || !std::isfinite(d))
                 d = 1.0f;
-            score[p] = static_cast<float>(numerator) / d / mf;
+            // A correlation: its rounding does not take it past 1 or -1.
+            score[p] = std::min(std::max(static_cast<float>(numerator) / d / mf, -1.0f), 1.0f);
         }
     }
     if (noValue) {

@@ -320,6 +320,17 @@ void TestHeadYawMath::rangeExtremesAndRecords()
     HeadYawMath::CompassMinMaxRecord high = HeadYawMath::StretchRecord(big, big, big, pitch, roll, 3, {0, 3}, true);
     QCOMPARE(high.GetMinX(), 150.0);
     QCOMPARE(high.GetMaxX(), 300.0);
+    // A row without a pitch or roll (its window held a missing sample) is
+    // left out of the means, not spread over them.
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    const double gappyPitch[6] = {1, no, 3, 4, 5, 6}, gappyRoll[6] = {0, 0, 0, 90, no, 30};
+    HeadYawMath::CompassMinMaxRecord gaps =
+        HeadYawMath::StretchRecord(cx, cy, cz, gappyPitch, gappyRoll, 6, {0, 3}, true);
+    QCOMPARE(gaps.GetMeanPitch(), 2.0);
+    QCOMPARE(gaps.GetMeanRoll(), 0.0);
+    gaps = HeadYawMath::StretchRecord(cx, cy, cz, gappyPitch, gappyRoll, 6, {3, 6}, false);
+    QCOMPARE(gaps.GetMeanPitch(), 5.0);
+    QCOMPARE(gaps.GetMeanRoll(), 60.0);
 }
 
 void TestHeadYawMath::multiCalibrationRecords()

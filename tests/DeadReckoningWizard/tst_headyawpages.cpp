@@ -12,6 +12,7 @@
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
+#include "DeadReckoningWizard/headpitchcalibration.h"
 #include "Visualizers/CalibrationPlots/spotgraphwidget.h"
 #include "Visualizers/CalibrationPlots/windowlineplot.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 #include <cmath>
 #include <memory>
@@ -105,6 +107,7 @@ private slots:
     void init();
     void stepsQueueTheHeadYawPages();
     void calibrationSamplesAtCompassPoints();
+    void calibrationMeansTheValuesPresent();
     void verificationFitsAndWraps();
     void verificationRefusesWithoutALine();
     void headingPagesRun();
@@ -220,6 +223,73 @@ void TestHeadYawPages::calibrationSamplesAtCompassPoints()
     QVERIFY(!page->validatePage());
     QCOMPARE(ErrorReporter::Last().second,
              QString("Error - A minimum of one representative head angle is required for regression analysis."));
+}
+
+// A 1 Hz heading in a 10 Hz file: South across +-180 on its first 200
+// rows, nothing on the next 100, East after that with one more gap. Each
+// marked stretch averages the headings it holds, unwrapped across the
+// rows between them; one without any is refused, named.
+void TestHeadYawPages::calibrationMeansTheValuesPresent()
+{
+    const double no = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(400, no);
+    for (int i = 0; i < 400; i += 10) {
+        if (i < 200)
+            heading[size_t(i)] = (i / 10) % 2 ? -179.0 : 179.0;
+        else if (i >= 300 && i != 350)
+            heading[size_t(i)] = 90.0;
+    }
+    auto data = TestSupport::MakeColumnDataSet({"Other", "Head_Yaw_Angle"}, {std::vector<double>(400, 1.0), heading});
+    BreltWizard wizard(data.get(), nullptr);
+    wizard.resize(900, 900);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    YawTick(wizard, {"Head Yaw Regression"});
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 12);
+    auto* page = qobject_cast<HeadYawCallibrationPage*>(wizard.currentPage());
+    QCoreApplication::processEvents();
+    HeadYawCollection* samples = *wizard.GetHeadYawCollectionField();
+    // The curve is unwrapped across the rows without a value.
+    QCOMPARE(page->GetSeries()[10], 181.0);
+    QVERIFY(std::isnan(page->GetSeries()[5]));
+    page->GetWindowBox()->setValue(50);
+    TimeAxis* axis = page->GetPlot()->GetTimeAxis();
+
+    QTest::mousePress(page->GetPlot(), Qt::LeftButton, Qt::NoModifier, QPoint(YawRowX(axis, 60), 10));
+    int from = 0, to = 0;
+    QVERIFY(page->GetPlot()->GetWindowRange(from, to));
+    // The headings present there, each a step of 2 degrees across +-180
+    // from the one before.
+    double unwrapped = no, sum = 0.0;
+    int present = 0;
+    for (int r = from; r < to; ++r) {
+        if (std::isnan(heading[size_t(r)]))
+            continue;
+        unwrapped = present == 0 ? heading[size_t(r)] : unwrapped + (heading[size_t(r)] < 0 ? 2.0 : -2.0);
+        sum += unwrapped;
+        ++present;
+    }
+    QVERIFY(present >= 4);
+    ModalSeam::PushAnswer(QString("South"));
+    page->addYawSample();
+    QCOMPARE(samples->GetSampleCount(), 1);
+    QCOMPARE(samples->GetSample(0)->GetMeanAngle(), sum / present);
+    QVERIFY(std::fabs(std::fabs(samples->GetSample(0)->GetMeanAngle()) - 180.0) <= 1.0);
+
+    QTest::mousePress(page->GetPlot(), Qt::LeftButton, Qt::NoModifier, QPoint(YawRowX(axis, 250), 10));
+    QVERIFY(page->GetPlot()->GetWindowRange(from, to));
+    ModalSeam::PushAnswer(QString("West"));
+    page->addYawSample();
+    QCOMPARE(samples->GetSampleCount(), 1);
+    QCOMPARE(ErrorReporter::Last().second, HeadPitchCalibration::NoValueText("Head_Yaw_Angle", from, to));
+
+    QTest::mousePress(page->GetPlot(), Qt::LeftButton, Qt::NoModifier, QPoint(YawRowX(axis, 350), 10));
+    ModalSeam::PushAnswer(QString("East"));
+    page->addYawSample();
+    QCOMPARE(samples->GetSampleCount(), 2);
+    QCOMPARE(samples->GetSample(1)->GetMeanAngle(), 90.0);
+    QVERIFY(page->validatePage());
 }
 
 void TestHeadYawPages::verificationFitsAndWraps()

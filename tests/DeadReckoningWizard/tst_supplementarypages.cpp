@@ -1680,6 +1680,17 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
          fixes,
          "",
          ""},
+        // Aligned columns with a fix missing on one line: its latitude and
+        // longitude are missing samples, the altitude stays under its name.
+        {"aligned columns, blanks at a fix's place",
+         "  Hour  Min  Sec      Lat     Lon    Alt\n    10    0    1   51.500  -3.250   12.5\n"
+         "    10    0    4                     13.0\n    10    0    7   51.625  -3.300   12.0\n",
+         {"Alt"},
+         {{10, 0, 1, 51.5, -3.25, 12.5}, {10, 0, 4, qQNaN(), qQNaN(), 13}, {10, 0, 7, 51.625, -3.3, 12}},
+         "Empty fields in columns of numbers are missing samples, read as no value: column 4 (GPS_Latitude): 1 "
+         "field, first on line 3; column 5 (GPS_Longitude): 1 field, first on line 3.",
+         "Empty fields in columns of numbers are missing samples, read as no value: column 4 (Lat): 1 field, first "
+         "on line 3; column 5 (Lon): 1 field, first on line 3."},
         // The notes of the main import, which go on here with Next.
         {"an empty field, a column of percentages",
          "Hour;Min;Sec;Lat;Lon;Alt;Anteil\n10;0;1;51,5;-3,25;;12,5 %\n10;0;4;51,625;-3,3;1.020,25;13 %\n",

@@ -134,6 +134,8 @@ private slots:
     void spaceSeparated();
     void writersLayouts_data();
     void writersLayouts();
+    void alignedColumnsReadByPlace_data();
+    void alignedColumnsReadByPlace();
     void firstBytesAreRefused_data();
     void firstBytesAreRefused();
     void wideTextWithoutMarkIsRead_data();
@@ -642,6 +644,194 @@ void TestDelimiterDetector::writersLayouts()
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
     QCOMPARE(picked.names, names);
     QCOMPARE(picked.startRow, layout.startRow);
+}
+
+// Columns aligned with blanks, as fixed-width loggers, printf widths and R's
+// print() write them, read on the page's road: a field belongs to the column
+// under whose place it stands, so a blank at a column's place (a sensor
+// dropout in a middle column, a magnetometer on one line in five) is a
+// missing sample there, told under that column's name, never the next
+// column's value moved left; so are the places of a line that ends early.
+// Fields between single spaces keep each space a separator, and a
+// names line that ends in a blank over runs of blanks names the columns the
+// values stand in.
+namespace {
+
+// A fixed-width line: each value right-aligned in its width; an empty text
+// leaves the place blank; blanks at the line's end go, as loggers write.
+QByteArray Aligned(const QStringList& values, const QVector<int>& widths)
+{
+    QString line;
+    for (int j = 0; j < values.size(); ++j)
+        line += values.at(j).rightJustified(widths.at(j));
+    while (line.endsWith(' '))
+        line.chop(1);
+    return line.toUtf8() + '\n';
+}
+
+QString Number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+void TestDelimiterDetector::alignedColumnsReadByPlace_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Table>("values");
+    QTest::addColumn<QString>("note"); // under the preview; empty: none
+    const double T = kText;
+    const double N = qQNaN();
+
+    // A magnetometer blank on one line in five (500 of 2,500), before the
+    // depth.
+    {
+        const QVector<int> widths{8, 10, 10, 8};
+        QByteArray text = Aligned({"Time", "Mag_X", "Depth", "Temp"}, widths);
+        Table values;
+        for (int i = 0; i < 2500; ++i) {
+            const bool mag = i % 5 != 0;
+            const double time = i * 0.025;
+            const double magX = 0.25 * (i % 17) - 2;
+            const double depth = -(i % 301) * 0.5;
+            const double temp = 13 + (i % 9) * 0.125;
+            const QStringList fields{Number(time, 3), mag ? Number(magX, 2) : QString(), Number(depth, 2),
+                                     Number(temp, 3)};
+            text += Aligned(fields, widths);
+            values.append({fields.at(0).toDouble(), mag ? fields.at(1).toDouble() : N, fields.at(2).toDouble(),
+                           fields.at(3).toDouble()});
+        }
+        QTest::newRow("a magnetometer on one line in five")
+            << text << QStringList{"Time", "Mag_X", "Depth", "Temp"} << values
+            << "Empty fields in columns of numbers are missing samples, read as no value: column 2 (Mag_X): 500 "
+               "fields, first on line 2.";
+    }
+    // A pressure sensor's dropout on 30 lines: depth and pressure blank in
+    // the middle of lines of a date, a time, temperature and light.
+    {
+        const QVector<int> widths{10, 14, 9, 10, 7, 7};
+        QByteArray text = Aligned({"Date", "Time", "Depth", "Pressure", "Temp", "Light"}, widths);
+        Table values;
+        for (int i = 0; i < 400; ++i) {
+            const bool dropout = i >= 200 && i < 230;
+            const QString time = QStringLiteral("08:%1:%2.%3")
+                                     .arg(i / 2400, 2, 10, QChar('0'))
+                                     .arg(i / 40 % 60, 2, 10, QChar('0'))
+                                     .arg(i % 40 * 25, 3, 10, QChar('0'));
+            const double depth = -12.5 - (i % 23) * 0.25;
+            const double pressure = 1013.25 + (i % 23) * 25.5;
+            const double temp = 12.5 + (i % 5) * 0.5;
+            const double light = 100 + i % 7;
+            text += Aligned({"2024-03-12", time, dropout ? QString() : Number(depth, 2),
+                             dropout ? QString() : Number(pressure, 2), Number(temp, 2), Number(light, 0)},
+                            widths);
+            values.append({T, T, dropout ? N : depth, dropout ? N : pressure, temp, light});
+        }
+        QTest::newRow("a dropout in middle columns on 30 lines, dates and times")
+            << text << QStringList{"Date", "Time", "Depth", "Pressure", "Temp", "Light"} << values
+            << "Empty fields in columns of numbers are missing samples, read as no value: column 3 (Depth): 30 "
+               "fields, first on line 202; column 4 (Pressure): 30 fields, first on line 202.\n"
+               "Columns that hold no number (dates, times, text) are left out on Finish: column 1 (Date), "
+               "column 2 (Time).";
+    }
+    // Blanks in the middle and at the end of lines, no names line.
+    {
+        const QVector<int> widths{7, 9, 9, 9};
+        QByteArray text;
+        Table values;
+        for (int i = 0; i < 60; ++i) {
+            const bool second = i % 4 != 1;
+            const bool last = i % 3 != 2;
+            const double a = i;
+            const double b = -1.5 * i;
+            const double c = 0.125 * i;
+            const double d = 1000 + i;
+            text += Aligned({Number(a, 0), second ? Number(b, 2) : QString(), Number(c, 3),
+                             last ? Number(d, 1) : QString()},
+                            widths);
+            values.append({a, second ? b : N, c, last ? d : N});
+        }
+        QTest::newRow("blanks in middle and last columns, no names")
+            << text << QStringList() << values
+            << "Empty fields in columns of numbers are missing samples, read as no value: column 2 (Col_2): 15 "
+               "fields, first on line 2; column 4 (Col_4): 20 fields, first on line 3.";
+    }
+    // A behaviour column left blank where nothing was seen: the depth
+    // stays under its name.
+    QTest::newRow("a column of words blank on some lines")
+        << QByteArray("Time  Behaviour   Depth\n"
+                      "0.00  walk        -1.50\n"
+                      "0.25              -1.75\n"
+                      "0.50  dive        -2.00\n"
+                      "0.75  dive        -2.25\n"
+                      "1.00              -2.50\n"
+                      "1.25  rest        -2.75\n")
+        << QStringList{"Time", "Behaviour", "Depth"}
+        << Table{{0, T, -1.5}, {0.25, T, -1.75}, {0.5, T, -2}, {0.75, T, -2.25}, {1, T, -2.5}, {1.25, T, -2.75}}
+        << "Columns that hold no number (dates, times, text) are left out on Finish: column 2 (Behaviour).";
+    // A names line ending in a blank over data with one double space: three
+    // columns, each under its name.
+    QTest::newRow("names ending in a blank over one double space")
+        << QByteArray("Depth Lat Temp \n-250.75  51.1234567 13.5\n-251.5  51.1234601 13.25\n")
+        << QStringList{"Depth", "Lat", "Temp"} << Table{{-250.75, 51.1234567, 13.5}, {-251.5, 51.1234601, 13.25}}
+        << QString();
+    // Between single spaces each space separates, as pandas writes a gap.
+    QTest::newRow("single spaces with gaps stay single")
+        << QByteArray("Depth Lat Temp\n-250.75  13.5\n-251.5 51.1234601 13.25\n -9 \n")
+        << QStringList{"Depth", "Lat", "Temp"} << Table{{-250.75, N, 13.5}, {-251.5, 51.1234601, 13.25}, {N, -9, N}}
+        << "Empty fields in columns of numbers are missing samples, read as no value: column 1 (Depth): 1 field, "
+           "first on line 4; column 2 (Lat): 1 field, first on line 2; column 3 (Temp): 1 field, first on line 4.";
+    QTest::newRow("single spaces, a named column empty on every line")
+        << QByteArray("Depth Lat Temp\n-250.75  13.5\n-251.5  13.25\n")
+        << QStringList{"Depth", "Lat", "Temp"} << Table{{-250.75, N, 13.5}, {-251.5, N, 13.25}}
+        << "Empty fields in columns of numbers are missing samples, read as no value: column 2 (Lat): 2 fields, "
+           "first on line 2.";
+}
+
+void TestDelimiterDetector::alignedColumnsReadByPlace()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, names);
+    QFETCH(Table, values);
+    QFETCH(QString, note);
+    const QString path = TestSupport::WriteFile("aligned.txt", text);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.delimiter, 3);
+    QCOMPARE(layout.names, names);
+    // The page's block and piece borders fall anywhere: read in small
+    // blocks on several threads, as one.
+    for (const int blockBytes : {0, 97}) {
+        DelimitedFileReader reader(path);
+        reader.SetBlockBytes(blockBytes);
+        reader.SetThreadCount(blockBytes ? 3 : 0);
+        const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+        QVERIFY2(read.data, qPrintable(read.error));
+        QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join('|')));
+        QCOMPARE(read.data->GetItemCount(), values.size());
+        QCOMPARE(read.data->GetAttributeCount(), values.first().size());
+        for (int i = 0; i < values.size(); ++i) {
+            for (int j = 0; j < values.at(i).size(); ++j) {
+                const double got = read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText;
+                const double want = values.at(i).at(j);
+                QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
+                         qPrintable(QStringLiteral("row %1 column %2 (%3): %4")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(names.value(j))
+                                        .arg(got, 0, 'g', 17)));
+            }
+        }
+        QStringList shown = names;
+        for (int j = shown.size(); j < values.first().size(); ++j)
+            shown.append(QStringLiteral("Col_%1").arg(j + 1));
+        QCOMPARE(DelimitedImport::NotesText(read.notes, shown, QStringLiteral("Finish")), note);
+    }
+    // Picked by hand, the delimiter derives the same names and places.
+    const DelimitedLayout picked = DelimiterDetector::Propose(path, 3);
+    QCOMPARE(picked.names, names);
+    QCOMPARE(picked.places.size(), layout.places.size());
 }
 
 // What no delimiter gets past is told as itself, by the proposal (the note a

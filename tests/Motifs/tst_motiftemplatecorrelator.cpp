@@ -72,7 +72,7 @@ std::vector<float> DirectRow(const Values& x, int w, int s0, int e0)
         float d = float(sigma * spread);
         if (d == 0.0f)
             d = 1.0f;
-        row[p] = (float(dot) / d) / float(length);
+        row[p] = std::min(std::max((float(dot) / d) / float(length), -1.0f), 1.0f);
         if (!std::isfinite(sigma) || !std::isfinite(mean))
             row[p] = NAN;
     }

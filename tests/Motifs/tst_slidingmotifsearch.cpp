@@ -161,7 +161,8 @@ struct MotifReference
             float d = float(sigma * spread);
             if (d == 0.0f)
                 d = 1.0f;
-            score[p] = noValue[p] || Flat(mean, spread) ? NAN : float(dots[p]) / d / float(m);
+            score[p] = noValue[p] || Flat(mean, spread) ? NAN
+                                                         : std::min(std::max(float(dots[p]) / d / float(m), -1.0f), 1.0f);
         }
         return score;
     }

@@ -180,7 +180,7 @@ void Normalise(float* score, const double* out, const double* means, const doubl
     for (std::int64_t i = 0; i < count; ++i) {
         const double r = spreads[i];
         const double value = (out[i] - (means[i] - level) * filterSum) / (r > 0.0 ? scale * r : 1.0);
-        const double clipped = std::min(1.0, std::max(-1.0, value));
+        const double clipped = std::min(std::max(value, -1.0), 1.0);
         // A window without spread (of its rounding alone) has no score.
         score[i] = r > kFlatShare * std::abs(means[i]) ? static_cast<float>(clipped) : none;
     }
@@ -219,7 +219,7 @@ void ScoreQuietWindows(float* score, const double* x, const double* filter, int 
         double sum = 0.0;
         for (int j = 0; j < m; ++j)
             sum += filter[j] * (window[j] - means[i]);
-        score[i] = static_cast<float>(std::min(1.0, std::max(-1.0, sum / (scale * r))));
+        score[i] = static_cast<float>(std::min(std::max(sum / (scale * r), -1.0), 1.0));
     }
 }
 
