@@ -20,8 +20,12 @@ public:
     // The row after the last one of the stretch.
     int GetTo() const { return m_To; }
     void SetTo(int row) { m_To = row; }
+    // Missing samples of the stretch, left out of its mean.
+    qint64 GetMissing() const { return m_Missing; }
+    void SetMissing(qint64 missing) { m_Missing = missing; }
 
 private:
+    qint64 m_Missing = 0;
     double m_MeanAngle = 0.0;
     double m_RepresentedAngle = 0.0;
     int m_From = 0;

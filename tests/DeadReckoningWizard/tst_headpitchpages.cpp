@@ -239,6 +239,19 @@ void TestHeadPitchPages::calibrationMeansTheValuesPresent()
     QCOMPARE(samples->GetSampleCount(), 1);
     QCOMPARE(samples->GetSample(0)->GetMeanAngle(), 10.0);
     QCOMPARE(page->GetTable()->item(0, 1)->text(), QString("10"));
+    // The table says how many of the stretch's rows were left out.
+    auto missingIn = [&](int first, int last) {
+        int count = 0;
+        for (int r = first; r < last; ++r)
+            count += std::isnan(data->GetValue(r, data->GetAttributeIndex("Head_Pitch_Angle"))) ? 1 : 0;
+        return count;
+    };
+    const HeadAngleSample* first = samples->GetSample(0);
+    QCOMPARE(page->GetTable()->item(0, 2)->text(),
+             QString("%1 to %2 (%3 missing samples left out)")
+                 .arg(first->GetFrom())
+                 .arg(first->GetTo())
+                 .arg(missingIn(first->GetFrom(), first->GetTo())));
 
     PressOnRow(page->GetPlot(), 175); // no value at all
     int from = 0, to = 0;
@@ -254,6 +267,10 @@ void TestHeadPitchPages::calibrationMeansTheValuesPresent()
     page->addHeadSample();
     QCOMPARE(samples->GetSampleCount(), 2);
     QCOMPARE(samples->GetSample(1)->GetMeanAngle(), 30.0);
+    const HeadAngleSample* second = samples->GetSample(1);
+    QCOMPARE(missingIn(second->GetFrom(), second->GetTo()), 1);
+    QCOMPARE(page->GetTable()->item(1, 2)->text(),
+             QString("%1 to %2 (1 missing sample left out)").arg(second->GetFrom()).arg(second->GetTo()));
     QVERIFY(page->validatePage());
 }
 

@@ -113,7 +113,8 @@ QFormLayout* HeadAnglePage::BuildSamplingLayout(const QString& attributeLabel, W
     return form;
 }
 
-bool HeadAnglePage::TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean)
+bool HeadAnglePage::TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean,
+                                   std::int64_t* missing)
 {
     DataSet* data = GetDataSet();
     const int column = m_AttributeBox->currentIndex();
@@ -121,7 +122,7 @@ bool HeadAnglePage::TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, in
     // The window may reach past the last row: only rows of the data count.
     if (!data || !plot->GetWindowRange(from, to) || column < 0 || column >= data->GetAttributeCount()
         || data->GetAttributeName(column) != m_AttributeBox->currentText()
-        || !meanOver(data, column, from, to, mean, &reason, nullptr)) {
+        || !meanOver(data, column, from, to, mean, &reason, missing)) {
         ErrorReporter::Show(this, tr("Error"), reason.isEmpty() ? tr("Error - Invalid selection on graph..") : reason);
         return false;
     }
@@ -134,7 +135,12 @@ QStringList HeadAnglePage::SampleCells(const HeadAngleSample& sample, const doub
                       QString::number(sample.GetMeanAngle(), 'g', 6)};
     if (adjusted)
         cells.append(QString::number(*adjusted, 'g', 6));
-    cells.append(QStringLiteral("%1 to %2").arg(sample.GetFrom()).arg(sample.GetTo()));
+    QString rows = QStringLiteral("%1 to %2").arg(sample.GetFrom()).arg(sample.GetTo());
+    if (sample.GetMissing() == 1)
+        rows += tr(" (1 missing sample left out)");
+    else if (sample.GetMissing() > 1)
+        rows += tr(" (%1 missing samples left out)").arg(sample.GetMissing());
+    cells.append(rows);
     return cells;
 }
 

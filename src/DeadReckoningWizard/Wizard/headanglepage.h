@@ -76,9 +76,12 @@ protected:
     // data set's column of its name; a window without any value shows the
     // engine's reason, any other failure "Error - Invalid selection on
     // graph..", and gives false.
-    bool TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean);
+    // *missing (when given) counts the missing samples left out.
+    bool TakeWindowMean(WindowLinePlot* plot, WindowMean meanOver, int& from, int& to, double& mean,
+                        std::int64_t* missing = nullptr);
     // The sample's row in the results table: represented angle, mean angle,
-    // `adjusted` when given (6 significant digits) and "<from> to <to>".
+    // `adjusted` when given (6 significant digits) and "<from> to <to>",
+    // followed by "(n missing samples left out)" where the stretch held any.
     static QStringList SampleCells(const HeadAngleSample& sample, const double* adjusted = nullptr);
 
     // Verification pages: the "Regression Results" box with the column box

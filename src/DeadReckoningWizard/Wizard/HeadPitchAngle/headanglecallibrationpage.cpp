@@ -91,11 +91,13 @@ void HeadAngleCallibrationPage::addHeadSample()
         ModalSeam::GetInt(this, tr("Angle Represented"), tr("Angle Represented by selection:"), 0, -180, 180, 1, &ok);
     int from = 0, to = 0;
     double mean = 0.0;
-    if (!ok || !TakeWindowMean(m_Plot, HeadPitchCalibration::MeanOver, from, to, mean))
+    std::int64_t missing = 0;
+    if (!ok || !TakeWindowMean(m_Plot, HeadPitchCalibration::MeanOver, from, to, mean, &missing))
         return;
     auto* sample = new HeadAngleSample();
     sample->SetFrom(from);
     sample->SetTo(to);
+    sample->SetMissing(missing);
     sample->SetRepresentedAngle(double(angle));
     sample->SetMeanAngle(mean);
     samples->AddSample(sample);

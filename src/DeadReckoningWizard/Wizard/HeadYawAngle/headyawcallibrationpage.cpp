@@ -106,11 +106,13 @@ void HeadYawCallibrationPage::addYawSample()
     const int position = points.indexOf(chosen);
     int from = 0, to = 0;
     double mean = 0.0;
-    if (!ok || position < 0 || !TakeWindowMean(m_Plot, HeadYawMath::HeadingMeanOver, from, to, mean))
+    std::int64_t missing = 0;
+    if (!ok || position < 0 || !TakeWindowMean(m_Plot, HeadYawMath::HeadingMeanOver, from, to, mean, &missing))
         return;
     auto* sample = new HeadYawSample();
     sample->SetFrom(from);
     sample->SetTo(to);
+    sample->SetMissing(missing);
     sample->SetRepresentedAngle(double(position) * 45.0);
     sample->SetMeanAngle(mean);
     sample->SetAdjustedMeanAngle(HeadYawMath::AdjustedMeanAngle(mean, sample->GetRepresentedAngle()));
