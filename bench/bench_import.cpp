@@ -22,6 +22,18 @@
 // fread and the pandas C parser on the same file, and beside an older build
 // of this program when one is given.
 //
+// BM_ImportBesideFread (only when named: minutes on a 1.7 GB file) reads
+// the comma file on one thread and on every core the process may use,
+// beside R's data.table::fread on one thread and on as many, and beside one
+// pass over the file's bytes (the floor), in turn run by run, best of three;
+// it prints wall and CPU seconds, MB/s per core and the ratios to fread.
+// Four cores:
+//   taskset -c 0-3 bench_import --benchmark_filter=BM_ImportBesideFread
+// BM_ImportQuotedLineBreaks (only when named) reads a 24 M-row comma file
+// whose last column holds a note in quotes with a line break every 1,000
+// rows, and the same file with a space in the breaks' place, on one thread:
+// the ratio of the two is the cost of the breaks (goal: at most 1.5).
+//
 // BM_ImportProposedFile reads $KELVORA_IMPORT_FILE as "Open Data File"
 // does: the proposal from its first lines (delimiter, first row, field
 // count), then the read, so that a single-space and an aligned
@@ -52,6 +64,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -310,6 +328,226 @@ void BM_ImportQuotedDecimalCommas(benchmark::State& state)
     state.counters["x_plain"] = quotedBest / plainBest;
 }
 
+// The machine's load average over 1, 5 and 15 minutes.
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The cores this process may run on (taskset narrows them).
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// CPU seconds (user and system) of this process's threads so far.
+double ProcessCpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and CPU seconds of a run (negative where it failed).
+struct Timing
+{
+    double wall = -1;
+    double cpu = -1;
+};
+
+// One read of a comma file by this program on `threads` threads (0: every
+// core).
+Timing KelvoraSeconds(const QString& path, int threads)
+{
+    const double cpu = ProcessCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    DelimitedFileReader reader(path);
+    reader.SetDelimiter(QStringLiteral(","));
+    reader.SetThreadCount(threads);
+    if (!reader.Read()) {
+        std::fprintf(stderr, "read failed: %s\n", qPrintable(reader.GetErrorText()));
+        return {};
+    }
+    std::unique_ptr<DataSet> data = reader.TakeDataSet();
+    return {double(clock.nsecsElapsed()) / 1e9, ProcessCpuSeconds() - cpu};
+}
+
+// The wall and CPU seconds R's data.table::fread reports of its read of the
+// file on `threads` threads (failed where R or data.table is missing).
+Timing FreadSeconds(const QString& path, int threads)
+{
+    const std::string command =
+        "Rscript -e \"suppressMessages(library(data.table)); t <- system.time(d <- fread('"
+        + path.toStdString() + "', header = FALSE, nThread = " + std::to_string(threads)
+        + ")); cat(sprintf('%.3f %.3f\\n', t[['elapsed']], t[['user.self']] + t[['sys.self']]))\" 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    Timing timing;
+    if (std::fscanf(pipe, "%lf %lf", &timing.wall, &timing.cpu) != 2)
+        timing = Timing();
+    pclose(pipe);
+    return timing;
+}
+
+// The floor: one pass over the file's bytes through read(), each byte looked
+// at once (its line feeds counted), on `threads` threads at once, each
+// reading its own stretch of the file.
+Timing MemoryPassSeconds(const QString& path, int threads)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    const double cpu = ProcessCpuSeconds();
+    struct stat info;
+    ::fstat(fd, &info);
+    const std::int64_t size = info.st_size;
+    const std::int64_t chunk = std::int64_t(4) << 20;
+    const std::int64_t chunks = (size + chunk - 1) / chunk;
+    std::int64_t lines = 0;
+    QElapsedTimer clock;
+    clock.start();
+#pragma omp parallel num_threads(threads) reduction(+ : lines)
+    {
+        std::vector<char> buffer(static_cast<size_t>(chunk));
+#pragma omp for schedule(static)
+        for (std::int64_t k = 0; k < chunks; ++k) {
+            const ssize_t got = ::pread(fd, buffer.data(), static_cast<size_t>(chunk), k * chunk);
+            for (ssize_t i = 0; i < got; ++i)
+                lines += buffer[static_cast<size_t>(i)] == '\n';
+        }
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    ::close(fd);
+    benchmark::DoNotOptimize(lines);
+    return {seconds, ProcessCpuSeconds() - cpu};
+}
+
+// The comma file read by this program and by fread, on one core and on all
+// the process may use, in turn run by run (so that the machine's load falls
+// on all alike), beside one pass over the file's bytes (the floor); the best
+// of the runs of each. Run it on four cores with
+// taskset -c 0-3 bench_import --benchmark_filter=BM_ImportBesideFread.
+void BM_ImportBesideFread(benchmark::State& state)
+{
+    const QString path = CommaFile();
+    const double megabytes = double(QFileInfo(path).size()) / 1e6;
+    const int cores = UsableCores();
+    enum { kOne, kFreadOne, kAll, kFreadAll, kFloorOne, kFloorAll, kKinds };
+    // The best wall time of each, and the least CPU time (on a busy machine
+    // the wall time also counts the time other programs held the cores).
+    Timing best[kKinds];
+    auto keep = [&](int kind, Timing t) {
+        if (t.wall <= 0)
+            return;
+        Timing& b = best[kind];
+        b.wall = b.wall < 0 ? t.wall : std::min(b.wall, t.wall);
+        b.cpu = b.cpu < 0 ? t.cpu : std::min(b.cpu, t.cpu);
+    };
+    for (auto _ : state) {
+        keep(kFloorOne, MemoryPassSeconds(path, 1));
+        keep(kOne, KelvoraSeconds(path, 1));
+        keep(kFreadOne, FreadSeconds(path, 1));
+        keep(kFloorAll, MemoryPassSeconds(path, cores));
+        keep(kAll, KelvoraSeconds(path, 0));
+        keep(kFreadAll, FreadSeconds(path, cores));
+    }
+    const char* names[kKinds] = {"Kelvora, 1 core", "fread, 1 thread", "Kelvora, all cores", "fread, all threads",
+                                 "one pass, 1 core", "one pass, all cores"};
+    const int used[kKinds] = {1, 1, cores, cores, 1, cores};
+    std::printf("\n%s (%.0f MB), %d cores usable, best of %lld runs each; load before: %s\n", qPrintable(path),
+                megabytes, cores, static_cast<long long>(state.iterations()), qPrintable(LoadAverage()));
+    std::printf("%-22s %9s %9s %14s %9s\n", "reader", "wall s", "MB/s", "MB/s per core", "CPU s");
+    for (int k = 0; k < kKinds; ++k) {
+        if (best[k].wall < 0) {
+            std::printf("%-22s %9s\n", names[k], "failed");
+            continue;
+        }
+        std::printf("%-22s %9.2f %9.0f %14.0f %9.2f\n", names[k], best[k].wall, megabytes / best[k].wall,
+                    megabytes / best[k].wall / used[k], best[k].cpu);
+    }
+    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+    const double oneCore = ratio(best[kFreadOne].wall, best[kOne].wall);
+    const double allCores = ratio(best[kFreadAll].wall, best[kAll].wall);
+    const double scale = ratio(best[kOne].wall, best[kAll].wall);
+    std::printf("fread 1 thread / Kelvora 1 core:        wall %.2f, CPU %.2f (goal >= 1)\n", oneCore,
+                ratio(best[kFreadOne].cpu, best[kOne].cpu));
+    std::printf("fread all threads / Kelvora all cores:  wall %.2f, CPU %.2f (goal >= 1, on four cores >= 2)\n",
+                allCores, ratio(best[kFreadAll].cpu, best[kAll].cpu));
+    std::printf("Kelvora 1 core / all cores:             wall %.2f (on four cores goal >= 3.5)\n", scale);
+    std::printf("load after: %s\n", qPrintable(LoadAverage()));
+    std::fflush(stdout);
+    state.counters["onecore"] = oneCore;
+    state.counters["allcores"] = allCores;
+    state.counters["scale"] = scale;
+}
+
+// The comma file's rows with a last column of notes, a note every 1,000
+// rows, holding a line break in quotes or a space in its place.
+QString NotesFile(bool breaks)
+{
+    QDir().mkpath(BenchDir());
+    const QString path = QDir(BenchDir()).filePath(breaks ? QStringLiteral("notes-24000000x10-breaks.csv")
+                                                          : QStringLiteral("notes-24000000x10-spaces.csv"));
+    if (QFileInfo::exists(path + QStringLiteral(".complete")))
+        return path;
+    LoggerGenerator::Options options;
+    options.rows = 24000000;
+    options.columns = 9;
+    options.delimiter = ',';
+    options.noteEvery = 1000;
+    options.noteBreaks = breaks;
+    std::string error;
+    if (!LoggerGenerator::WriteFile(options, path.toStdString(), &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
+        std::exit(1);
+    }
+    QFile marker(path + QStringLiteral(".complete"));
+    marker.open(QIODevice::WriteOnly);
+    return path;
+}
+
+// A file whose quotes hold a line break every 1,000 lines against the same
+// file with a space in its place, on one core, in turn run by run; the best
+// of each and their ratio (goal: at most 1.5).
+void BM_ImportQuotedLineBreaks(benchmark::State& state)
+{
+    const QString breaks = NotesFile(true);
+    const QString spaces = NotesFile(false);
+    Timing withBreaks;
+    Timing without;
+    auto keep = [](Timing& best, Timing t) {
+        best.wall = best.wall < 0 ? t.wall : std::min(best.wall, t.wall);
+        best.cpu = best.cpu < 0 ? t.cpu : std::min(best.cpu, t.cpu);
+    };
+    for (auto _ : state) {
+        const Timing a = KelvoraSeconds(spaces, 1);
+        const Timing b = KelvoraSeconds(breaks, 1);
+        if (a.wall < 0 || b.wall < 0) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        keep(without, a);
+        keep(withBreaks, b);
+    }
+    state.counters["spaces_s"] = without.wall;
+    state.counters["breaks_s"] = withBreaks.wall;
+    state.counters["x_spaces"] = withBreaks.wall / without.wall;
+    state.counters["spaces_cpu_s"] = without.cpu;
+    state.counters["breaks_cpu_s"] = withBreaks.cpu;
+    state.counters["x_spaces_cpu"] = withBreaks.cpu / without.cpu;
+}
+
 void BM_ExportDataFile(benchmark::State& state)
 {
     const std::int64_t rows = state.range(0);
@@ -480,11 +718,27 @@ int main(int argc, char** argv)
     // The comparison read only on request (a filter naming it, or a file
     // given): its default file is 1.9 GB.
     bool comparison = !qEnvironmentVariableIsEmpty("KELVORA_IMPORT_FILE");
-    for (int i = 1; i < argc; ++i)
+    bool peers = false;
+    bool breaks = false;
+    for (int i = 1; i < argc; ++i) {
         comparison = comparison || std::strstr(argv[i], "ImportCommaFile");
+        peers = peers || std::strstr(argv[i], "ImportBesideFread");
+        breaks = breaks || std::strstr(argv[i], "ImportQuotedLineBreaks");
+    }
     if (comparison)
         benchmark::RegisterBenchmark("BM_ImportCommaFile", BM_ImportCommaFile)
             ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    // Minutes each, on files of 1.7 GB and more: only when named.
+    if (peers)
+        benchmark::RegisterBenchmark("BM_ImportBesideFread", BM_ImportBesideFread)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    if (breaks)
+        benchmark::RegisterBenchmark("BM_ImportQuotedLineBreaks", BM_ImportQuotedLineBreaks)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);

@@ -347,11 +347,32 @@ void BM_OpenWindow(benchmark::State& state)
         state.SkipWithError("no GL display (run under xvfb-run)");
 }
 
+// Turns the event loop until the view painted a frame (without GL: once).
+void PCoordsWaitForFrame(ParallelCoords* view)
+{
+    if (!view->HasGL() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        QApplication::processEvents();
+        return;
+    }
+    bool swapped = false;
+    const QMetaObject::Connection shown =
+        QObject::connect(view, &QOpenGLWidget::frameSwapped, [&swapped]() { swapped = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!swapped && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(shown);
+}
+
 // A window opened as the menu entry opens it, until its first frame is
-// painted (GenerateVisualisation, shown, exposed, the frame grabbed).
+// painted by the event loop (GenerateVisualisation, shown, exposed, painted;
+// without a display nothing is painted and the wait ends once exposed).
 std::unique_ptr<ParallelCoordsWidget> PCoordsOpenWindow(DataSet* data)
 {
     auto window = std::make_unique<ParallelCoordsWidget>();
+    bool swapped = false;
+    const QMetaObject::Connection shown =
+        QObject::connect(window->GetView(), &QOpenGLWidget::frameSwapped, [&swapped]() { swapped = true; });
     window->SetDataSet(data);
     window->GenerateVisualisation();
     WindowFit::Fit(window.get());
@@ -361,14 +382,18 @@ std::unique_ptr<ParallelCoordsWidget> PCoordsOpenWindow(DataSet* data)
     waited.start();
     while ((!window->windowHandle() || !window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QApplication::processEvents();
-    window->GetView()->grabFramebuffer();
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    while (display && !swapped && waited.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(shown);
     return window;
 }
 
-// One band dragged over the third axis of the window's view, the range
-// taken and the next frame painted.
-void PCoordsBrushWindow(ParallelCoordsWidget* window, int top)
+double PCoordsMsSince(std::chrono::steady_clock::time_point start);
+
+// One band dragged over the third axis of the window's view and the range
+// taken (the rows counted).
+void PCoordsDragBand(ParallelCoordsWidget* window, int top)
 {
     ParallelCoords* view = window->GetView();
     Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(2);
@@ -376,7 +401,14 @@ void PCoordsBrushWindow(ParallelCoordsWidget* window, int top)
     PCoordsMouse(view, QEvent::MouseButtonPress, QPoint(x - 5, top));
     PCoordsMouse(view, QEvent::MouseMove, QPoint(x + 5, top + 40));
     PCoordsMouse(view, QEvent::MouseButtonRelease, QPoint(x + 5, top + 40));
-    view->grabFramebuffer();
+}
+
+// A band dragged and the next frame painted as the program paints it, by
+// the event loop (the view asked for it with update()).
+void PCoordsBrushWindow(ParallelCoordsWidget* window, int top)
+{
+    PCoordsDragBand(window, top);
+    PCoordsWaitForFrame(window->GetView());
 }
 
 double PCoordsMsSince(std::chrono::steady_clock::time_point start)
@@ -445,8 +477,10 @@ void PCoordsPrintSmallSummary()
 
 // The event loop during a brush at 'rows' rows: a timer asks to fire every
 // 5 ms; each time it fires, the time since it last did (or since the brush
-// began) is a gap in which no event was processed. The brush ends when its
-// frame is painted; the time from the last firing to then counts too.
+// began) is a gap in which no event was processed, up to the end of the
+// recount (the mouse release handled). The frame painted after it, one
+// paint event, is timed apart ("frame ms"): it is the view's drawing, not
+// the brush's.
 void BM_BrushEventGap(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -454,6 +488,7 @@ void BM_BrushEventGap(benchmark::State& state)
     std::unique_ptr<ParallelCoordsWidget> window = PCoordsOpenWindow(data);
     double longest = 0.0;
     double totalMs = 0.0;
+    double frameMs = 0.0;
     int top = 60;
     for (auto _ : state) {
         auto last = std::chrono::steady_clock::now();
@@ -465,14 +500,18 @@ void BM_BrushEventGap(benchmark::State& state)
             last = std::chrono::steady_clock::now();
         });
         timer.start();
-        PCoordsBrushWindow(window.get(), top);
-        timer.stop();
+        PCoordsDragBand(window.get(), top);
         longest = std::max(longest, PCoordsMsSince(last));
+        timer.stop();
+        const auto frame = std::chrono::steady_clock::now();
+        PCoordsWaitForFrame(window->GetView());
+        frameMs = std::max(frameMs, PCoordsMsSince(frame));
         totalMs += PCoordsMsSince(start);
         top = top > 300 ? 60 : top + 50;
     }
     state.counters["brush ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["longest gap ms"] = longest;
+    state.counters["frame ms"] = frameMs;
     state.counters["gl"] = window->GetView()->HasGL() ? 1 : 0;
 }
 
@@ -522,6 +561,8 @@ BENCHMARK(BM_GLFrame)->Arg(24'000'000)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_OpenWindow)->Args({24'000'000, 12})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_SmallSetOpenAndBrush)
+    ->Arg(PCoordsLineCollection::kExactRowLimit)
+    ->Arg(PCoordsLineCollection::kExactRowLimit + 1)
     ->Arg(20'000)
     ->Arg(50'000)
     ->Arg(100'000)

@@ -141,6 +141,15 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
             }
             *p++ = c + 1 < numeric ? d : '\n';
         }
+        if (options.noteEvery > 0) {
+            p[-1] = d;
+            if (row % options.noteEvery == options.noteEvery - 1) {
+                const char* note = options.noteBreaks ? "\"seen at\nsurface\"" : "\"seen at surface\"";
+                std::memcpy(p, note, std::strlen(note));
+                p += std::strlen(note);
+            }
+            *p++ = '\n';
+        }
         used = static_cast<size_t>(p - buffer.data());
     }
     if (ok && used)

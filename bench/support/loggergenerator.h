@@ -31,6 +31,11 @@ struct Options
     int sparseEvery = 40;
     // A line of column names first ("Date", "Time", "Acc_X", ...).
     bool names = false;
+    // A last column of notes: empty, but on every `noteEvery`-th row a note
+    // in quotes, with a line break inside (`noteBreaks`) or a space in its
+    // place. 0: no such column.
+    int noteEvery = 0;
+    bool noteBreaks = true;
 };
 
 // One row of numeric channel values (everything after date and time).

@@ -23,6 +23,11 @@ public:
     virtual void Update(qint64 value) = 0;
     virtual void Finish() = 0;
     virtual bool Cancelled() const { return false; }
+    // Called, at least every few tens of milliseconds, while the work waits
+    // for something slow on another thread (BackgroundWork: a search, a
+    // write, a sync) and has no new value to show: a reporter that shows a
+    // dialog lets its event loop run. True when the user cancelled meanwhile.
+    virtual bool Idle() { return false; }
 };
 
 #endif // PROGRESSREPORTER_H

@@ -1,5 +1,6 @@
 #include "cutautomation.h"
 
+#include "Common/backgroundwork.h"
 #include "Common/progressreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/cutcollection.h"
@@ -39,6 +40,7 @@ bool CutAutomation::CheckInputs()
 {
     // Every generator starts here: an earlier run's note is not this one's.
     m_Coverage.clear();
+    m_Cancelled = false;
     if (!m_DataSet) {
         m_Error = QStringLiteral("No data set found");
         return false;
@@ -119,10 +121,30 @@ QString CutAutomation::NoValueText(int attribute, int needed) const
     return ResultCoverage::TooFewValuesText(m_DataSet->GetAttributeName(attribute), present, rows, needed);
 }
 
-void CutAutomation::Phase(const QString& label)
+void CutAutomation::Phase(const QString& label, qint64 maximum)
 {
     if (m_Progress)
-        m_Progress->Start(label, 0);
+        m_Progress->Start(label, maximum);
+}
+
+bool CutAutomation::MeasureCancelled(const std::function<void(ProgressReporter&)>& work)
+{
+    m_Cancelled = false;
+    BackgroundWork::Run(m_Progress, work);
+    return StopIfCancelled();
+}
+
+bool CutAutomation::StopIfCancelled()
+{
+    if (!m_Progress || !m_Progress->Cancelled())
+        return false;
+    m_Cancelled = true;
+    m_Inserted = 0;
+    m_Found = 0;
+    m_Kept = 0;
+    m_Coverage.clear();
+    m_Progress->Finish();
+    return true;
 }
 
 QString CutAutomation::GetNoCutReason() const
@@ -142,6 +164,9 @@ int CutAutomation::InsertRows(std::vector<int> rows)
 {
     m_Found = int(rows.size());
     Phase(QStringLiteral("Inserting %1 cuts").arg(rows.size()));
+    // The last moment a cancel keeps the segments as they were.
+    if (StopIfCancelled())
+        return 0;
     const int made = InsertCutRows(m_CutCollection, m_DataSet->GetItemCount(), std::move(rows), &m_Kept);
     if (m_Progress)
         m_Progress->Finish();
@@ -176,24 +201,30 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
     }
     const int rows = m_DataSet->GetItemCount();
     const double* column = m_DataSet->GetColumnData(attribute);
-    std::vector<float> values(column, column + rows);
     Phase(QStringLiteral("Pairing minima and maxima"));
-    ExtremaPersistence persistence;
-    std::vector<ExtremaPersistence::Pair> pairs;
     std::vector<int> at;
-    if (persistence.RunPersistence(values) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
-        // The first value present stands where row 0 stands without missing
-        // samples: a cut there would only part the missing rows before it.
-        int first = 0;
-        while (first < rows && !std::isfinite(values[size_t(first)]))
-            ++first;
-        at.reserve(pairs.size() * 2);
-        for (const auto& pair : pairs) {
-            for (int row : {pair.maxIndex, pair.minIndex})
-                if (row > first)
-                    at.push_back(row);
+    const bool cancelled = MeasureCancelled([&](ProgressReporter& progress) {
+        std::vector<float> values(column, column + rows);
+        ExtremaPersistence persistence;
+        std::vector<ExtremaPersistence::Pair> pairs;
+        if (persistence.RunPersistence(values, &progress)
+            && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+            // The first value present stands where row 0 stands without
+            // missing samples: a cut there would only part the missing rows
+            // before it.
+            int first = 0;
+            while (first < rows && !std::isfinite(values[size_t(first)]))
+                ++first;
+            at.reserve(pairs.size() * 2);
+            for (const auto& pair : pairs) {
+                for (int row : {pair.maxIndex, pair.minIndex})
+                    if (row > first)
+                        at.push_back(row);
+            }
         }
-    }
+    });
+    if (cancelled)
+        return true;
     m_NothingFound = NoValueText(attribute, kValuesForAPair);
     if (m_NothingFound.isEmpty())
         m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
@@ -211,7 +242,11 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     PIPExtractor extractor;
     extractor.SetDataSet(m_DataSet);
     extractor.SetDistanceMeasure(measure);
-    extractor.Extract(attribute, partitions, minimumDistance, PIPExtractor::ParameterOptions(stopRule));
+    if (MeasureCancelled([&](ProgressReporter& progress) {
+            extractor.Extract(attribute, partitions, minimumDistance, PIPExtractor::ParameterOptions(stopRule),
+                              &progress);
+        }))
+        return true;
     // The pieces tile the rows; cutting at their inner boundaries gives the
     // same segments without the empty ones a range insert leaves at each
     // piece's start.
@@ -255,10 +290,13 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
         m_Error = QStringLiteral("The windows must be shorter than the data (%1 rows)").arg(rows);
         return false;
     }
-    Phase(QStringLiteral("Computing local variance"));
+    Phase(QStringLiteral("Computing local variance"), rows);
     LocalVarianceSegmenter segmenter;
     segmenter.SetDataSet(m_DataSet);
-    segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold);
+    if (MeasureCancelled([&](ProgressReporter& progress) {
+            segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold, &progress);
+        }))
+        return true;
     const QList<int>& cuts = *segmenter.GetCuts();
     // The local variance has no value where its windows hold a missing
     // sample: on a sparse channel that is every row, and the threshold was

@@ -2,6 +2,7 @@
 #define CUTAUTOMATION_H
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CutCollection;
@@ -39,7 +40,10 @@ public:
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     void SetCutCollection(CutCollection* cuts) { m_CutCollection = cuts; }
     // Told about each phase of a long run (optional; the dialog forms show
-    // a progress dialog).
+    // a progress dialog). A method's measure runs on a thread of its own
+    // meanwhile (BackgroundWork), so the reporter's dialog keeps answering;
+    // when the reporter reports a cancel the run stops before it inserts a
+    // cut: WasCancelled(), the segments as they were.
     void SetProgress(ProgressReporter* progress) { m_Progress = progress; }
     QString GetError() const { return m_Error; }
     int GetInsertedCount() const { return m_Inserted; }
@@ -77,7 +81,13 @@ public:
 private:
     bool CheckInputs();
     bool CheckAttribute(int attribute);
-    void Phase(const QString& label);
+    void Phase(const QString& label, qint64 maximum = 0);
+    // Runs a method's measure (read-only on the data) beside the progress;
+    // true when the user cancelled it: the run is then over, nothing cut.
+    bool MeasureCancelled(const std::function<void(ProgressReporter&)>& work);
+    // When the reporter reports a cancel: the run ends (WasCancelled, no
+    // cut, the reporter finished). True then.
+    bool StopIfCancelled();
     // Why an attribute gives no cut when it holds fewer values than the
     // method needs to place one (none, or too few: the missing samples are
     // the cause); "" when it holds enough.

@@ -1,5 +1,7 @@
 #include "extremapersistence.h"
 
+#include "Common/progressreporter.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,9 +14,40 @@ struct PersistenceOrder
     bool operator()(int a, int b) const { return v[a] < v[b] || (v[a] == v[b] && a < b); }
 };
 
+// Samples (or pairs) between two looks at the reporter: a few milliseconds.
+constexpr int kPersistenceSlice = 1 << 20;
+
+bool PersistenceCancelled(const ProgressReporter* progress)
+{
+    return progress && progress->Cancelled();
+}
+
+// Sorts in slices of kPersistenceSlice, then merges them, asking the
+// reporter between steps; the order is total, so the result is std::sort's.
+template <typename Less>
+bool PersistenceSort(std::vector<ExtremaPersistence::Pair>& pairs, Less less, const ProgressReporter* progress)
+{
+    const std::size_t n = pairs.size();
+    const std::size_t slice = kPersistenceSlice;
+    for (std::size_t b = 0; b < n; b += slice) {
+        std::sort(pairs.begin() + std::ptrdiff_t(b), pairs.begin() + std::ptrdiff_t(std::min(n, b + slice)), less);
+        if (PersistenceCancelled(progress))
+            return false;
+    }
+    for (std::size_t width = slice; width < n; width *= 2) {
+        for (std::size_t low = 0; low + width < n; low += 2 * width) {
+            std::inplace_merge(pairs.begin() + std::ptrdiff_t(low), pairs.begin() + std::ptrdiff_t(low + width),
+                               pairs.begin() + std::ptrdiff_t(std::min(n, low + 2 * width)), less);
+            if (PersistenceCancelled(progress))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
+bool ExtremaPersistence::RunPersistence(const std::vector<float>& values, const ProgressReporter* progress)
 {
     m_Pairs.clear();
     if (values.empty())
@@ -23,8 +56,7 @@ bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
     // present, joined over each gap, with their rows as given. A value that
     // is no number has no place in the order the sweep climbs.
     if (std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); })) {
-        PairPresent(values);
-        return true;
+        return PairPresent(values, progress);
     }
     std::vector<int> rows;
     std::vector<float> present;
@@ -34,7 +66,8 @@ bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
             present.push_back(values[k]);
         }
     }
-    PairPresent(present);
+    if (!PairPresent(present, progress))
+        return false;
     for (Pair& pair : m_Pairs) {
         pair.minIndex = rows[size_t(pair.minIndex)];
         pair.maxIndex = rows[size_t(pair.maxIndex)];
@@ -42,11 +75,11 @@ bool ExtremaPersistence::RunPersistence(const std::vector<float>& values)
     return true;
 }
 
-void ExtremaPersistence::PairPresent(const std::vector<float>& values)
+bool ExtremaPersistence::PairPresent(const std::vector<float>& values, const ProgressReporter* progress)
 {
     const int n = static_cast<int>(values.size());
     if (n == 0)
-        return;
+        return true;
     const PersistenceOrder below{values.data()};
     auto lower = [&below](int a, int b) { return a < 0 ? b : (b < 0 ? a : (below(a, b) ? a : b)); };
 
@@ -60,6 +93,8 @@ void ExtremaPersistence::PairPresent(const std::vector<float>& values)
     stack.reserve(64);
     stretchLowest.reserve(64);
     for (int i = 0; i < n; ++i) {
+        if (i % kPersistenceSlice == 0 && PersistenceCancelled(progress))
+            return false;
         int lowest = -1;
         while (!stack.empty() && below(stack.back(), i)) {
             lowest = lower(lowest, stretchLowest.back());
@@ -77,6 +112,10 @@ void ExtremaPersistence::PairPresent(const std::vector<float>& values)
     stack.clear();
     stretchLowest.clear();
     for (int i = n - 1; i >= 0; --i) {
+        if (i % kPersistenceSlice == 0 && PersistenceCancelled(progress)) {
+            m_Pairs.clear();
+            return false;
+        }
         int lowest = -1;
         while (!stack.empty() && below(stack.back(), i)) {
             lowest = lower(lowest, stretchLowest.back());
@@ -92,9 +131,14 @@ void ExtremaPersistence::PairPresent(const std::vector<float>& values)
         stretchLowest.push_back(lower(lowest, i));
     }
 
-    std::sort(m_Pairs.begin(), m_Pairs.end(), [](const Pair& a, const Pair& b) {
+    const auto order = [](const Pair& a, const Pair& b) {
         return a.persistence < b.persistence || (a.persistence == b.persistence && a.minIndex < b.minIndex);
-    });
+    };
+    if (!PersistenceSort(m_Pairs, order, progress)) {
+        m_Pairs.clear();
+        return false;
+    }
+    return true;
 }
 
 bool ExtremaPersistence::GetPairedExtrema(std::vector<Pair>& out, float threshold, bool oneBasedIndices) const

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+class ProgressReporter;
+
 // Topological persistence of the minima and maxima of a sequence: sweeping
 // the values from the lowest up (equal values by index), every local minimum
 // starts a component and every local maximum joins two, pairing itself with
@@ -24,12 +26,13 @@ public:
         float persistence;
     };
 
-    // False for empty data. Each run starts afresh. A value that is not
+    // False for empty data, and (no pairs) when the reporter, asked every
+    // million samples or so, reports a cancel. Each run starts afresh. A value that is not
     // finite is a missing sample: it is left out, and the pairs are those of
     // the values present taken as one sequence, with the indices of the
     // values given (so no missing sample is ever an extremum, and none splits
     // a component).
-    bool RunPersistence(const std::vector<float>& values);
+    bool RunPersistence(const std::vector<float>& values, const ProgressReporter* progress = nullptr);
     // The pairs whose persistence reaches the threshold (0: all), in
     // ascending persistence. False when none qualifies or the threshold is
     // negative.
@@ -39,8 +42,8 @@ public:
     const std::vector<Pair>& GetPairs() const { return m_Pairs; }
 
 private:
-    // The pairs of a sequence without missing samples.
-    void PairPresent(const std::vector<float>& values);
+    // The pairs of a sequence without missing samples; false when cancelled.
+    bool PairPresent(const std::vector<float>& values, const ProgressReporter* progress);
 
     std::vector<Pair> m_Pairs;
 };

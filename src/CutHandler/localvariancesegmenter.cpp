@@ -1,5 +1,6 @@
 #include "localvariancesegmenter.h"
 
+#include "Common/progressreporter.h"
 #include "CutHandler/extremapersistence.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
@@ -38,7 +39,7 @@ struct LocalVarianceRun
 } // namespace
 
 bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindow, int smoothingStep,
-                                     int varianceWindow, double threshold)
+                                     int varianceWindow, double threshold, ProgressReporter* progress)
 {
     m_Cuts.clear();
     m_Measured = 0;
@@ -82,6 +83,13 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
     LocalVarianceRun runs[3];
     std::vector<double> squaredLength(static_cast<size_t>(std::min(n, kLocalVarianceChunk)));
     for (int k0 = 0; k0 < n; k0 += kLocalVarianceChunk) {
+        if (progress) {
+            progress->Update(k0);
+            if (progress->Cancelled()) {
+                m_Measured = 0;
+                return false;
+            }
+        }
         const int k1 = std::min(n, k0 + kLocalVarianceChunk);
         const int j0 = std::min(k0, starts - 1);     // first window start of the chunk
         const int j1 = std::min(k1 - 1, starts - 1); // last one
@@ -139,7 +147,14 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
 
     ExtremaPersistence persistence;
     std::vector<ExtremaPersistence::Pair> pairs;
-    if (persistence.RunPersistence(magnitude) && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
+    if (progress)
+        progress->Update(n);
+    const bool paired = persistence.RunPersistence(magnitude, progress);
+    if (progress && progress->Cancelled()) {
+        m_Measured = 0;
+        return false;
+    }
+    if (paired && persistence.GetPairedExtrema(pairs, float(threshold), false)) {
         m_Cuts.reserve(static_cast<int>(pairs.size()));
         for (const auto& pair : pairs)
             m_Cuts.append(pair.maxIndex);

@@ -4,6 +4,7 @@
 #include <QList>
 
 class DataSet;
+class ProgressReporter;
 
 // Finds sharp transitions in three acceleration channels: each is smoothed by
 // windowed means, the local variance of the smoothed channels is combined
@@ -26,8 +27,11 @@ public:
     // windows hold missing samples.
     int GetMeasuredRows() const { return m_Measured; }
     // False (no cuts) when an attribute is out of range, a window or the
-    // step is below 1, or a window is not shorter than the data.
-    bool Compute(const int attributes[3], int smoothingWindow, int smoothingStep, int varianceWindow, double threshold);
+    // step is below 1, or a window is not shorter than the data, and when
+    // the reporter (given the rows done chunk by chunk, a few milliseconds
+    // apart) reports a cancel.
+    bool Compute(const int attributes[3], int smoothingWindow, int smoothingStep, int varianceWindow, double threshold,
+                 ProgressReporter* progress = nullptr);
     // Population variance of values[start .. start + window - 1], summed in
     // single precision.
     static float Variance(int start, const double* values, int window);

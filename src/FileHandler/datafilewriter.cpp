@@ -1,5 +1,6 @@
 #include "datafilewriter.h"
 
+#include "Common/backgroundwork.h"
 #include "Common/csvcell.h"
 #include "Common/numbertext.h"
 #include "Common/progressreporter.h"
@@ -182,10 +183,22 @@ bool DataFileWriter::Write(ProgressReporter* progress)
 #pragma omp task firstprivate(block)
                     text.Make(*block);
                 }
-                for (int b = 0; b < count && !stop; ++b) {
-                    const RowBlock& block = rounds[current][static_cast<size_t>(b)];
-                    stop = !file.Write(block.text.data(), static_cast<qint64>(block.size));
-                }
+                // The system may hold a write up for a long while (a disk
+                // behind its cache): the round goes out on a thread of its
+                // own while this one keeps the dialog answering, and a
+                // cancel stops it between blocks.
+                const std::vector<RowBlock>& written = rounds[current];
+                BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
+                    for (int b = 0; b < count && !stop; ++b) {
+                        if (relay.Cancelled()) {
+                            m_Cancelled = true;
+                            stop = true;
+                            break;
+                        }
+                        const RowBlock& block = written[static_cast<size_t>(b)];
+                        stop = !file.Write(block.text.data(), static_cast<qint64>(block.size));
+                    }
+                });
                 const int done = rounds[current][static_cast<size_t>(count - 1)].to;
                 if (!stop && progress) {
                     if (done - shown >= step || done == rows) {
@@ -206,8 +219,12 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     // The writer's destructor leaves the old file as it was.
     if (m_Cancelled)
         return false;
-    // The caller shows "Error writing file: " before this text.
-    if (!file.Commit()) {
+    // The caller shows "Error writing file: " before this text. The sync
+    // of a large file takes seconds: it runs beside the dialog too (a
+    // cancel comes too late by then; the file is whole).
+    bool committed = false;
+    BackgroundWork::Run(progress, [&](ProgressReporter&) { committed = file.Commit(); });
+    if (!committed) {
         m_ErrorText = file.GetReason();
         return false;
     }

@@ -196,7 +196,16 @@ inline const char* LineEnd(const char* p, const char* end, const char** next)
 qint64 CountLines(const char* begin, const char* end)
 {
     qint64 lines = 0;
-    for (const char* p = begin; p != end; ++p)
+    const char* p = begin;
+    // Runs of 64 bytes with a small counter, which the compiler makes vector
+    // compares of.
+    for (; end - p >= 64; p += 64) {
+        unsigned run = 0;
+        for (int k = 0; k < 64; ++k)
+            run += p[k] == '\n' ? 1u : 0u;
+        lines += run;
+    }
+    for (; p != end; ++p)
         lines += *p == '\n';
     return lines + (end != begin && end[-1] != '\n');
 }
@@ -230,6 +239,17 @@ QByteArray CompleteCharacters(const char* begin, const char* end)
 
 } // namespace
 
+// A record of a block that spans lines (a text in quotes holds a line
+// break), as offsets into the block: where it starts, its line feed (or the
+// text's end) and where the next record starts. Every other record of a
+// block is one line.
+struct DelimitedFileReader::RecordSpan
+{
+    size_t begin;
+    size_t end;
+    size_t next;
+};
+
 // The file as blocks of whole lines: every line of a block ends with its
 // line feed except the file's last one, which may have none. UTF-8 (the
 // usual case) is read straight into the block; a file that announces UTF-16
@@ -243,6 +263,8 @@ public:
     {
         TextBuffer buffer;
         size_t size = 0;
+        // Its records that span lines, in order (SetRecords).
+        std::vector<RecordSpan> spans;
         const char* begin() const { return buffer.data(); }
         const char* end() const { return buffer.data() + size; }
     };
@@ -330,49 +352,31 @@ public:
                 }
                 continue;
             }
-            if (m_Eof) {
-                cut = size; // at the end of the file every line and record is whole
-                break;
-            }
             const void* feed = size > scanned ? memrchr(buffer.data() + scanned, '\n', size - scanned) : nullptr;
-            if (feed) {
-                cut = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
-                // Whole records, where a text in quotes may hold line breaks;
-                // at the end of the file every record is whole.
+            if (feed || m_Eof) {
+                // At the end of the file every line and record is whole.
+                cut = m_Eof ? size : static_cast<size_t>(static_cast<const char*>(feed) - buffer.data()) + 1;
+                if (m_Eof) {
+                    EndOfText(buffer.data(), &cut, &size);
+                    CompleteLastLine(buffer, &size);
+                    cut = size;
+                }
+                // Whole records, where a text in quotes may hold line breaks.
                 if (m_Records)
-                    cut = m_Eof ? size : RecordCut(buffer.data(), cut, size);
+                    cut = RecordCut(buffer.data(), cut, size, &block->spans);
                 if (cut > 0 || m_Eof)
                     break;
             }
             scanned = size;
-            if (m_Eof) {
-                cut = size;
-                break;
-            }
             if (limit - size < room) {
                 // One line longer than the block.
                 limit *= 2;
                 GrowText(buffer, limit);
             }
         }
-        if (m_Eof && cut == size)
-            EndOfText(buffer.data(), &cut, &size);
         m_Carry.assign(buffer.begin() + static_cast<std::ptrdiff_t>(cut),
                        buffer.begin() + static_cast<std::ptrdiff_t>(size));
         block->size = cut;
-        if (m_Eof && m_Carry.empty() && cut > 0 && buffer[cut - 1] != '\n' && !m_Decoder && !m_Windows1252) {
-            // The file's last line, without a line feed.
-            const char* begin = buffer.data();
-            const void* feed = memrchr(begin, '\n', cut);
-            const char* line = feed ? static_cast<const char*>(feed) + 1 : begin;
-            if (EndsInsideCharacter(line, begin + cut)) {
-                const QByteArray whole = CompleteCharacters(line, begin + cut);
-                const size_t at = static_cast<size_t>(line - begin);
-                GrowText(buffer, at + static_cast<size_t>(whole.size()));
-                std::memcpy(buffer.data() + at, whole.constData(), static_cast<size_t>(whole.size()));
-                block->size = at + static_cast<size_t>(whole.size());
-            }
-        }
         m_HandedOut += static_cast<qint64>(block->size);
         return block->size > 0;
     }
@@ -476,6 +480,25 @@ private:
         return out - to;
     }
 
+    // The file's last line of text[0, *size), where it has no line feed and
+    // ends inside a multi-byte character, made what a text stream reads
+    // (before its records are found, as they are in that text).
+    void CompleteLastLine(TextBuffer& buffer, size_t* size)
+    {
+        const char* begin = buffer.data();
+        if (*size == 0 || begin[*size - 1] == '\n' || m_Decoder || m_Windows1252)
+            return;
+        const void* feed = memrchr(begin, '\n', *size);
+        const char* line = feed ? static_cast<const char*>(feed) + 1 : begin;
+        if (!EndsInsideCharacter(line, begin + *size))
+            return;
+        const QByteArray whole = CompleteCharacters(line, begin + *size);
+        const size_t at = static_cast<size_t>(line - begin);
+        GrowText(buffer, at + static_cast<size_t>(whole.size()));
+        std::memcpy(buffer.data() + at, whole.constData(), static_cast<size_t>(whole.size()));
+        *size = at + static_cast<size_t>(whole.size());
+    }
+
     // The end of the file's text, text[0, *size) with *cut == *size: NUL
     // bytes an SD card leaves after the last line are no line; and where the
     // file grew since the read began, a last line without its line end was
@@ -560,8 +583,9 @@ private:
     QByteArray m_Upper[128];   // Windows-1252 bytes 0x80-0xFF as UTF-8
     std::vector<char> m_Raw;   // bytes read before decoding
     // The end of the last whole record of text[0, size) that ends within
-    // [0, cut); 0 where none does.
-    size_t RecordCut(const char* text, size_t cut, size_t size);
+    // [0, cut); 0 where none does. The records before it that span lines
+    // into spans.
+    size_t RecordCut(const char* text, size_t cut, size_t size, std::vector<RecordSpan>* spans);
 
     const LineSplitter* m_Records = nullptr;
     int m_SkipLines = 0;
@@ -764,10 +788,11 @@ public:
     }
 
     int DelimiterLength() const { return m_Delimiter.size(); }
+    // Without plain numbers every field goes the long way (ReadSlowField).
+    void SetPlainNumbers(bool plain) { m_SingleByte = m_SingleByte && plain; }
     bool Blanks() const { return m_Blanks; }
     // Whether a field in quotes may hold line breaks (a record is then read
-    // whole, RecordEnd), as a file where a quote was left open at a line's
-    // end is read once more.
+    // whole, RecordEnd), as the reader reads every file.
     void SetRecords(bool records) { m_Records = records; }
     bool Records() const { return m_Records; }
 
@@ -783,12 +808,6 @@ public:
         if (!m_Records)
             return LineEnd(p, end, next);
         return ScanRecord(p, end, final, next);
-    }
-    // Whether a line leaves a text in quotes open at its end.
-    bool OpensQuote(const char* begin, const char* end) const
-    {
-        const char* next = nullptr;
-        return std::memchr(begin, '"', static_cast<size_t>(end - begin)) && !ScanRecord(begin, end, false, &next);
     }
     const char* ScanRecord(const char* p, const char* end, bool final, const char** next) const
     {
@@ -1369,21 +1388,36 @@ void DelimitedFileReader::BlockSource::SetRecords(const LineSplitter* splitter, 
     m_SkipLines = skipLines;
 }
 
-size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut, size_t size)
+size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut, size_t size,
+                                                   std::vector<RecordSpan>* spans)
 {
+    spans->clear();
     const char* whole = text;
     const char* p = text;
+    const char* const limit = text + cut;
     // The lines before the start row are lines, whatever quotes they hold.
     int skipped = 0;
-    for (; skipped < m_SkipLines && p < text + cut; ++skipped) {
+    for (; skipped < m_SkipLines && p < limit; ++skipped) {
         LineEnd(p, text + size, &p);
         whole = p;
     }
     m_SkipLines -= skipped;
-    while (p < text + cut) {
+    while (p < limit) {
+        // The lines before the next quote are records of one line each.
+        const void* found = std::memchr(p, '"', static_cast<size_t>(limit - p));
+        if (!found)
+            return cut;
+        const char* quote = static_cast<const char*>(found);
+        const void* feed = memrchr(p, '\n', static_cast<size_t>(quote - p));
+        p = feed ? static_cast<const char*>(feed) + 1 : p;
+        whole = p;
         const char* next = nullptr;
-        if (!m_Records->RecordEnd(p, text + size, m_Eof, &next) || next > text + cut)
+        const char* end = m_Records->RecordEnd(p, text + size, m_Eof, &next);
+        if (!end || next > limit)
             break;
+        if (std::memchr(p, '\n', static_cast<size_t>(end - p)))
+            spans->push_back({static_cast<size_t>(p - text), static_cast<size_t>(end - text),
+                              static_cast<size_t>(next - text)});
         whole = next;
         p = next;
     }
@@ -1417,6 +1451,10 @@ struct DelimitedFileReader::Piece
 
     const char* begin = nullptr;
     const char* end = nullptr;
+    // The records of the piece that span lines, in order.
+    const char* spanBase = nullptr; // what their offsets count from
+    const RecordSpan* spans = nullptr;
+    const RecordSpan* spansEnd = nullptr;
     qint64 lines = 0;
     int rows = 0;
     size_t capacity = 0;
@@ -1454,7 +1492,6 @@ struct DelimitedFileReader::Piece
     // left out: how many, and the first few.
     DigitFields leftOut;
     std::vector<qint64> leftOutLines;
-    bool openQuote = false; // a field's quotes left open at its line's end
     bool outOfMemory = false;
     std::string joined; // a long line as LineSplitter::JoinText reads it
 
@@ -1494,21 +1531,23 @@ struct DelimitedFileReader::Piece
         const char* next = begin;
         LineNotes notes = Notes();
         qint64 nextLine = 1; // the line the next record starts on
-        const bool records = splitter.Records();
-        // Lines are looked at for a text in quotes with a line break only
-        // where the piece holds a quote at all.
-        const bool quotes = !records && std::memchr(begin, '"', static_cast<size_t>(end - begin)) != nullptr;
+        const RecordSpan* span = spans;
         while (next != end) {
             const char* lineBegin = next;
-            const char* lineEnd = records ? splitter.ScanRecord(lineBegin, end, true, &next) : LineEnd(lineBegin, end, &next);
+            const char* lineEnd = nullptr;
             line = nextLine;
-            nextLine += records ? CountLines(lineBegin, next) : 1;
+            if (span != spansEnd && spanBase + span->begin == lineBegin) {
+                // A record whose quotes hold line breaks (BlockSource found it).
+                lineEnd = spanBase + span->end;
+                next = spanBase + span->next;
+                nextLine += CountLines(lineBegin, next);
+                ++span;
+            } else {
+                lineEnd = LineEnd(lineBegin, end, &next);
+                ++nextLine;
+            }
             int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                             &notes, groups, pointsKnown);
-            // Read line by line, such a text has the file read once more
-            // with whole records.
-            if (quotes && !openQuote)
-                openQuote = splitter.OpensQuote(lineBegin, lineEnd);
+                                       &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
             if (count < fields && splitter.HasPlaces()
@@ -1579,7 +1618,6 @@ private:
         longLines = DigitFields();
         leftOut = DigitFields();
         leftOutLines.clear();
-        openQuote = false;
         evidence = Evidence();
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
@@ -1804,7 +1842,6 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetTrailingDelimiter(layout.trailingDelimiter);
     SetBlankRuns(layout.blankRuns);
     SetColumnPlaces(layout.places);
-    m_QuotedBreaks = layout.quotedLineBreaks;
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
     m_FooterLines = layout.footerLines;
 }
@@ -1964,6 +2001,11 @@ void DelimitedFileReader::SetThreadCount(int threads)
     m_ThreadCount = qMax(0, threads);
 }
 
+void DelimitedFileReader::SetPlainNumbers(bool plain)
+{
+    m_PlainNumbers = plain;
+}
+
 void DelimitedFileReader::SetBlockBytes(int bytes)
 {
     m_BlockBytes = qMax(0, bytes);
@@ -2014,13 +2056,9 @@ bool DelimitedFileReader::Read()
     m_Warnings.clear();
     m_DataSet.reset();
     m_PresetGroups = 0;
-    m_Records = m_QuotedBreaks;
     // A second pass where the first read "1.234" as a decimal before a
-    // later field showed that the file groups thousands with points, or
-    // where a field's quotes were left open at its line's end: a text with a
-    // line break, read with its record whole.
+    // later field showed that the file groups thousands with points.
     for (;;) {
-        m_OpenQuote = false;
         m_DataSet.reset();
         m_ColumnHasNumber.clear();
         m_DigitFields.clear();
@@ -2039,12 +2077,6 @@ bool DelimitedFileReader::Read()
             return false;
         try {
             const bool read = ReadOpenFile(&file);
-            if (m_OpenQuote && !m_Records && !m_Cancelled) {
-                m_Records = true;
-                m_Warnings.clear();
-                m_ErrorText.clear();
-                continue;
-            }
             if (!m_RereadGroups || m_PresetGroups) {
                 if (read && m_Mismatches > kMaxMismatches)
                     m_Warnings.append(QStringLiteral("Attribute mis-match at %1 more lines")
@@ -2153,7 +2185,10 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         if (splitter.Blanks())
             splitter.SetPlaces(m_ColumnPlaces);
     }
-    splitter.SetRecords(m_Records);
+    // A text in quotes may hold line breaks anywhere in the file: records
+    // are found as the blocks are read, so that one pass reads them whole.
+    splitter.SetRecords(true);
+    splitter.SetPlainNumbers(m_PlainNumbers);
     source.SetRecords(&splitter, m_StartRow);
     source.SetFooterLines(m_StartColumn == 0 ? m_FooterLines : 0);
     int fields = 0;
@@ -2219,9 +2254,10 @@ bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& spl
         ++text.lineNumber;
     std::vector<double> row(static_cast<size_t>(kMaxColumns) + 1);
     while (text.NextLine(&begin, &end)) {
-        const char* next = nullptr;
-        if (splitter.Records())
-            end = splitter.RecordEnd(begin, text.to, true, &next);
+        if (splitter.Records()) {
+            // The next line starts after the record, as the blocks are cut.
+            end = splitter.RecordEnd(begin, text.to, true, &text.from);
+        }
         const int count = splitter.Split(begin, end, kMaxColumns, row.data(), nullptr);
         if (count > kMaxColumns && m_FieldCount == 0)
             return Fail(TooManyColumnsText());
@@ -2260,9 +2296,7 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
     qint64 textDone = 0;
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
-        // Records whose quotes may hold line breaks are found in order: one
-        // piece a block.
-        parsing->count = CutPieces(text.from, text.to, splitter.Records() ? SIZE_MAX : minPiece, parsing->pieces);
+        parsing->count = CutPieces(text.from, text.to, minPiece, text.block->begin(), text.block->spans, parsing->pieces);
         bool readOutOfMemory = false;
         // What the blocks before this one showed of the file's marks; a
         // piece learns the rest from its own lines.
@@ -2303,11 +2337,19 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
     }
 }
 
-int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces)
+int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minPiece, const char* base,
+                                   const std::vector<RecordSpan>& spans, std::vector<Piece>& pieces)
 {
-    // Cut the block into pieces at line ends.
+    // Cut the block into pieces at record ends: line ends, but for those
+    // inside a record whose quotes hold line breaks.
     const size_t text = static_cast<size_t>(to - from);
     const int wanted = static_cast<int>(std::clamp<size_t>(text / minPiece, 1, pieces.size()));
+    const RecordSpan* span = spans.data();
+    const RecordSpan* const spansEnd = span + spans.size();
+    auto skipSpans = [&](const char* at) {
+        while (span != spansEnd && base + span->next <= at)
+            ++span;
+    };
     int count = 0;
     for (const char* p = from; p != to; ++count) {
         const char* cut = count + 1 >= wanted
@@ -2317,8 +2359,17 @@ int DelimitedFileReader::CutPieces(const char* from, const char* to, size_t minP
             const void* feed = std::memchr(cut, '\n', static_cast<size_t>(to - cut));
             cut = feed ? static_cast<const char*>(feed) + 1 : to;
         }
-        pieces[static_cast<size_t>(count)].begin = p;
-        pieces[static_cast<size_t>(count)].end = cut;
+        Piece& piece = pieces[static_cast<size_t>(count)];
+        skipSpans(p);
+        piece.spanBase = base;
+        piece.spans = span;
+        skipSpans(cut);
+        if (span != spansEnd && base + span->begin < cut)
+            cut = base + span->next; // not inside a record
+        skipSpans(cut);
+        piece.spansEnd = span;
+        piece.begin = p;
+        piece.end = cut;
         p = cut;
     }
     return count;
@@ -2377,7 +2428,6 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
     // the second shows.
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[static_cast<size_t>(i)];
-        m_OpenQuote = m_OpenQuote || piece.openQuote;
         m_Evidence.Take(piece.evidence, *lineNumber);
         const qint64 pointLine = m_Evidence.pointDecimal;
         const qint64 commaLine = m_Evidence.commaDecimal;

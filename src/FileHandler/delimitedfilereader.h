@@ -154,6 +154,11 @@ public:
     // Tests set a few bytes, so that block and piece borders fall inside
     // any small file.
     void SetBlockBytes(int bytes);
+    // Whether a field of plain digits (a sign, a decimal point, an exponent)
+    // is read straight from the text in one pass (the default), or like every
+    // other field the whole way (TextNumber::ReadWritten). Both read every
+    // field alike; tests compare them.
+    void SetPlainNumbers(bool plain);
     // Borrowed; null shows nothing. Replaces the dialog of a
     // DelimitedFileReaderDialog.
     void SetProgressReporter(ProgressReporter* progress);
@@ -259,6 +264,7 @@ private:
     bool OpenFile(QFile& file);
 
     class BlockSource;
+    struct RecordSpan;
     class LineSplitter;
     struct Piece;
     struct PieceSet;
@@ -290,8 +296,12 @@ private:
     bool FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields);
     bool ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
                   std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
-    // A block cut into at most pieces.size() pieces at line ends; their count.
-    static int CutPieces(const char* from, const char* to, size_t minPiece, std::vector<Piece>& pieces);
+    // The text [from, to) of a block cut into at most pieces.size() pieces at
+    // record ends; their count.
+    // The block's text starts at base; its records that span lines are
+    // spans.
+    static int CutPieces(const char* from, const char* to, size_t minPiece, const char* base,
+                         const std::vector<RecordSpan>& spans, std::vector<Piece>& pieces);
     // One round of the read, its tasks taken by the threads as they come
     // free: the next block read into the spare one (when readNext), the
     // block parsed in the round before (when given) appended to the columns
@@ -333,12 +343,8 @@ private:
     int m_FieldCount = 0;
     bool m_TrailingDelimiter = false;
     bool m_BlankRuns = true;
-    // A field's quotes were left open at its line's end (a text with a line
-    // break): the file is read once more with whole records (m_Records).
-    bool m_OpenQuote = false;
-    bool m_Records = false;
-    bool m_QuotedBreaks = false; // the layout saw one: read whole records from the start
     std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
+    bool m_PlainNumbers = true;
     std::vector<Place> m_ColumnPlaces; // aligned columns' places; empty: none decided
     int m_ThreadCount = 0;
     int m_BlockBytes = 0;

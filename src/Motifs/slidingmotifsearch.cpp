@@ -9,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -184,6 +186,10 @@ void SlidingMotifTakeCandidates(std::vector<QList<QPair<int, int>>>& found, int 
     }
 }
 
+// How often the caller's thread lets the event loop run while a chunk is
+// being searched.
+const int kSlidingMotifTick = 20;
+
 // Progress after a chunk whose last seed is centred on `centre`; true when
 // the user cancelled.
 bool SlidingMotifChunkCancelled(ProgressReporter* progress, const QString& label, int centre, int total)
@@ -225,6 +231,83 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     }
     const int h = m_H;
     const int total = m_N - h;
+    const QString label = QCoreApplication::translate("MotifWindow", "Processing %1 of %2");
+    if (progress)
+        progress->Start(label.arg(h).arg(total), total);
+
+    // The seeds are correlated on a thread of their own (with its OpenMP
+    // team), chunk after chunk, while this thread makes the candidates of
+    // the chunks done, shows the progress and lets the event loop run every
+    // tick: no stretch of the run holds the window up, and a cancel stops
+    // the work within a block of rows.
+    SlidingMotifSearchRun run;
+    m_Stop = &run.stop;
+    std::thread worker([this, step, threshold, &run]() { SearchChunks(step, threshold, run); });
+    int lastCentre = h;
+    bool stopped = false;
+    for (;;) {
+        std::deque<SlidingMotifSearchRun::Chunk> ready;
+        bool finished = false;
+        {
+            std::unique_lock<std::mutex> lock(run.mutex);
+            run.wake.wait_for(lock, std::chrono::milliseconds(kSlidingMotifTick),
+                              [&run]() { return run.finished || !run.ready.empty(); });
+            ready.swap(run.ready);
+            finished = run.finished;
+        }
+        run.wake.notify_all(); // room in the queue again
+        for (SlidingMotifSearchRun::Chunk& chunk : ready) {
+            if (stopped)
+                break;
+            SlidingMotifTakeCandidates(chunk.found, chunk.last - chunk.first, m_W, candidates);
+            lastCentre = h + (chunk.last - 1) * step;
+            if (progress && SlidingMotifChunkCancelled(progress, label, lastCentre, total))
+                stopped = true;
+        }
+        if (!stopped && ready.empty() && progress && !finished) {
+            // A turn without a finished chunk: the dialog still answers.
+            stopped = progress->Idle();
+        }
+        if (stopped) {
+            {
+                std::lock_guard<std::mutex> lock(run.mutex);
+                run.stop.store(true);
+            }
+            run.wake.notify_all();
+            break;
+        }
+        if (finished)
+            break;
+    }
+    worker.join();
+    m_Stop = nullptr;
+    if (stopped) {
+        if (!keepOnCancel) {
+            for (MotifInstance* motif : candidates)
+                delete motif;
+            candidates.clear();
+        }
+        if (cancelled)
+            *cancelled = true;
+        progress->Finish();
+        return false;
+    }
+    if (run.outOfMemory) {
+        for (MotifInstance* motif : candidates)
+            delete motif;
+        candidates.clear();
+        m_Error = SlidingMotifMemoryText();
+        if (progress)
+            progress->Finish();
+        return false;
+    }
+    if (progress)
+        progress->Finish();
+    return true;
+}
+
+void SlidingMotifSearch::SearchChunks(int step, double threshold, SlidingMotifSearchRun& run) const
+{
     const int allSeeds = SeedCount(step);
     const int firstSeed = std::min(std::max(0, m_FirstSeed), allSeeds);
     const int endSeed = m_SeedLimit < 0 ? allSeeds : std::min(allSeeds, firstSeed + m_SeedLimit);
@@ -235,6 +318,12 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     if (!searchable || !m_DiagonalFits)
         method = Method::Transform;
 
+    const auto finish = [&run](bool outOfMemory) {
+        std::lock_guard<std::mutex> lock(run.mutex);
+        run.outOfMemory = outOfMemory;
+        run.finished = true;
+        run.wake.notify_all();
+    };
     const int threads = std::max(1, FftEngine::MaxThreads());
     std::vector<Workspace> work;
     std::vector<DiagonalWork> diagonalWork;
@@ -243,47 +332,42 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     try {
         if (searchable && method == Method::Transform) {
             if (!PrepareTransform(threads, work)) {
-                m_Error = SlidingMotifMemoryText();
-                return false;
+                finish(true);
+                return;
             }
         } else if (searchable) {
             perBlock = PrepareDiagonals(step, threads, plan, diagonalWork);
         }
     } catch (const std::bad_alloc&) {
-        m_Error = SlidingMotifMemoryText();
-        return false;
+        finish(true);
+        return;
     }
-
-    const QString label = QCoreApplication::translate("MotifWindow", "Processing %1 of %2");
-    if (progress)
-        progress->Start(label.arg(h).arg(total), total);
-    // Seeds go in chunks: progress and cancel between chunks, the seeds (or
-    // blocks of seeds) of a chunk side by side. A diagonal block always
-    // starts at firstSeed + j * perBlock, whatever the chunk or thread count.
+    // Seeds go in chunks: the seeds (or blocks of seeds) of a chunk side by
+    // side. A diagonal block always starts at firstSeed + j * perBlock,
+    // whatever the chunk or thread count.
     const int chunk = method == Method::Diagonal ? perBlock * threads : threads * 4;
-    // Worker threads only fill plain range lists; the motifs (QObjects) are
-    // made here, on the caller's thread.
-    std::vector<Ranges> found(static_cast<std::size_t>(chunk));
     for (int first = firstSeed; first < endSeed; first += chunk) {
+        if (run.stop.load())
+            break;
         const int last = std::min(endSeed, first + chunk);
+        // Worker threads only fill plain range lists; the motifs (QObjects)
+        // are made on the caller's thread.
+        SlidingMotifSearchRun::Chunk done;
+        done.first = first;
+        done.last = last;
+        done.found.resize(static_cast<std::size_t>(chunk));
         if (searchable && method == Method::Transform)
-            RunTransformSeeds(first, last, step, threshold, work, found);
+            RunTransformSeeds(first, last, step, threshold, work, done.found);
         else if (searchable)
-            RunDiagonalBlocks(plan, first, last, step, perBlock, threshold, diagonalWork, found);
-        SlidingMotifTakeCandidates(found, last - first, m_W, candidates);
-        if (progress && SlidingMotifChunkCancelled(progress, label, h + (last - 1) * step, total)) {
-            if (!keepOnCancel) {
-                for (MotifInstance* motif : candidates)
-                    delete motif;
-                candidates.clear();
-            }
-            if (cancelled)
-                *cancelled = true;
-            progress->Finish();
-            return false;
-        }
+            RunDiagonalBlocks(plan, first, last, step, perBlock, threshold, diagonalWork, done.found);
+        std::unique_lock<std::mutex> lock(run.mutex);
+        // A chunk cut short by a stop is incomplete: it goes nowhere.
+        if (run.stop.load())
+            break;
+        run.ready.push_back(std::move(done));
+        run.wake.notify_all();
+        // A few chunks ahead at most: the caller keeps up.
+        run.wake.wait(lock, [&run]() { return run.stop.load() || run.ready.size() < 4; });
     }
-    if (progress)
-        progress->Finish();
-    return true;
+    finish(false);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 class DataSet;
 class MotifInstance;
 class ProgressReporter;
+struct SlidingMotifRingScan;
+struct SlidingMotifSearchRun;
 
 // The motif finder's search: every s-th window of w rows of attribute 0 (a
 // seed, centred on row c) is correlated with the whole attribute, and every
@@ -57,8 +60,10 @@ class ProgressReporter;
 // score lies within one rounding step of the threshold or of a neighbour in
 // a peak search.
 //
-// Memory: three doubles per row for the run; the transform adds per thread a
-// float per row and the correlator's block buffers, the diagonal form six
+// Memory: three doubles per row for the run; the transform adds per thread
+// the correlator's block buffers and a ring of scores about a block long
+// (each seed's scores are scanned as its blocks give them), the diagonal
+// form six
 // doubles per row (padded copies) and about 150 kilobytes per thread.
 class SlidingMotifSearch
 {
@@ -111,8 +116,11 @@ public:
 
     // The whole search: the candidates in seed order, each holding its
     // occurrences followed by the seed's own span, with length w. Seeds are
-    // c = h, h + s, ... while c < n - h. Progress goes to the reporter (may
-    // be null); when it reports a cancel the search stops and returns false
+    // c = h, h + s, ... while c < n - h. The seeds are searched on a thread
+    // of their own while the calling thread makes the candidates and turns
+    // the reporter (may be null) after every chunk of seeds and at least
+    // every 20 ms; when it reports a cancel the search stops within a block
+    // of rows and returns false
     // with `cancelled` set, having freed what it made, or, with keepOnCancel,
     // leaving the candidates of the seeds done so far in `candidates` (the
     // caller owns them). The step must be >= 1.
@@ -167,12 +175,21 @@ private:
     }
     // First and one-past-last position whose score the scan can read.
     int FirstPosition() const { return m_W; }
+    // Run's search thread: the seeds chunk by chunk into run.ready.
+    void SearchChunks(int step, double threshold, SlidingMotifSearchRun& run) const;
+    // Whether the run in progress was told to stop (for the search threads).
+    bool Stopping() const { return m_Stop && m_Stop->load(std::memory_order_relaxed); }
     int EndPosition() const;
-    bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots) const;
+    // One seed's scores into work.score (a place per row), or, with a scan,
+    // round the ring work.score while the scan takes them up block by block.
+    bool ComputeDots(int centre, Workspace& work, std::vector<double>* dots,
+                     SlidingMotifRingScan* scan = nullptr) const;
     // Built by the worker threads in the form MotifInstance keeps, so that the
     // caller's thread only hands them over.
     using Ranges = QList<QPair<int, int>>;
-    void Scan(int centre, double threshold, const float* score, Ranges& found) const;
+    // One seed's occurrences, its scores scanned as they come (work.score a
+    // ring); none when the run stops.
+    void ScanSeed(int centre, double threshold, Workspace& work, Ranges& found) const;
     // The transform form: one workspace per thread (false when memory is
     // short), then the seeds first .. last - 1 into found[0 ..).
     bool PrepareTransform(int threads, std::vector<Workspace>& work) const;
@@ -232,6 +249,8 @@ private:
     bool m_DiagonalFits = false;
     int m_FirstSeed = 0;
     int m_SeedLimit = -1;
+    // The stop of the run in progress (null between runs).
+    const std::atomic<bool>* m_Stop = nullptr;
     QString m_Error = QStringLiteral("N/A");
 };
 

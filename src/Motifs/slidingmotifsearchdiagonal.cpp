@@ -706,8 +706,12 @@ void SlidingMotifSearch::ScanDiagonalBlock(const Diagonals& plan, int first, int
     work.pattern.resize(std::size_t(m_M));
     for (int j = 0; j < m_M; ++j)
         work.pattern[std::size_t(j)] = m_Series[std::size_t(first - m_H + j)] - work.mu[0];
-    for (int lane0 = FirstPosition() - block.last; lane0 < EndPosition() - first; lane0 += kLanes)
+    for (int lane0 = FirstPosition() - block.last; lane0 < EndPosition() - first; lane0 += kLanes) {
+        // A stopped run drops the block unfinished.
+        if (Stopping())
+            return;
         ScanDiagonalTile(block, lane0, work, found);
+    }
     work.expected = found[seeds - 1].size();
 }
 

@@ -10,8 +10,12 @@
 #include "DataMiningTools/TemplateMatcher/fftcorrelator.h"
 #include "Motifs/slidingmotifsearch.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The mean of a template's m rows, both forms summing it this way: about its
@@ -25,6 +29,42 @@ inline double SlidingMotifTemplateMean(const double* rows, int m)
         sum += rows[k] - rows[0];
     return rows[0] + sum / m;
 }
+
+// A run's hand-over between the thread that searches the seeds and the
+// caller's thread, which makes the candidates and shows the progress.
+struct SlidingMotifSearchRun
+{
+    struct Chunk
+    {
+        int first = 0;
+        int last = 0;
+        std::vector<QList<QPair<int, int>>> found;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Chunk> ready;
+    bool finished = false;
+    bool outOfMemory = false;
+    // Set by the caller's thread; the search threads ask it between blocks
+    // of rows and leave their chunk unfinished.
+    std::atomic<bool> stop{false};
+};
+
+// The transform form's scan of one seed, taken up block by block as its
+// scores come round the ring (scores of position p at p & mask).
+struct SlidingMotifRingScan
+{
+    int centre = 0;
+    int h = 0;
+    int lag = 0;     // position p scores the rows from p + lag on
+    int p = 0;       // next position to examine
+    int scanEnd = 0; // n - w
+    double threshold = 0.0;
+    int mask = 0;
+    QList<QPair<int, int>>* found = nullptr;
+    // Scans while the scores of the positions it reads are below `available`.
+    void Advance(int available, const float* ring);
+};
 
 // One thread's buffers for the transform form: the correlator of the seed in
 // hand, its template and the single-precision scores of every row.

@@ -1,4 +1,5 @@
 #include "Common/Widgets/modalseam.h"
+#include "Common/progressreporter.h"
 #include "CutHandler/PIPHandler/pipextractor.h"
 #include "CutHandler/PIPHandler/pipsearch.h"
 #include "CutHandler/cutautomation.h"
@@ -24,6 +25,18 @@
 #include <memory>
 
 namespace {
+
+// A user who has pressed Cancel: every look at the reporter says so.
+class CancelledProgress : public ProgressReporter
+{
+public:
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override {}
+    void Finish() override { ++finishes; }
+    bool Cancelled() const override { return true; }
+    bool Idle() override { return true; }
+    int finishes = 0;
+};
 
 QString AutoCutLayout(const CutCollection& cuts)
 {
@@ -1256,6 +1269,108 @@ private slots:
         PipCutDialog pip(data.get());
         QCOMPARE(pip.GetMeasureBox()->currentText(), QString("Perpendicular Distance"));
         QCOMPARE(pip.GetStopBox()->count(), 3);
+    }
+
+    // A run the user cancels makes no cut: the segments, their states and
+    // labels and the data stay as they were, whichever method ran.
+    void cancelledRunChangesNothing_data() { automaticCutsKeepLabelledWork_data(); }
+    void cancelledRunChangesNothing()
+    {
+        QFETCH(int, method);
+        const int rows = 1000;
+        std::vector<double> values(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            values[static_cast<size_t>(r)] = ((r / 50) % 2) * 4.0 + 0.3 * std::sin(r * 0.7);
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        CutCollection cuts;
+        cuts.InsertCut(0, rows, CutSegment::UNLABELED);
+        cuts.InsertCutRows({150, 420, 600, 700}, CutSegment::UNLABELED);
+        BehaviorLabel label;
+        CutSegment* labelled = cuts.GetSegmentAt(151, nullptr);
+        label.LabelSegment(labelled);
+        cuts.GetSegmentAt(601, nullptr)->SetState(CutSegment::RESULT);
+        const QString layout = AutoCutLayout(cuts);
+        QList<int> states;
+        for (int i = 0; i < cuts.GetSegmentCount(); ++i)
+            states << int(cuts.GetSegment(i)->GetState());
+
+        CutAutomation automation;
+        automation.SetDataSet(data.get());
+        automation.SetCutCollection(&cuts);
+        CancelledProgress progress;
+        automation.SetProgress(&progress);
+        const int attributes[3] = {0, 1, 2};
+        switch (method) {
+        case CutAutomation::Periodic: QVERIFY(automation.GeneratePeriodicCuts(40)); break;
+        case CutAutomation::MinimaMaxima: QVERIFY(automation.GenerateMinimaMaximaCuts(0, 0.0)); break;
+        case CutAutomation::PerceptuallyImportantPoints:
+            QVERIFY(automation.GeneratePIPCuts(0, 0, 1, 0.0, 60));
+            break;
+        default: QVERIFY(automation.GenerateSharpTransitionCuts(attributes, 10, 5, 20, 0.1)); break;
+        }
+        QVERIFY(automation.WasCancelled());
+        QCOMPARE(automation.GetInsertedCount(), 0);
+        QVERIFY(automation.GetNoCutReason().isEmpty());
+        QCOMPARE(progress.finishes, 1);
+        QCOMPARE(AutoCutLayout(cuts), layout);
+        for (int i = 0; i < cuts.GetSegmentCount(); ++i)
+            QCOMPARE(int(cuts.GetSegment(i)->GetState()), states.at(i));
+        QCOMPARE(label.GetLabelCount(), 1);
+        QCOMPARE(label.GetLabel(0)->GetCutSegment(), labelled);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < rows; ++r)
+                QCOMPARE(data->GetValue(r, c), values[static_cast<size_t>(r)]);
+
+        // The next run, not cancelled, cuts as ever.
+        automation.SetProgress(nullptr);
+        QVERIFY(automation.GeneratePeriodicCuts(40));
+        QVERIFY(!automation.WasCancelled());
+        QVERIFY(automation.GetInsertedCount() > 0);
+    }
+
+    // The measures stop at a cancel and hand over nothing; uncancelled, the
+    // persistence pairs of a long series (sorted slice by slice, then
+    // merged) come in the order of one sort.
+    void measuresStopOnCancel()
+    {
+        const int rows = 4000000;
+        std::vector<float> values(static_cast<size_t>(rows));
+        QRandomGenerator random(11);
+        for (float& v : values)
+            v = float(random.bounded(1000));
+        CancelledProgress cancel;
+        ExtremaPersistence persistence;
+        QVERIFY(!persistence.RunPersistence(values, &cancel));
+        QVERIFY(persistence.GetPairs().empty());
+
+        QVERIFY(persistence.RunPersistence(values));
+        std::vector<ExtremaPersistence::Pair> pairs = persistence.GetPairs();
+        QVERIFY(pairs.size() > size_t(1) << 20);
+        std::vector<ExtremaPersistence::Pair> sorted = pairs;
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return a.persistence < b.persistence || (a.persistence == b.persistence && a.minIndex < b.minIndex);
+        });
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            QCOMPARE(pairs[k].minIndex, sorted[k].minIndex);
+            QCOMPARE(pairs[k].maxIndex, sorted[k].maxIndex);
+        }
+
+        std::vector<double> column(values.begin(), values.begin() + 400000);
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {column, column, column});
+        LocalVarianceSegmenter segmenter;
+        segmenter.SetDataSet(data.get());
+        const int attributes[3] = {0, 1, 2};
+        QVERIFY(!segmenter.Compute(attributes, 10, 5, 20, 0.1, &cancel));
+        QVERIFY(segmenter.GetCuts()->isEmpty());
+        QVERIFY(segmenter.Compute(attributes, 10, 5, 20, 0.1));
+        QVERIFY(!segmenter.GetCuts()->isEmpty());
+
+        PIPExtractor extractor;
+        extractor.SetDataSet(data.get());
+        extractor.Extract(0, 10, 0.0, PIPExtractor::MinimumDistance, &cancel);
+        QVERIFY(extractor.GetSegments().empty());
+        extractor.Extract(0, 10, 0.0, PIPExtractor::MinimumDistance);
+        QVERIFY(extractor.GetSegments().size() > 1);
     }
 
     void generateThroughDialog()

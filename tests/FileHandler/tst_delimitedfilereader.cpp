@@ -59,6 +59,7 @@ struct TextForm
     bool carriageReturns = false;
     int fields = 0;
     bool trailing = false;
+    bool plainNumbers = true; // DelimitedFileReader::SetPlainNumbers
 };
 
 Result ReadWith(const QString& path, const QString& delimiter, int startRow, int startColumn = 0, int threads = 0,
@@ -76,6 +77,7 @@ Result ReadWith(const QString& path, const QString& delimiter, int startRow, int
     reader.SetStartColumn(startColumn);
     reader.SetThreadCount(threads);
     reader.SetBlockBytes(blockBytes);
+    reader.SetPlainNumbers(form.plainNumbers);
     Result result;
     result.ok = reader.Read();
     result.error = reader.GetErrorText();
@@ -274,6 +276,10 @@ private slots:
     void progressStaysWithinTheFile();
     void readsTheLayoutsDecision_data();
     void readsTheLayoutsDecision();
+    void plainNumbersReadAsTheWholeWay_data();
+    void plainNumbersReadAsTheWholeWay();
+    void quotedLineBreaksReadInOnePass_data();
+    void quotedLineBreaksReadInOnePass();
 };
 
 void TestDelimitedFileReader::reads_data()
@@ -1255,6 +1261,150 @@ void TestDelimitedFileReader::readsTheLayoutsDecision()
             QCOMPARE(reader.GetLeftOutLines().count, qint64(leftOut.size()));
         }
     }
+}
+
+// Fields that the one-pass reading of plain numbers must leave to the whole
+// way, or read exactly as it does: every table reads alike with plain
+// numbers and without, for any thread count and block size (values to the
+// bit, what each column tells, warnings and refusals).
+void TestDelimitedFileReader::plainNumbersReadAsTheWholeWay_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<int>("rows");
+    struct Table
+    {
+        const char* name;
+        const char* delimiter;
+        QList<QByteArray> fields;
+        int rows; // -1: refused
+    };
+    const QList<Table> tables = {
+        {"points group, decimal commas", ";", {"1.000,28", "1.234", "-2,25", "12", "1.000.000", "0,5"}, 6},
+        {"commas group, decimal points", "\t", {"1,000.28", "1,234", "2.5", "1,000,000", "-0.125"}, 5},
+        {"a lone point, grouping shown late", ";", {"1.234", "5", "7", "8", "9", "1.000.000"}, 6},
+        {"two readings", ";", {"1.234", "1,234"}, -1},
+        {"both decimal marks", ";", {"2.5", "2,5"}, -1},
+        {"spaces, apostrophes, Indian groups", "\t",
+         {"1 000.5", "1'234.5", "1\xC2\xA0" "000", "65\xE2\x80\x99" "535", "1,23,456.78", "2\xE2\x80\xAF" "000"}, 6},
+        {"decimal commas with exponents", ";", {"-2,25", "1,5e3", "0,0001", "+7,0E-2"}, 4},
+        {"signs from other scripts", ";", {"\xE2\x88\x92" "2,5", "\xE2\x80\x93" "1,5", "\x96" "1", "+3", "-0", "\xE2\x80\x94" "4"}, 6},
+        {"markers and words", ",", {"NA", "N/A", "#N/A", "-", "null", "#DIV/0!", "Err:502", "nan", "NaN", "", " ", "walk", "1"}, 13},
+        {"infinities and overflows", ",", {"inf", "-Infinity", "1.#INF", "+inf", "1e400", "-1e400", "1e308", "2"}, 8},
+        {"17 digits and more", ",",
+         {"0.10000000000000001", "1.2345678901234567", "9007199254740993", "-9007199254740993.0",
+          "123456789012345678901234567890", "2.2250738585072011e-308", "1.7976931348623157e308",
+          "1.7976931348623159e308", "0.30000000000000004441", "3.141592653589793238462643383279"}, 10},
+        {"subnormals and underflows", ",",
+         {"4.9406564584124654e-324", "2.4703282292062328e-324", "2.4703282292062327e-324", "1e-320",
+          "2.2250738585072009e-308", "1e-400", "-1e-400", "-0.0", "0e999", "0.000000000000000000000000001e-300"}, 10},
+        {"dates, clock times and units", ",",
+         {"01/03/2026", "12:00:00.25", "2026-03-01", "1.2.3", "3 Stk", "1e", "e5", ".5", "5.", "+.5e-3", "0x10", "1_000"}, 12},
+        {"quoted", ",", {"\"1,5\"", "\"1.234,5\"", "\"walk\"", "\"1\"\"2\"", "\"2.5\"", "\" 7 \""}, -1},
+        {"white space around", ";", {" 2.5", "2.5 ", "\t3", "4\r", " -1e2 "}, 5},
+    };
+    for (const Table& table : tables) {
+        QByteArray content;
+        for (const QByteArray& field : table.fields)
+            content += field + table.delimiter + "7\n";
+        QTest::newRow(table.name) << content << QString::fromLatin1(table.delimiter) << table.rows;
+    }
+}
+
+void TestDelimitedFileReader::plainNumbersReadAsTheWholeWay()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, delimiter);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("plain.txt", content);
+    TextForm whole;
+    whole.plainNumbers = false;
+    const Result wholeWay = ReadWith(path, delimiter, 0, 0, 1, 0, whole);
+    QCOMPARE(wholeWay.ok, rows >= 0);
+    QCOMPARE(wholeWay.rows.size(), qMax(0, rows));
+    QString why;
+    for (int threads : {1, 3}) {
+        for (int blockBytes : {0, 24}) {
+            const Result plain = ReadWith(path, delimiter, 0, 0, threads, blockBytes);
+            QVERIFY2(SameResult(plain, wholeWay, &why),
+                     qPrintable(QStringLiteral("%1 threads, blocks of %2: ").arg(threads).arg(blockBytes) + why));
+        }
+    }
+}
+
+// A text in quotes with a line break is read whole where it stands, however
+// late in the file, in one pass: the rows are those of the records, for any
+// thread count and block size, and the progress only rises, under one label.
+// Quotes left open past the record limit or to the end of the file open no
+// such text.
+void TestDelimitedFileReader::quotedLineBreaksReadInOnePass_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rows");
+    QByteArray notes;
+    for (int i = 0; i < 3000; ++i) {
+        notes += QByteArray::number(i) + "," + QByteArray::number(i * 0.25) + ",";
+        if (i % 97 == 40) {
+            notes += "\"seen\nat, \"\"the\"\"\r\nsurface\"";
+        } else if (i % 13 == 0) {
+            notes += "\"calm\"";
+        }
+        notes += "\n";
+    }
+    QTest::newRow("a break every 97 lines, from line 41") << notes << 3000;
+    QByteArray stray = notes;
+    stray += "3000,750,\"never closed\n";
+    QTest::newRow("a stray quote in the last line") << stray << 3001;
+    QByteArray longText = notes;
+    longText += "3000,750,\"";
+    for (int k = 0; k < DelimitedFileReader::kMaxRecordLines + 5; ++k)
+        longText += "text\n";
+    longText += "\"\n";
+    // The open quote reads as no text in quotes: its line and each line after it are rows
+    // (the last is a lone quote).
+    QTest::newRow("quotes open past the record limit")
+        << longText << 3000 + DelimitedFileReader::kMaxRecordLines + 6;
+}
+
+void TestDelimitedFileReader::quotedLineBreaksReadInOnePass()
+{
+    class Recorder : public ProgressReporter
+    {
+    public:
+        void Start(const QString& label, qint64) override { labels.append(label); }
+        void Update(qint64 value) override { values.append(value); }
+        void Finish() override {}
+        QStringList labels;
+        QList<qint64> values;
+    };
+    QFETCH(QByteArray, content);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("breaks.csv", content);
+    const Result one = ReadWith(path, ",", 0, 0, 1);
+    QVERIFY2(one.ok, qPrintable(one.error));
+    QCOMPARE(one.rows.size(), rows);
+    for (int i = 0; i < 3000; ++i) {
+        QCOMPARE(one.rows[i][0], double(i));
+        QCOMPARE(one.rows[i][1], i * 0.25);
+    }
+    QString why;
+    for (int threads : {2, 8}) {
+        for (int blockBytes : {0, 50, 4096}) {
+            const Result result = ReadWith(path, ",", 0, 0, threads, blockBytes);
+            QVERIFY2(SameResult(result, one, &why),
+                     qPrintable(QStringLiteral("%1 threads, blocks of %2: ").arg(threads).arg(blockBytes) + why));
+        }
+    }
+    Recorder progress;
+    DelimitedFileReader reader(path);
+    reader.SetProgressReporter(&progress);
+    reader.SetDelimiter(",");
+    reader.SetBlockBytes(512);
+    reader.SetThreadCount(3);
+    QVERIFY(reader.Read());
+    QCOMPARE(progress.labels, (QStringList{"Initalizing File Reader", "Reading file"}));
+    for (int i = 1; i < progress.values.size(); ++i)
+        QVERIFY(progress.values[i] >= progress.values[i - 1]);
 }
 
 KELVORA_TEST_MAIN(TestDelimitedFileReader)

@@ -90,6 +90,23 @@ struct Wizard
     }
 };
 
+// Presses Cancel on the page's read dialog where it shows; false when none
+// shows.
+bool PressCancel(Wizard& w)
+{
+    bool pressed = false;
+    for (QProgressDialog* dialog : w.wizard.findChildren<QProgressDialog*>()) {
+        auto* button = dialog->findChild<QPushButton*>();
+        if (!dialog->isVisible() || !button)
+            continue;
+        if (button->text() != QStringLiteral("Cancel"))
+            return false;
+        button->click();
+        pressed = true;
+    }
+    return pressed;
+}
+
 // One line of tab-separated numbers and no line end, as a logger writes
 // when its line ends are lost.
 QByteArray EnormousLine(int fields)
@@ -136,6 +153,7 @@ private slots:
     void fileWithoutRowsIsRefused();
     void previewShowsAtMostItsColumns();
     void cancelledReadKeepsFinishRefused();
+    void cancelledReimportKeepsThePagesSet();
     void finishRefusedWithoutNumericColumn();
     void proposesDelimiterAndHeader();
     void headerNamesOnlyWithTheProposedLayout();
@@ -674,24 +692,13 @@ void TestFileImportWizard::cancelledReadKeepsFinishRefused()
 {
     Wizard w;
     w.wizard.show();
-    w.Open(TestSupport::WriteFile("good.txt", "1\t2\t3\n"));
-    QCOMPARE(w.preview->columnCount(), 3);
     w.Choose(TestSupport::WriteFile("cancelled.txt", "1\t2\n3\t4\n"));
     bool cancelled = false;
-    QTimer::singleShot(0, [&] {
-        for (QProgressDialog* dialog : w.wizard.findChildren<QProgressDialog*>()) {
-            auto* button = dialog->findChild<QPushButton*>();
-            if (!dialog->isVisible() || !button)
-                continue;
-            QCOMPARE(button->text(), QString("Cancel"));
-            button->click();
-            cancelled = true;
-        }
-    });
+    QTimer::singleShot(0, [&] { cancelled = PressCancel(w); });
     w.Import();
     QVERIFY(cancelled);
     QVERIFY(!w.page->IsReading());
-    // The user asked for it: no error box, and nothing of either file is kept.
+    // The user asked for it: no error box, and nothing of the file is kept.
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(w.preview->columnCount(), 0);
     QVERIFY(!w.Finish());
@@ -702,6 +709,44 @@ void TestFileImportWizard::cancelledReadKeepsFinishRefused()
     QVERIFY(w.Finish());
     std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
     QCOMPARE(data->GetItemCount(), 2);
+}
+
+// After a finished import, a second Import stopped half way keeps the set
+// the page had: its preview, its notes, and Finish takes it as it was read.
+void TestFileImportWizard::cancelledReimportKeepsThePagesSet()
+{
+    Wizard w;
+    w.wizard.show();
+    w.Open(TestSupport::WriteFile("good.txt", "a\tb\tc\n1\t2\t3\n4\tNA\t6\n"));
+    QCOMPARE(w.preview->columnCount(), 3);
+    auto* readNote = w.page->findChild<QLabel*>("readNote");
+    const QString note = readNote->text();
+    QVERIFY(!note.isEmpty());
+    QVERIFY(readNote->isVisibleTo(w.page));
+    const QString names = Headers(w.preview).join(QLatin1Char(','));
+    const QString firstCell = w.preview->item(0, 0)->text();
+
+    w.Choose(TestSupport::WriteFile("other.txt", "7\t8\n9\t10\n11\t12\n"));
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] { cancelled = PressCancel(w); });
+    w.Import();
+    QVERIFY(cancelled);
+    QVERIFY(!w.page->IsReading());
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(w.preview->columnCount(), 3);
+    QCOMPARE(Headers(w.preview).join(QLatin1Char(',')), names);
+    QCOMPARE(w.preview->item(0, 0)->text(), firstCell);
+    QCOMPARE(readNote->text(), note);
+    QVERIFY(readNote->isVisibleTo(w.page));
+
+    QVERIFY(w.Finish());
+    std::unique_ptr<DataSet> data(w.wizard.GetDataSet());
+    QVERIFY(data);
+    QCOMPARE(data->GetAttributeCount(), 3);
+    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"a", "b", "c"}));
+    QCOMPARE(data->GetValue(1, 2), 6.0);
+    QVERIFY(std::isnan(data->GetValue(1, 1)));
 }
 
 void TestFileImportWizard::finishRefusedWithoutNumericColumn()

@@ -8,7 +8,10 @@
 #include <QtTest>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <random>
 
 namespace {
@@ -62,6 +65,7 @@ private slots:
     void knownMeanings();
     void randomTextsAgree();
     void randomNumbersAgree();
+    void plainParserIsCorrectlyRounded();
     void plainParserStopsAtOtherBytes();
     void readsAsWritten_data();
     void readsAsWritten();
@@ -345,6 +349,68 @@ void TestTextNumber::randomNumbersAgree()
                     first = why;
             }
         }
+    }
+    QVERIFY2(failures == 0, qPrintable(QString::number(failures) + QStringLiteral(" disagreements, first: ") + first));
+}
+
+// The reader's one-pass parse of plain numbers against the C library's
+// strtod (correctly rounded in glibc) on random doubles of every range,
+// subnormals included, written with up to 17 significant digits and more,
+// and on random digit strings longer than a double holds: the same bits.
+void TestTextNumber::plainParserIsCorrectlyRounded()
+{
+    std::mt19937_64 random(4242);
+    int failures = 0;
+    QByteArray first;
+    char buffer[400];
+    auto check = [&](const char* text, size_t length) {
+        double plain = 0;
+        unsigned flags = 0;
+        const char* end = TextNumber::ParsePlain(text, text + length, &plain, &flags);
+        const std::string copy(text, length);
+        const double reference = std::strtod(copy.c_str(), nullptr);
+        // Past the range of a double: an infinity, or an underflow to 0
+        // (unsigned, as the toolkit gives it).
+        const bool same = (flags & TextNumber::kPlainOutOfRange)
+                              ? (std::isinf(reference) && plain == reference) || (reference == 0 && plain == 0)
+                              : std::memcmp(&plain, &reference, sizeof plain) == 0;
+        if (end != text + length || !same) {
+            if (failures++ == 0)
+                first = QByteArray(text, int(length));
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double v;
+        switch (i % 5) {
+        case 0: std::memcpy(&v, &bits, sizeof v); break;                                     // any double
+        case 1: v = std::ldexp(double(bits >> 12), -1074 - int(bits % 60)); break;             // subnormals
+        case 2: v = double(std::int64_t(bits % 20000001) - 10000000) / 10000.0; break;        // logger style
+        case 3: v = double(bits >> 11) * std::pow(10.0, int(bits % 60) - 30); break;           // 16-17 digits
+        default: v = double(bits); break;                                                     // 19-20 digits
+        }
+        if (!std::isfinite(v))
+            continue;
+        for (const char* format : {"%.17g", "%.16g", "%.15g", "%.6g", "%.4f", "%.25e", "%.40g"}) {
+            const int n = std::snprintf(buffer, sizeof buffer, format, v);
+            if (n > 0 && n < int(sizeof buffer))
+                check(buffer, size_t(n));
+        }
+    }
+    // Digit strings longer than 19 digits, with a point and an exponent.
+    for (int i = 0; i < 50000; ++i) {
+        int n = 0;
+        const int digits = 1 + int(random() % 40);
+        const int point = int(random() % (digits + 1));
+        if (random() % 2)
+            buffer[n++] = '-';
+        for (int k = 0; k < digits; ++k) {
+            if (k == point)
+                buffer[n++] = '.';
+            buffer[n++] = char('0' + random() % 10);
+        }
+        n += std::snprintf(buffer + n, 16, "e%d", int(random() % 700) - 350);
+        check(buffer, size_t(n));
     }
     QVERIFY2(failures == 0, qPrintable(QString::number(failures) + QStringLiteral(" disagreements, first: ") + first));
 }

@@ -165,6 +165,8 @@ private slots:
     void computeShowsOneRowPerCandidate();
     void computeWithoutDataSaysSo();
     void cancelKeepsTheCandidatesFoundSoFar();
+    void cancelLeavesDataSegmentsAndLabelsAlone_data();
+    void cancelLeavesDataSegmentsAndLabelsAlone();
     void statusFollowsTheList();
     void missingSamplesAreLeftOutAndTold();
     void onlyRowsOnScreenArePainted();
@@ -289,6 +291,56 @@ void TestMotifWindow::cancelKeepsTheCandidatesFoundSoFar()
     QVERIFY(!window.HasRow(old));
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Search cancelled: %1 candidate motif(s) found before the cancel.").arg(kept.size()));
+}
+
+// Labelled work made from an earlier search, then a search cancelled while
+// the series is prepared or after its first chunk: the data set, the
+// segments and the labels stay as they were.
+void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone_data()
+{
+    QTest::addColumn<int>("updates");
+    QTest::newRow("while preparing") << 0;
+    QTest::newRow("after the first chunk") << 1;
+}
+
+void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone()
+{
+    QFETCH(int, updates);
+    MotifFixture f;
+    QVERIFY(f.Compute());
+    f.window.generateClassifications();
+    QVERIFY(f.labels.GetBehaviorLabelCount() > 0);
+    const auto segments = [&f]() {
+        QStringList out;
+        for (int i = 0; i < f.cuts.GetSegmentCount(); ++i) {
+            const CutSegment* segment = f.cuts.GetSegment(i);
+            out << QString("%1-%2:%3").arg(segment->GetStart()).arg(segment->GetEnd()).arg(int(segment->GetState()));
+        }
+        return out;
+    };
+    const QStringList before = segments();
+    QList<Ranges> labelled;
+    for (int k = 0; k < f.labels.GetBehaviorLabelCount(); ++k)
+        labelled.append(f.LabelRanges(k));
+    std::vector<double> values;
+    for (int r = 0; r < f.data->GetItemCount(); ++r)
+        values.push_back(f.data->GetValue(r, 0));
+
+    CancelAfter progress(updates);
+    f.window.SetProgressReporter(&progress);
+    f.window.ComputeMotifs();
+    f.window.SetProgressReporter(nullptr);
+    QCOMPARE(progress.finished, 1);
+    QVERIFY(f.window.statusBar()->currentMessage().startsWith(QStringLiteral("Search cancelled: ")));
+    if (updates == 0)
+        QCOMPARE(f.window.GetCandidates()->GetMotifCount(), 0);
+    QCOMPARE(segments(), before);
+    QCOMPARE(f.labels.GetBehaviorLabelCount(), labelled.size());
+    for (int k = 0; k < labelled.size(); ++k)
+        QCOMPARE(f.LabelRanges(k), labelled.at(k));
+    QCOMPARE(f.data->GetItemCount(), int(values.size()));
+    for (int r = 0; r < f.data->GetItemCount(); ++r)
+        QCOMPARE(f.data->GetValue(r, 0), values[size_t(r)]);
 }
 
 void TestMotifWindow::statusFollowsTheList()

@@ -94,6 +94,16 @@ void ProgressDialogReporter::Update(qint64 value)
         m_Cancelled = true;
 }
 
+bool ProgressDialogReporter::Idle()
+{
+    if (!m_Dialog)
+        return false;
+    QCoreApplication::processEvents();
+    if (m_Dialog && m_Dialog->wasCanceled())
+        m_Cancelled = true;
+    return Cancelled();
+}
+
 void ProgressDialogReporter::Finish()
 {
     if (!m_Dialog)

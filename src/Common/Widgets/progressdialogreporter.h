@@ -40,6 +40,7 @@ public:
     void Update(qint64 value) override;
     void Finish() override;
     bool Cancelled() const override;
+    bool Idle() override;
 
 private:
     QPointer<QWidget> m_Parent;

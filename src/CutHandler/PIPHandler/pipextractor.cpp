@@ -1,5 +1,6 @@
 #include "pipextractor.h"
 
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
 #include "pipsearch.h"
@@ -111,6 +112,35 @@ LowestPresent(const double* values, int n, int* missing)
     return low;
 }
 
+// Asks the reporter whether to stop once about a million rows have been
+// searched since the last time it asked.
+class PipStop
+{
+public:
+    explicit PipStop(const ProgressReporter* progress)
+        : m_Progress(progress)
+    {
+    }
+    bool After(std::int64_t rows)
+    {
+        if (!m_Progress)
+            return false;
+        m_Rows += rows;
+        if (m_Rows < kRowsPerLook)
+            return m_Stopped;
+        m_Rows = 0;
+        m_Stopped = m_Stopped || m_Progress->Cancelled();
+        return m_Stopped;
+    }
+    bool Stopped() const { return m_Stopped; }
+
+private:
+    static constexpr std::int64_t kRowsPerLook = 1 << 20;
+    const ProgressReporter* m_Progress;
+    std::int64_t m_Rows = 0;
+    bool m_Stopped = false;
+};
+
 PipPiece Evaluate(PipSearch& search, int start, int end, int index)
 {
     // A piece keeps the farthest row it had until a new one is found.
@@ -141,7 +171,7 @@ void Split(PipSearch& search, int rows, const PipPiece& piece, PipPiece& left, P
 // splitting the piece below the minimum that the queue would give first.
 // Taking the left piece first leaves the pieces in row order.
 void SplitDepthFirst(PipSearch& search, int rows, int firstRow, int lastRow, double minimumDistance,
-                     std::vector<PIPSegment>& pieces)
+                     std::vector<PIPSegment>& pieces, PipStop& stop)
 {
     std::vector<PipPiece> stack;
     stack.push_back(Evaluate(search, firstRow, lastRow, -1));
@@ -163,6 +193,8 @@ void SplitDepthFirst(PipSearch& search, int rows, int firstRow, int lastRow, dou
         PipPiece left;
         PipPiece right;
         Split(search, rows, piece, left, right);
+        if (stop.After(std::int64_t(piece.end) - piece.start))
+            return;
         stack.push_back(right);
         stack.push_back(left);
     }
@@ -177,7 +209,7 @@ void SplitDepthFirst(PipSearch& search, int rows, int firstRow, int lastRow, dou
 
 // The rules that count splits: the pieces in the order of their distances.
 void SplitByQueue(PipSearch& search, int rows, int firstRow, int lastRow, int partitions, double minimumDistance,
-                  PIPExtractor::ParameterOptions stopRule, std::vector<PIPSegment>& pieces)
+                  PIPExtractor::ParameterOptions stopRule, std::vector<PIPSegment>& pieces, PipStop& stop)
 {
     PipQueue queue(1024);
     // Pieces below the minimum are never split while a piece at or above it
@@ -222,6 +254,8 @@ void SplitByQueue(PipSearch& search, int rows, int firstRow, int lastRow, int pa
         PipPiece left;
         PipPiece right;
         Split(search, rows, top, left, right);
+        if (stop.After(std::int64_t(top.end) - top.start))
+            return;
         place(left);
         place(right);
         ++splits;
@@ -240,7 +274,8 @@ void SplitByQueue(PipSearch& search, int rows, int firstRow, int lastRow, int pa
 
 } // namespace
 
-void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule)
+void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule,
+                           const ProgressReporter* progress)
 {
     m_Segments.clear();
     if (!m_DataSet)
@@ -293,10 +328,13 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // much address space costs nothing until it is touched and spares the
     // copies of a growing list.
     pieces.reserve(static_cast<size_t>(n) / 2 + 2);
+    PipStop stop(progress);
     if (stopRule == MinimumDistance)
-        SplitDepthFirst(search, n, first, last, minimumDistance, pieces);
+        SplitDepthFirst(search, n, first, last, minimumDistance, pieces, stop);
     else
-        SplitByQueue(search, n, first, last, partitions, minimumDistance, stopRule, pieces);
+        SplitByQueue(search, n, first, last, partitions, minimumDistance, stopRule, pieces, stop);
+    if (stop.Stopped())
+        return;
     for (PIPSegment& piece : pieces) {
         if (piece.GetDistance() != PIPSegment::kNoCandidate)
             piece = PIPSegment(piece.GetStart(), piece.GetEnd(), piece.GetIndex(), piece.GetDistance() / scale);

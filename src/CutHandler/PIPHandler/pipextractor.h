@@ -7,6 +7,7 @@
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 
 // Splits the series of one attribute recursively at its perceptually
 // important points: each step splits the piece whose farthest candidate lies
@@ -34,7 +35,10 @@ public:
     // The pieces of the last extraction, in row order.
     const std::vector<PIPSegment>& GetSegments() const { return m_Segments; }
 
-    void Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule);
+    // A reporter, when given, is asked about every million rows searched;
+    // on a cancel the extraction stops with no pieces.
+    void Extract(int attribute, int partitions, double minimumDistance, ParameterOptions stopRule,
+                 const ProgressReporter* progress = nullptr);
 
     // The factor that turns the attribute's units into rows on the square
     // drawing: (rows - 1) / (largest - smallest finite value), or 1 when the

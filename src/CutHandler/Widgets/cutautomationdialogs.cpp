@@ -245,8 +245,9 @@ bool CutAutomationDialogs::GenerateCuts(int id, QWidget* parent)
         m_Error = QStringLiteral("No cut collection found");
         return false;
     }
-    // Over a week of data a method runs for seconds: its phases show.
-    ProgressDialogReporter progress(parent, {GetMethodName(id), QString()});
+    // Over a week of data a method runs for seconds: its phases show, and
+    // Cancel stops it before any cut is made.
+    ProgressDialogReporter progress(parent, {GetMethodName(id), QDialog::tr("Cancel")});
     const bool ownProgress = !m_Progress;
     if (ownProgress)
         m_Progress = &progress;

@@ -397,6 +397,10 @@ void FileSpecificationPage::readFile()
         ReadXmlFile(path);
         return;
     }
+    // What the set the page holds was read with: a cancelled read keeps
+    // that set, and Finish takes it as it was read.
+    const DelimitedLayout heldProposal = m_Proposal;
+    const bool heldFromXml = m_FromXml;
     m_FromXml = false;
     // The file as it is now, read as the proposal for the page's delimiter
     // and start row has it: its text, whether commas are read, the names.
@@ -413,7 +417,14 @@ void FileSpecificationPage::readFile()
         ErrorReporter::Show(this, QStringLiteral("Error reading file"),
                             QStringLiteral("Error reading file: ") + read.error);
 
-    // A failed or cancelled read hands over no set, so Finish stays refused.
+    // The user stopped a new read: the set read before stays, with its
+    // preview and notes, and Finish still takes it.
+    if (read.cancelled && *m_Target) {
+        m_Proposal = heldProposal;
+        m_FromXml = heldFromXml;
+        return;
+    }
+    // A failed read hands over no set, so Finish stays refused.
     delete *m_Target;
     *m_Target = read.data.release();
     DataSet* data = *m_Target;

@@ -1,6 +1,7 @@
 #include "Motifs/Widgets/motifwindow.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/backgroundwork.h"
 #include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
@@ -65,6 +66,7 @@ public:
     void Update(qint64 value) override { m_Outer.Update(value); }
     void Finish() override {}
     bool Cancelled() const override { return m_Outer.Cancelled(); }
+    bool Idle() override { return m_Outer.Idle(); }
 
 private:
     ProgressReporter& m_Outer;
@@ -251,18 +253,27 @@ void MotifWindow::ComputeMotifs()
                   tr("Invalid Data Set. Please load a valid data set into the application."));
         return;
     }
-    if (!m_Search.Prepare(m_DataSet, m_WindowSize->value())) {
-        ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
-        return;
-    }
     // One dialog for the search and the rows: Cancel stops the search and
-    // keeps what it found so far.
+    // keeps what it found so far. It shows before the series is prepared,
+    // which takes a while over a week of rows (on a thread of its own, so
+    // the window answers meanwhile).
     ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
     ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
     PhaseReporter phase(progress);
+    const int window = m_WindowSize->value();
+    const int total = m_DataSet->GetItemCount() - window / 2;
+    progress.Start(tr("Processing %1 of %2").arg(window / 2).arg(total), total);
+    bool prepared = false;
+    BackgroundWork::Run(&phase, [&](ProgressReporter&) { prepared = m_Search.Prepare(m_DataSet, window); });
+    if (!prepared) {
+        progress.Finish();
+        ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
+        return;
+    }
     std::vector<MotifInstance*> found;
-    bool cancelled = false;
-    if (!m_Search.Run(m_OverlapSize->value(), m_Threshold->value(), &phase, found, &cancelled, true) && !cancelled) {
+    bool cancelled = progress.Cancelled();
+    if (!cancelled && !m_Search.Run(m_OverlapSize->value(), m_Threshold->value(), &phase, found, &cancelled, true)
+        && !cancelled) {
         progress.Finish();
         ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
         return;

@@ -55,7 +55,11 @@ class QPainter;
 class PCoordsLineCollection
 {
 public:
-    static constexpr int kExactRowLimit = 100000;
+    // A polyline per row costs the GL view a smoothed line per piece, which
+    // a software OpenGL (no graphics card, a virtual machine, a remote
+    // desktop) draws many times slower than a bundle: up to this many rows
+    // the lines of all rows take about as long as the bundles of any number.
+    static constexpr int kExactRowLimit = 6000;
     // Between two axes at most this many bundles: beyond it neighbouring
     // pixels are merged two by two (the ends then stand for 2, 4, ... pixels).
     static constexpr size_t kMaxBundlesPerPair = 12000;
