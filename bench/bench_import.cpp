@@ -454,6 +454,7 @@ void BM_ImportBesideFread(benchmark::State& state)
         b.wall = b.wall < 0 ? t.wall : std::min(b.wall, t.wall);
         b.cpu = b.cpu < 0 ? t.cpu : std::min(b.cpu, t.cpu);
     };
+    const QString loadBefore = LoadAverage();
     for (auto _ : state) {
         keep(kFloorOne, MemoryPassSeconds(path, 1));
         keep(kOne, KelvoraSeconds(path, 1));
@@ -466,7 +467,7 @@ void BM_ImportBesideFread(benchmark::State& state)
                                  "one pass, 1 core", "one pass, all cores"};
     const int used[kKinds] = {1, 1, cores, cores, 1, cores};
     std::printf("\n%s (%.0f MB), %d cores usable, best of %lld runs each; load before: %s\n", qPrintable(path),
-                megabytes, cores, static_cast<long long>(state.iterations()), qPrintable(LoadAverage()));
+                megabytes, cores, static_cast<long long>(state.iterations()), qPrintable(loadBefore));
     std::printf("%-22s %9s %9s %14s %9s\n", "reader", "wall s", "MB/s", "MB/s per core", "CPU s");
     for (int k = 0; k < kKinds; ++k) {
         if (best[k].wall < 0) {

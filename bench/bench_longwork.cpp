@@ -14,7 +14,8 @@
 //   dialog_ms        when its progress dialog first showed,
 //   cancel_ms        from the press on Cancel to the operation's return,
 //   unchanged        1 when the cancelled run left the segments (or the
-//                    file at the path) as they were,
+//                    file at the path) as they were, -1 when the run was
+//                    over before Cancel could be pressed,
 //   idle_gap_ms      the floor: the longest gap of the same timer over an
 //                    idle event loop for as long.
 //
@@ -221,7 +222,8 @@ void BM_Cuts(benchmark::State& state)
         const bool unchanged = RunCuts(method, cancelled, &left);
         state.counters["cancel_ms"] = cancelled.CancelMs();
         state.counters["cancel_gap_ms"] = cancelled.LongestGapMs();
-        state.counters["unchanged"] = unchanged && left == 0 ? 1 : 0;
+        // -1: over before the press (nothing to cancel).
+        state.counters["unchanged"] = !cancelled.CancelPressed() ? -1 : unchanged && left == 0 ? 1 : 0;
     }
 }
 

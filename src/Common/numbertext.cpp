@@ -11,6 +11,10 @@ char* Write(double value, char* out)
     if (std::isnan(value))
         return out;
     if (value == 0) {
+        // A negative zero (a small negative value rounded, a product with a
+        // negative factor) keeps its sign, as the data holds it.
+        if (std::signbit(value))
+            *out++ = '-';
         *out = '0';
         return out + 1;
     }

@@ -14,7 +14,7 @@
 // precision); they are laid out in plain notation while the decimal exponent
 // lies in [-4, 16) and in exponent notation ("2.5e-07", "1e+16") outside it,
 // so a whole number of up to 16 digits is never written with an exponent.
-// A zero is "0" whatever its sign; infinities are "inf" and "-inf", as the
+// A zero is "0", a negative zero "-0"; infinities are "inf" and "-inf", as the
 // program's readers and QString::toDouble read them. A NaN, a value the
 // data does not hold, is written as nothing: an empty field where a file
 // keeps a row per data row, so no reader takes it for a number.

@@ -41,7 +41,7 @@ bool CutFileWriter::WriteCutData(CutCollection* cuts)
         for (int a = 0; a < attributes; ++a) {
             if (a > 0)
                 out << '\t';
-            out << CsvCell::Text(m_DataSet->GetAttributeName(a), QLatin1Char('\t'));
+            out << ExportSink::NameCell(m_DataSet->GetAttributeName(a), QLatin1Char('\t'));
         }
         out << '\n';
         const CutSegment* segment = cuts->GetSegment(i);

@@ -6,6 +6,7 @@
 #include "Common/progressreporter.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/exportsink.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -119,9 +120,8 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     const int rows = m_DataSet->GetItemCount();
     QStringList names;
     for (int j = 0; j < attributes; ++j) {
-        // The import trims the blanks around an unquoted name.
-        const QString name = m_DataSet->GetAttributeName(j);
-        names.append(name == name.trimmed() ? CsvCell::Text(name) : CsvCell::QuotedCell(name));
+        // In quotes where the import would not take it bare as a name.
+        names.append(ExportSink::NameCell(m_DataSet->GetAttributeName(j)));
     }
     QByteArray header = names.join(QLatin1Char(',')).toUtf8();
     header.append('\n');

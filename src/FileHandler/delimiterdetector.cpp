@@ -602,6 +602,50 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
     return -1;
 }
 
+// A names line as the program's own writers write it (ExportSink::NameCell),
+// and as R's write.csv does: a name that reads as a number, a marker or a
+// date ("10", "NA") stands in quotes over bare data. Such a field, over a
+// column whose fields below it are bare, differs from the data in kind, as
+// R and pandas take it; over a column quoted throughout (a logger that
+// quotes every value) it is data as before, and so is a line with a bare
+// number or date beside it. A line with no line below it (the names of a
+// file without rows) is a names line when every field is a word, empty or
+// in quotes, one of them a quoted name of that kind.
+bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    const QStringList& fields = split.fields.at(nonBlank.at(k));
+    const bool last = k + 1 == nonBlank.size();
+    bool named = false;
+    for (int j = 0; j < fields.size(); ++j) {
+        const QString& field = fields.at(j);
+        const bool quoted = IsQuoted(field) && !Content(field.trimmed()).trimmed().isEmpty();
+        const Kind kind = KindOf(field, commas);
+        // A bare number or date beside it makes the line data that quotes
+        // only what holds its delimiter ("1,013.25" between commas).
+        if (!quoted) {
+            if (kind != Kind::kText && kind != Kind::kEmpty)
+                return false;
+            continue;
+        }
+        if (kind == Kind::kText)
+            continue;
+        if (last) {
+            named = true;
+            continue;
+        }
+        // The first field below it in its column tells how the data is written.
+        for (int m = k + 1; m < nonBlank.size(); ++m) {
+            const QStringList& below = split.fields.at(nonBlank.at(m));
+            if (j >= below.size() || below.at(j).trimmed().isEmpty())
+                continue;
+            named = named || !IsQuoted(below.at(j));
+            break;
+        }
+    }
+    return named;
+}
+
 // A title stands above the names line whatever it holds: "Tag 17" over
 // "Behaviour Depth" reads as a row of a word and a number. Within the first
 // kTitleLines lines below the top, a line of words alone, of the data's
@@ -642,7 +686,7 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
         for (int k = 0; k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
             const int i = nonBlank.at(k);
             const QStringList& fields = split.fields.at(i);
-            const bool other = WordOverData(fields, kinds, r->commas);
+            const bool other = WordOverData(fields, kinds, r->commas) || QuotedNameOverData(split, k, r->commas);
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
                 r->startRow = i + 1;
                 lowest = other ? i : -1;
@@ -651,6 +695,10 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
                 // is the first record.
                 break;
             }
+        }
+        if (nonBlank.size() == 1 && nonBlank.first() < split.head && QuotedNameOverData(split, 0, r->commas)) {
+            r->startRow = nonBlank.first() + 1;
+            lowest = nonBlank.first();
         }
         if (lowest < 0)
             lowest = NamesBelowTitles(split, r, kinds);
@@ -665,7 +713,8 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
             if (i < forcedStart && i < split.head)
                 lowest = i;
         }
-        if (lowest >= 0 && !WordOverData(split.fields.at(lowest), kinds, r->commas))
+        if (lowest >= 0 && !WordOverData(split.fields.at(lowest), kinds, r->commas)
+            && !QuotedNameOverData(split, split.nonBlank.indexOf(lowest), r->commas))
             lowest = -1;
     }
     return lowest < 0 ? -1 : NamesLine(split, lowest, kinds, r->commas);

@@ -1,6 +1,8 @@
 #include "exportsink.h"
 
+#include "Common/csvcell.h"
 #include "Common/numbertext.h"
+#include "FileHandler/textnumber.h"
 
 #include <charconv>
 
@@ -105,4 +107,13 @@ bool ExportSink::Place()
         return false;
     }
     return true;
+}
+
+QString ExportSink::NameCell(const QString& name, QChar separator)
+{
+    const QString trimmed = name.trimmed();
+    const bool bare = !trimmed.isEmpty() && trimmed == name
+                      && !TextNumber::ReadWritten(trimmed, 0, true).number
+                      && TextNumber::WhatIsNoNumber(trimmed) == TextNumber::NoNumber::kWord;
+    return bare ? CsvCell::Text(name, separator) : CsvCell::QuotedCell(name);
 }

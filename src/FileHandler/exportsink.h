@@ -43,6 +43,14 @@ public:
     // What the system said, without the text around it.
     QString GetReason() const { return m_File.GetReason(); }
 
+    // A column name as a cell of a names line (CsvCell::Text for the
+    // separator), written in quotes where the program's reader would not
+    // take it as written bare: a name with a blank at either end (the reader
+    // trims bare fields) and one that reads as no word (a number such as
+    // "10", a marker of a missing sample such as "NA", a date), which the
+    // reader, R and pandas take as a name only in quotes over bare data.
+    static QString NameCell(const QString& name, QChar separator = QLatin1Char(','));
+
 private:
     void Flush();
 

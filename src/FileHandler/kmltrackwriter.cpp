@@ -37,6 +37,24 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
         errorText = QStringLiteral("The point step must be at least 1 (%1 given).").arg(step);
         return false;
     }
+    // A document without a point draws nothing where a map looks for the
+    // track: it is not written, and the text says why.
+    qint64 visited = 0;
+    bool anyPosition = false;
+    for (qint64 i = 0; i < count && !anyPosition; i += step, ++visited) {
+        double latitude = 0.0, longitude = 0.0;
+        point(int(i), latitude, longitude);
+        anyPosition = KmlTrackWriter::IsPosition(latitude, longitude);
+    }
+    if (!anyPosition) {
+        errorText = count == 0 ? QStringLiteral("The track has no point; no KML file was written.")
+                               : QStringLiteral("None of the track's %1 points holds a position (a latitude and a "
+                                                "longitude with a value); no KML file was written.")
+                                     .arg(visited);
+        if (leftOut)
+            *leftOut = int(visited);
+        return false;
+    }
     SafeFileWriter file(fileName);
     if (!file.Open()) {
         errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.GetReason());

@@ -20,9 +20,10 @@ class TrackPath;
 // The file is written through SafeFileWriter: an existing file is replaced
 // only after the whole document is on disk. False, with the error text set and
 // no file written, for a step below 1, latitude and longitude lists of
-// different lengths, a track whose point list was never set (an empty list
-// writes the opening and closing lines only), and any open, write, flush or
-// commit failure (the error text is then the system's reason).
+// different lengths, a track whose point list was never set, a track without
+// a point to write (no point, or none of those visited holding a position:
+// the text says which), and any open, write, flush or commit failure (the
+// error text is then the system's reason).
 class KmlTrackWriter
 {
 public:

@@ -511,6 +511,9 @@ void MainWindow::exportSummaryLabels()
         return;
     }
     QString message = tr("Labels exported: %1").arg(QFileInfo(path).fileName());
+    // An own column of the export that a data column's name took.
+    if (!writer.GetNamingNote().isEmpty())
+        message += QStringLiteral("; ") + writer.GetNamingNote();
     // The summary's columns hold no count of what its statistics left out.
     const qint64 missing = format == summary ? writer.GetMissingCount() : 0;
     if (missing > 0)

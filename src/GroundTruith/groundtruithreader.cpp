@@ -5,6 +5,7 @@
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/delimitedfilereader.h"
+#include "LabelHandler/labelfilewriter.h"
 #include "groundtruithbehaviorcollection.h"
 
 #include <QDebug>
@@ -138,6 +139,16 @@ QString TimeOf(const SplitField& field)
     return field.quoted ? CsvCell::Unguarded(text) : text.trimmed();
 }
 
+// The fourth field of a record whose segment reaches the data's last row
+// (LabelFileWriter::kThroughLastRow): its end takes that row in.
+bool ThroughLastRow(const std::vector<SplitField>& fields)
+{
+    return fields.size() > 3
+           && QString::fromUtf8(fields[3].text).trimmed().compare(
+                  QLatin1String(LabelFileWriter::kThroughLastRow), Qt::CaseInsensitive)
+                  == 0;
+}
+
 // A line that is empty or blank is no record; any other line with fewer
 // than three fields is one that lacks its times.
 bool IsBlankLine(const std::vector<SplitField>& fields)
@@ -222,7 +233,8 @@ LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
     size_t used = fields.size();
     while (used > 3 && !fields[used - 1].quoted && fields[used - 1].text.trimmed().isEmpty())
         --used;
-    if (used > 3) {
+    const bool throughLast = used == 4 && ThroughLastRow(fields);
+    if (used > 3 && !throughLast) {
         *what = QStringLiteral("holds %1 fields, where a project line holds three").arg(used);
         return LineShape::NoProject;
     }
@@ -239,7 +251,8 @@ LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
         // quoted, the name only where it must be.
         const bool mustQuote =
             name.text.contains(',') || name.text.contains('"') || name.text.contains('\n') || name.text.contains('\r');
-        const bool writers = tab < 0 && used == 3 && fields[1].quoted && fields[2].quoted && name.quoted == mustQuote;
+        const bool writers = tab < 0 && (used == 3 || throughLast) && fields[1].quoted && fields[2].quoted
+                             && name.quoted == mustQuote;
         if (!writers) {
             *what = tab >= 0 ? QStringLiteral("is divided by tabs, where a project line is divided by commas")
                              : QStringLiteral("begins with the number %1, where a project line begins with a label "
@@ -248,7 +261,7 @@ LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
             return LineShape::NoProject;
         }
     }
-    return used == 3 ? LineShape::Record : LineShape::Short;
+    return used >= 3 ? LineShape::Record : LineShape::Short;
 }
 
 // Distinct texts, each kept once in one buffer and found again through an
@@ -346,6 +359,7 @@ struct PendingRecords
         int name;
         int start;
         int end;
+        bool throughLast; // the end row is the segment's last (LabelFileWriter::kThroughLastRow)
     };
 
     DistinctTexts names;
@@ -454,11 +468,16 @@ void MatchPending(const DataSet* data, PendingRecords& batch, const MatchTarget&
             continue;
         }
         ++*target.matched;
+        // The end field names the row after the segment, clipped to the
+        // last row: a segment through the last row says so, and one of
+        // that row alone (start and end on it) can be no other, also in
+        // files written before the mark.
+        const int to = record.throughLast || (start == end && end == rows - 1) ? end + 1 : end;
         if (*target.sink)
-            (*target.sink)(batch.names.At(record.name), start, end);
+            (*target.sink)(batch.names.At(record.name), start, to);
         else
             target.collection->AddBehavior(batch.names.At(record.name).toString(),
-                                           new GroundTruithBehavior(start, end));
+                                           new GroundTruithBehavior(start, to));
     }
     batch.Clear();
 }
@@ -565,7 +584,7 @@ bool GroundTruithReader::ReadFile()
             return;
         }
         batch.records.push_back({batch.names.Intern(NameOf(fields[0])), batch.times.Intern(TimeOf(fields[1])),
-                                 batch.times.Intern(TimeOf(fields[2]))});
+                                 batch.times.Intern(TimeOf(fields[2])), ThroughLastRow(fields)});
         const qint64 held = batch.HeldBytes();
         m_PeakWorkingBytes = std::max(m_PeakWorkingBytes, kProjectBlockBytes + held);
         if (held >= batchBytes)

@@ -44,7 +44,8 @@ class ProgressReporter;
 // writer writes them. The first line of another shape ends the read
 // (Outcome::NotProject), wherever it stands, so a file picked by mistake is
 // refused after its first lines, not after all of it: a line of more than
-// three fields (a logger, a spreadsheet), one whose name is a number, a date
+// three fields (a logger, a spreadsheet) but the writer's fourth
+// (LabelFileWriter::kThroughLastRow), one whose name is a number, a date
 // or a time (a logger of readings: its counts may well look like row
 // numbers), one cut by tabs rather than commas (a label tab's export), and
 // bytes no text file holds (a picture). A line with a name and no times

@@ -58,10 +58,12 @@ ProjectImport::ProjectImport(DataSet* data, CutCollection* cuts, LabelCollection
             m_LabelByName.insert(key, label);
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-            // The project names the end by its row's time, so a segment that
-            // ends at the row count comes back ending at the last row.
-            if (segment)
+            // A project written before the last row was marked brings a
+            // segment that ends at the row count back ending a row short.
+            if (segment) {
+                m_Held.emplace(label, segment->GetStart(), segment->GetEnd());
                 m_Held.emplace(label, segment->GetStart(), std::min(segment->GetEnd(), lastRow));
+            }
         }
     }
 }

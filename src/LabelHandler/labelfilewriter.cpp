@@ -3,6 +3,7 @@
 #include "Common/csvcell.h"
 #include "Common/numbertext.h"
 #include "CutHandler/cutsegment.h"
+#include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
 #include "FileHandler/exportsink.h"
@@ -31,11 +32,11 @@ void ClipRows(const CutSegment* segment, int rows, int* from, int* to)
 }
 
 // The header of the separate and combined exports.
-void WriteTabHeader(ExportSink& out, const DataSet* data)
+void WriteTabHeader(ExportSink& out, const DataSet* data, const QString& time)
 {
-    out << "Time \t";
+    out << ExportSink::NameCell(time, QLatin1Char('\t')) << " \t";
     for (int a = 0; a < data->GetAttributeCount(); ++a)
-        out << CsvCell::Text(data->GetAttributeName(a), QLatin1Char('\t')) << '\t';
+        out << ExportSink::NameCell(data->GetAttributeName(a), QLatin1Char('\t')) << '\t';
     out << '\n';
 }
 
@@ -80,6 +81,30 @@ QString LabelFileWriter::GetMessage() const
     if (m_Error.startsWith(QLatin1String("Error")))
         return m_Error;
     return QStringLiteral("Error: ") + m_Error;
+}
+
+QString LabelFileWriter::OwnColumn(const QString& name)
+{
+    const QStringList names = *m_DataSet->GetAttributeNames();
+    QStringList trimmed;
+    for (const QString& each : names)
+        trimmed.append(each.trimmed());
+    const QString apart = ColumnNames::Apart(name, trimmed);
+    if (apart != name && !m_Renamed.contains(name)) {
+        m_Renamed.append(name);
+        m_RenamedTo.append(apart);
+    }
+    return apart;
+}
+
+QString LabelFileWriter::GetNamingNote() const
+{
+    QStringList parts;
+    for (int i = 0; i < m_Renamed.size(); ++i)
+        parts.append(QStringLiteral("the export's own column \"%1\" is named \"%2\", as the data has a column "
+                                    "\"%1\"")
+                         .arg(m_Renamed.at(i), m_RenamedTo.at(i)));
+    return parts.join(QStringLiteral("; "));
 }
 
 QString LabelFileWriter::TimeText(int row) const
@@ -160,7 +185,12 @@ bool LabelFileWriter::WriteProject(LabelCollection* labels)
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
             out << name << ',' << QuoteTime(TimeText(segment->GetStart())) << ','
-                << QuoteTime(TimeText(segment->GetEnd())) << '\n';
+                << QuoteTime(TimeText(segment->GetEnd()));
+            // The end's time is that of the row after the segment, clipped
+            // to the last row: one that takes in the last row says so.
+            if (segment->GetEnd() >= m_DataSet->GetItemCount() && segment->GetStart() < m_DataSet->GetItemCount())
+                out << ',' << kThroughLastRow;
+            out << '\n';
         }
     }
     if (!out.Commit()) {
@@ -262,6 +292,7 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
         return false;
     const Columns columns(m_DataSet);
     const int rows = m_DataSet->GetItemCount();
+    const QString time = OwnColumn(QStringLiteral("Time"));
     int count = 0;
     for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i)
         count += labels->GetBehaviorLabel(i)->GetLabelCount();
@@ -297,7 +328,7 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
                 m_Error = StoppedText(out, static_cast<int>(files.size()), count, QStringList());
                 return fail();
             }
-            WriteTabHeader(out, m_DataSet);
+            WriteTabHeader(out, m_DataSet, time);
             int from = 0;
             int to = 0;
             ClipRows(label->GetLabel(k)->GetCutSegment(), rows, &from, &to);
@@ -398,6 +429,7 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
         return false;
     const Columns columns(m_DataSet);
     const int rows = m_DataSet->GetItemCount();
+    const QString time = OwnColumn(QStringLiteral("Time"));
     const int count = labels->GetBehaviorLabelCount();
     StagedFiles files;
     for (int i = 0; i < count; ++i) {
@@ -413,7 +445,7 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
             m_Error = StoppedText(out, i + 1, count, QStringList());
             return false;
         }
-        WriteTabHeader(out, m_DataSet);
+        WriteTabHeader(out, m_DataSet, time);
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             int from = 0;
             int to = 0;
@@ -452,10 +484,10 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
         m_Error = out.GetError();
         return false;
     }
-    out << "Time,";
+    out << ExportSink::NameCell(OwnColumn(QStringLiteral("Time"))) << ',';
     for (int a = 0; a < m_DataSet->GetAttributeCount(); ++a)
-        out << CsvCell::Text(m_DataSet->GetAttributeName(a)) << ',';
-    out << "Behavior\n";
+        out << ExportSink::NameCell(m_DataSet->GetAttributeName(a)) << ',';
+    out << ExportSink::NameCell(OwnColumn(QStringLiteral("Behavior"))) << '\n';
     const Columns columns(m_DataSet);
     for (int r = 0; r < rows; ++r) {
         out << CsvCell::Text(m_DataSet->GetRowTime(r)) << ',';

@@ -23,13 +23,21 @@ class LabelFileWriter
 public:
     explicit LabelFileWriter(const QString& path);
 
+    // A project record's end field names the row after its segment, clipped
+    // to the last row: a segment that takes in the last row is written with
+    // this fourth field, so that Import Project brings it back ending there.
+    static constexpr char kThroughLastRow[] = "through the last row";
+
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     QString GetError() const { return m_Error; }
     // The error as the user reads it: "Error: " and the error, unless the
     // error says so itself ("Error writing file: " and the reason).
     QString GetMessage() const;
 
-    // "name,start time,end time" per labelled segment.
+    // "name,start time,end time" per labelled segment, the end time that of
+    // the row after the segment, clipped to the last row; a segment that
+    // takes in the last row gets a fourth field,
+    // kThroughLastRow.
     bool WriteProject(LabelCollection* labels);
     // "start time\tend time\tlength\tname" per segment of the label.
     bool WriteBehaviorLabel(BehaviorLabel* label);
@@ -54,6 +62,13 @@ public:
     // Every row with the index of its label (-1 for none).
     bool WriteDataWithBehaviors(LabelCollection* labels);
 
+    // The data exports' own columns ("Time", "Behavior") take a name no
+    // data column has (the first free of "Time_2", "Time_3", ...), so that
+    // every data column opens again under its own name; empty when none
+    // had to, else what the last export named otherwise, for the caller to
+    // tell.
+    QString GetNamingNote() const;
+
     // A label name as a project-file field (CsvCell::Text): quoted, with
     // doubled quotes, when it holds a comma, a double quote or a line break,
     // and guarded when a spreadsheet would run it.
@@ -69,6 +84,8 @@ private:
     using StagedFiles = std::vector<std::unique_ptr<ExportSink>>;
 
     bool CheckInput(const void* labels);
+    // The name an own column of the export is written under.
+    QString OwnColumn(const QString& name);
     QString TimeText(int row) const;
     // One file-name component per label: the label's name, with a numeric
     // suffix for later labels whose name was already used (compared without
@@ -93,6 +110,8 @@ private:
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;
     qint64 m_MissingCount = 0;
+    QStringList m_Renamed;
+    QStringList m_RenamedTo;
 };
 
 #endif // LABELFILEWRITER_H

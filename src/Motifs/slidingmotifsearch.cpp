@@ -332,7 +332,7 @@ void SlidingMotifSearch::SearchChunks(int step, double threshold, SlidingMotifSe
     try {
         if (searchable && method == Method::Transform) {
             if (!PrepareTransform(threads, work)) {
-                finish(true);
+                finish(!run.stop.load()); // a stop is no shortage of memory
                 return;
             }
         } else if (searchable) {

@@ -231,9 +231,12 @@ bool SlidingMotifSearch::PrepareTransform(int threads, std::vector<Workspace>& w
 {
     const int count = EndPosition() - FirstPosition();
     work.resize(static_cast<std::size_t>(threads));
-    // The scores go round a ring per thread, not a float per row.
+    // The scores go round a ring per thread, not a float per row. Each
+    // correlator plans its transforms, which takes a while: a stopped run
+    // (false) plans no more.
     for (Workspace& w : work)
-        if (!SlidingMotifMakeWorkspace(m_M, count + m_M - 1, 0, m_H, w.pattern, w.score, w.correlator, w.buffers))
+        if (Stopping()
+            || !SlidingMotifMakeWorkspace(m_M, count + m_M - 1, 0, m_H, w.pattern, w.score, w.correlator, w.buffers))
             return false;
     return true;
 }

@@ -4,7 +4,6 @@
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
 #include "FileHandler/exportsink.h"
-#include "Common/csvcell.h"
 
 #include <QtNumeric>
 #include <algorithm>
@@ -52,11 +51,6 @@ QString RangeStatistics::FormatValue(double value)
     return QString::number(value);
 }
 
-QString RangeStatistics::QuoteField(const QString& text)
-{
-    return CsvCell::Text(text);
-}
-
 namespace {
 constexpr int kProgressRows = 1 << 16;
 }
@@ -80,7 +74,7 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
     for (int a = 0; a < attributes; ++a) {
         if (a > 0)
             out << ',';
-        out << QuoteField(data->GetAttributeName(a));
+        out << ExportSink::NameCell(data->GetAttributeName(a));
     }
     out << '\n';
     // A column shorter than the rows (an attribute still being filled)

@@ -36,9 +36,6 @@ Result Compute(const DataSet* data, int attribute, int from, int to);
 // A value as the dialog shows it: up to 6 significant digits.
 QString FormatValue(double value);
 
-// A comma-separated text field, safe to open in a spreadsheet (CsvCell).
-QString QuoteField(const QString& text);
-
 // Writes the effective range as comma-separated text through QSaveFile: a
 // line of every attribute name (quoted where needed), then one line per row
 // of all the row's values (each as the data holds it, a NaN as an empty

@@ -45,7 +45,7 @@ void TestNumberText::text_data()
     QTest::newRow("negative") << -3.9876543 << QByteArray("-3.9876543");
     QTest::newRow("negative small") << -0.000123 << QByteArray("-0.000123");
     QTest::newRow("zero") << 0.0 << QByteArray("0");
-    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("-0");
     QTest::newRow("largest") << std::numeric_limits<double>::max() << QByteArray("1.7976931348623157e+308");
     QTest::newRow("denormal") << 5e-324 << QByteArray("5e-324");
     QTest::newRow("inf") << qInf() << QByteArray("inf");

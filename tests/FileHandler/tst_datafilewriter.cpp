@@ -123,7 +123,7 @@ void TestDataFileWriter::numberFormat_data()
     QTest::newRow("1e-05") << 0.00001 << QByteArray("1e-05");
     QTest::newRow("epoch with fraction") << 1718000000.125 << QByteArray("1718000000.125");
     QTest::newRow("big exponent") << 1.5e300 << QByteArray("1.5e+300");
-    QTest::newRow("negative zero") << -0.0 << QByteArray("0");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("-0");
     QTest::newRow("inf") << qInf() << QByteArray("inf");
     QTest::newRow("-inf") << -qInf() << QByteArray("-inf");
 }
@@ -198,7 +198,10 @@ void TestDataFileWriter::namesAreSafeCells_data()
     QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
     QTest::newRow("formula") << "=1+2" << QByteArray("\"'=1+2\"");
     QTest::newRow("command") << "+cmd|'/C calc'!A0" << QByteArray("\"'+cmd|'/C calc'!A0\"");
-    QTest::newRow("number") << "-1.5" << QByteArray("-1.5");
+    // In quotes, so that the names line reads as names over bare numbers.
+    QTest::newRow("number") << "-1.5" << QByteArray("\"-1.5\"");
+    QTest::newRow("marker") << "NA" << QByteArray("\"NA\"");
+    QTest::newRow("blank at an end") << "depth " << QByteArray("\"depth \"");
 }
 
 void TestDataFileWriter::namesAreSafeCells()

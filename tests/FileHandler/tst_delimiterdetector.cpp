@@ -610,6 +610,21 @@ void TestDelimiterDetector::writersLayouts_data()
         wide += '\n';
     }
     QTest::newRow("5000 columns") << wide << 1 << wideNames << wideValues;
+
+    // Names that read as numbers, markers or dates stand in quotes over bare
+    // data, as this program and R's write.csv write them: a names line. Over
+    // data in quotes too, such a line is data as before.
+    QTest::newRow("names of numbers in quotes") << QByteArray("\"10\",\"20\",\"40\"\n0.5,0.25,0.125\n1,2,3\n") << 1
+                                                << QStringList{"10", "20", "40"}
+                                                << Table{{0.5, 0.25, 0.125}, {1, 2, 3}};
+    QTest::newRow("names of markers in quotes") << QByteArray("\"NA\",\"nan\"\n1,\n,2\n") << 1
+                                                << QStringList{"NA", "nan"} << Table{{1, N}, {N, 2}};
+    QTest::newRow("a name of a number among words, in tabs") << QByteArray("Time \t\"42\"\t\n1\t5\t\n2\t6\t\n") << 0
+                                                             << QStringList{"Time", "42"} << Table{{1, 5}, {2, 6}};
+    QTest::newRow("a number quoted for its comma beside bare numbers is data")
+        << QByteArray("1,\"1,013.25\",7\n2,999.50,8\n") << 1 << QStringList() << Table{{1, 1013.25, 7}, {2, 999.5, 8}};
+    QTest::newRow("quoted numbers over quoted numbers are data")
+        << QByteArray("\"1\",\"2\"\n\"3\",\"4\"\n") << 1 << QStringList() << Table{{1, 2}, {3, 4}};
 }
 
 void TestDelimiterDetector::writersLayouts()
@@ -640,10 +655,12 @@ void TestDelimiterDetector::writersLayouts()
                                     .arg(got, 0, 'g', 17)));
         }
     }
-    // Picked by hand, the delimiter derives the same names and first row.
+    // Picked by hand, the delimiter derives the same names and first row,
+    // and so does the start row (as the page reads the file).
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
     QCOMPARE(picked.names, names);
     QCOMPARE(picked.startRow, layout.startRow);
+    QCOMPARE(DelimiterDetector::Propose(path, delimiter, layout.startRow).names, names);
 }
 
 // Columns aligned with blanks, as fixed-width loggers, printf widths and R's

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -69,7 +70,8 @@ private slots:
     void onePoint();
     void fivePointsWithSteps_data();
     void fivePointsWithSteps();
-    void emptyTrackWritesFrameOnly();
+    void trackWithoutPositionIsNotWritten_data();
+    void trackWithoutPositionIsNotWritten();
     void refusesStepBelowOne_data();
     void refusesStepBelowOne();
     void refusesUnequalListsAndMissingPoints();
@@ -115,15 +117,52 @@ void TestKmlTrackWriter::fivePointsWithSteps()
     QCOMPARE(TestSupport::ReadFile("five-track.kml"), expected);
 }
 
-void TestKmlTrackWriter::emptyTrackWritesFrameOnly()
+// A document without a point is not written (an old file at the path
+// stays), and the error says why: the track has no point, or none of the
+// points visited holds a position.
+void TestKmlTrackWriter::trackWithoutPositionIsNotWritten_data()
 {
-    QString error;
-    QVERIFY(KmlTrackWriter::Write("empty.kml", {}, {}, 1, error));
-    QCOMPARE(TestSupport::ReadFile("empty.kml"), kOpening + kClosing);
-    TrackPath track;
-    track.SetPoints(new QList<LatLongPoint*>());
-    QVERIFY(KmlTrackWriter::Write("empty-track.kml", track, 4, error));
-    QCOMPARE(TestSupport::ReadFile("empty-track.kml"), kOpening + kClosing);
+    const double none = qQNaN();
+    QTest::addColumn<QVector<double>>("latitudes");
+    QTest::addColumn<QVector<double>>("longitudes");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("leftOut");
+    const QString noPosition = "None of the track's %1 points holds a position (a latitude and a longitude with a "
+                               "value); no KML file was written.";
+    QTest::newRow("no point") << QVector<double>{} << QVector<double>{} << 1
+                              << "The track has no point; no KML file was written." << 0;
+    QTest::newRow("latitude without a value") << QVector<double>{none, none, none} << QVector<double>{-3.2, -3.3, -3.4}
+                                              << 1 << noPosition.arg(3) << 3;
+    QTest::newRow("nothing at all") << QVector<double>{none, none} << QVector<double>{none, none} << 1
+                                    << noPosition.arg(2) << 2;
+    QTest::newRow("the step passes the only fix") << QVector<double>{none, 51.5, none, none}
+                                                  << QVector<double>{none, -3.25, none, none} << 2
+                                                  << noPosition.arg(2) << 2;
+}
+
+void TestKmlTrackWriter::trackWithoutPositionIsNotWritten()
+{
+    QFETCH(QVector<double>, latitudes);
+    QFETCH(QVector<double>, longitudes);
+    QFETCH(int, step);
+    QFETCH(QString, error);
+    QFETCH(int, leftOut);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.kml");
+    const QByteArray old = "an earlier track";
+    TestSupport::WriteFile(path, old);
+    QString said;
+    int told = -1;
+    QVERIFY(!KmlTrackWriter::Write(path, latitudes, longitudes, step, said, &told));
+    QCOMPARE(said, error);
+    QCOMPARE(told, leftOut);
+    std::unique_ptr<TrackPath> track(MakeTrack(latitudes, longitudes));
+    said.clear();
+    QVERIFY(!KmlTrackWriter::Write(path, *track, step, said));
+    QCOMPARE(said, error);
+    QCOMPARE(TestSupport::ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.kml"});
 }
 
 void TestKmlTrackWriter::refusesStepBelowOne_data()

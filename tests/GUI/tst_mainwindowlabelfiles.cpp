@@ -226,8 +226,10 @@ void TestMainWindowLabelFiles::exportProjectWritesTheLabels()
     QCOMPARE(Kinds(), QList<int>{int(ModalSeam::Kind::SaveFile)});
     QCOMPARE(Titles(), QStringList{"Export Labels"});
     QVERIFY(ErrorReporter::Shown().isEmpty()); // success is silent
-    // The last segment ends at the row count: its end is the last row's text.
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\"\nrest,\"6\",\"9\"\n"));
+    // The last segment ends at the row count: its end is the last row's
+    // text, and it says that it takes that row in.
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\",through the last row\nrest,\"6\",\"9\"\n"));
 }
 
 void TestMainWindowLabelFiles::exportProjectCancelledOrFailing()
@@ -299,10 +301,13 @@ void TestMainWindowLabelFiles::exportProjectAsksBeforeReplacingTheCompletedName(
     QCOMPARE(Kinds(), (QList<int>{int(ModalSeam::Kind::SaveFile), int(ModalSeam::Kind::Question)}));
     QCOMPARE(Titles(), (QStringList{"Export Labels", "Export Labels"}));
     QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("dive.fcr already exists.\nDo you want to replace it?"));
+    // Enter keeps the file, as the file dialog's own question does.
+    QCOMPARE(ModalSeam::AskedQuestions().last().defaultButton, QMessageBox::No);
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dive.fcr"});
     if (answer == int(QMessageBox::Yes)) {
-        QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\"\nrest,\"6\",\"9\"\n"));
+        QCOMPARE(TestSupport::ReadFile(path),
+                 QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"20\",through the last row\nrest,\"6\",\"9\"\n"));
         QCOMPARE(w.statusBar()->currentMessage(), QString("Project exported: dive.fcr"));
         QVERIFY(!w.HasUnsavedSegments());
     } else {
@@ -621,7 +626,8 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     ModalSeam::PushAnswer(path);
     w.exportProject();
     QCOMPARE(TestSupport::ReadFile(path),
-             QByteArray("Walk,\"1\",\"6\"\nWalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
+             QByteArray("Walk,\"1\",\"6\"\nWalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\",through the last "
+                        "row\n"));
 
     // A fresh copy of the same data, as after opening the file again.
     w.SetDataSet(LabelFileRows());
@@ -636,12 +642,12 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
     QCOMPARE(labels->GetBehaviorLabelCount(), 2);
     BehaviorLabel* walk2 = labels->GetBehaviorLabel(0);
     BehaviorLabel* rest2 = labels->GetBehaviorLabel(1);
-    // Names come back lower-cased; the segments are the same rows, except
-    // that one ending at the row count comes back ending at the last row.
+    // Names come back lower-cased; the segments are the same rows, the one
+    // ending at the row count too.
     QCOMPARE(walk2->GetName(), QString("walk"));
     QCOMPARE(rest2->GetName(), QString("rest"));
     QCOMPARE(LabelRanges(walk2), (Ranges{{0, 5}, {10, 16}}));
-    QCOMPARE(LabelRanges(rest2), (Ranges{{5, 8}, {16, 19}}));
+    QCOMPARE(LabelRanges(rest2), (Ranges{{5, 8}, {16, 20}}));
     // One tab per label, in the tabs' colours, every segment shown there.
     QTabWidget* tabs = w.GetLabeledDataTab()->GetTabWidget();
     QCOMPARE(tabs->count(), 2);
@@ -665,13 +671,13 @@ void TestMainWindowLabelFiles::projectExportedAndImportedAgain()
         QCOMPARE(cuts2->GetSegment(i)->GetStart(), cuts2->GetSegment(i - 1)->GetEnd());
     QCOMPARE(cuts2->GetSegment(cuts2->GetSegmentCount() - 1)->GetEnd(), 20);
 
-    // Exported again, the file reads as before but for the lower-case name
-    // and the end of the last segment.
+    // Exported again, the file reads as before but for the lower-case name.
     const QString again = m_Dir.filePath("again.fcr");
     ModalSeam::PushAnswer(again);
     w.exportProject();
     QCOMPARE(TestSupport::ReadFile(again),
-             QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\"\n"));
+             QByteArray("walk,\"1\",\"6\"\nwalk,\"11\",\"17\"\nrest,\"6\",\"9\"\nrest,\"17\",\"20\",through the last "
+                        "row\n"));
 }
 
 void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()

@@ -15,7 +15,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<std::vector<double>>)
 
 namespace {
 
@@ -77,6 +82,8 @@ private slots:
     void saveShowsProgressAndCancelKeepsOldFile();
     void hostileNamesSurviveSaveAndOpen_data();
     void hostileNamesSurviveSaveAndOpen();
+    void ownFileReopensWithNamesAndValues_data();
+    void ownFileReopensWithNamesAndValues();
 };
 
 void TestOpenSaveDataFile::init()
@@ -249,6 +256,56 @@ void TestOpenSaveDataFile::hostileNamesSurviveSaveAndOpen()
     QCOMPARE(*data->GetAttributeNames(), names);
     QCOMPARE(data->GetAttributeIndex(name), 1);
     QCOMPARE(data->GetValue(1, 1), 3.0);
+}
+
+// Save Data File, then Open Data File on the file: every name (all of them
+// numbers, markers, names with blanks at their ends) and every value bit for
+// bit (a negative zero, a missing sample) as they were.
+void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues_data()
+{
+    QTest::addColumn<QStringList>("names");
+    const double nan = qQNaN();
+    QTest::addColumn<std::vector<std::vector<double>>>("rows");
+    QTest::newRow("numbers") << QStringList{"1", "2"} << std::vector<std::vector<double>>{{3, 4}, {5, 6}};
+    QTest::newRow("frequency bins") << QStringList{"10", "20", "40"}
+                                    << std::vector<std::vector<double>>{{0.5, 0.25, 0.125}, {1, 2, 3}};
+    QTest::newRow("decimal names") << QStringList{"0.5", "-1.25"} << std::vector<std::vector<double>>{{1, 2}};
+    QTest::newRow("markers") << QStringList{"NA", "nan"} << std::vector<std::vector<double>>{{1, nan}, {nan, 2}};
+    QTest::newRow("dates") << QStringList{"2024-03-01", "12:00"} << std::vector<std::vector<double>>{{1, 2}, {3, 4}};
+    QTest::newRow("one column named by a number") << QStringList{"42"}
+                                                  << std::vector<std::vector<double>>{{1}, {nan}, {3}};
+    QTest::newRow("blanks at the ends") << QStringList{" depth", "temp ", " 7 "}
+                                        << std::vector<std::vector<double>>{{1, 2, 3}};
+    QTest::newRow("negative zero") << QStringList{"x", "y"} << std::vector<std::vector<double>>{{-0.0, 0.0}, {1, -0.0}};
+}
+
+void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues()
+{
+    QFETCH(QStringList, names);
+    QFETCH(std::vector<std::vector<double>>, rows);
+    MainWindow window;
+    window.SetDataSet(TestSupport::MakeDataSet(names, rows));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("own.csv");
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushAnswer(int(QMessageBox::Ok));
+    window.saveDataFile();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    AnswerWizardWith(path);
+    window.openFile();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const DataSet* data = window.GetDataSet();
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int j = 0; j < names.size(); ++j) {
+            const double want = rows[size_t(i)][size_t(j)];
+            const double got = data->GetValue(i, j);
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof want) == 0,
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(got)));
+        }
 }
 
 KELVORA_TEST_MAIN(TestOpenSaveDataFile)

@@ -158,6 +158,17 @@ void TestProjectImport::takenAndLeftOut_data()
     QTest::newRow("inside an earlier record") << QByteArray("walk,1,10\nrest,3,5\n") << "+walk:0-9" << 0 << 1;
     QTest::newRow("the same record twice") << QByteArray("walk,1,10\nwalk,1,10\n") << "+walk:0-9" << 0 << 1;
     QTest::newRow("touching records") << QByteArray("walk,1,5\nrest,5,9\n") << "+walk:0-4 +rest:4-8" << 0 << 0;
+    // The end time is that of the row after the segment, clipped to the last
+    // row: a segment through the last row is marked, and one of the last row
+    // alone (start and end on it) can be no other, also unmarked.
+    QTest::newRow("through the last row")
+        << QByteArray("walk,\"21\",\"30\",through the last row\n") << "+walk:20-30" << 0 << 0;
+    QTest::newRow("the last row alone") << QByteArray("end,\"30\",\"30\",through the last row\n") << "+end:29-30"
+                                        << 0 << 0;
+    QTest::newRow("the last row alone, written before the mark")
+        << QByteArray("end,\"30\",\"30\"\n") << "+end:29-30" << 0 << 0;
+    QTest::newRow("up to the last row, written before the mark")
+        << QByteArray("walk,\"21\",\"30\"\n") << "+walk:20-29" << 0 << 0;
     QTest::newRow("a cut on a record's first row")
         << QByteArray("walk,5,10\nrest,5,5\n") << "+walk:4-9 +rest:4-4" << 0 << 0;
     QTest::newRow("a cut on a record's last row") << QByteArray("walk,5,10\nrest,10,10\n") << "+walk:4-9" << 0 << 1;
@@ -315,27 +326,29 @@ void TestProjectImport::writersOwnLinesComeBack()
     };
     make("2040", 0, 5);
     make("1,5", 5, 8);
-    make("Walk", 20, 30);
+    make("Walk", 20, 29);
+    make("end", 29, 30);
     QTemporaryDir dir;
     const QString path = dir.filePath("own.fcr");
     LabelFileWriter writer(path);
     writer.SetDataSet(work.data.get());
     QVERIFY(writer.WriteProject(&work.labels));
     QVERIFY(TestSupport::ReadFile(path).contains("\n2040,\"1\",\"6\"\n\"1,5\",\"6\",\"9\"\n"));
+    QVERIFY(TestSupport::ReadFile(path).endsWith("Walk,\"21\",\"30\"\nend,\"30\",\"30\",through the last row\n"));
 
     Work fresh;
     ProjectImport import(fresh.data.get(), &fresh.cuts, &fresh.labels);
     QVERIFY(import.Read(path));
     QVERIFY2(import.IsProject(), qPrintable(import.GetRefusal()));
-    // The segment ending at the row count comes back ending at the last row.
-    QCOMPARE(Made(import, import.Cut()), QString("+2040:0-5 +1,5:5-8 +walk:20-29"));
+    // Every segment comes back on its rows, the one on the last row too.
+    QCOMPARE(Made(import, import.Cut()), QString("+2040:0-5 +1,5:5-8 +walk:20-29 +end:29-30"));
 
     // Read into the work it came from, every record is there already.
     ProjectImport again(work.data.get(), &work.cuts, &work.labels);
     QVERIFY(again.Read(path));
     QVERIFY(again.IsProject());
     QCOMPARE(again.GetSegmentCount(), 0);
-    QCOMPARE(again.GetHeldCount(), 4);
+    QCOMPARE(again.GetHeldCount(), 5);
 }
 
 // A long read says how far it got; cancelled, it takes nothing. A file of

@@ -235,7 +235,7 @@ void TestLabelFileWriter::project()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
     QCOMPARE(TestSupport::ReadFile(path),
-             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\"\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
+             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\",through the last row\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
 }
 
 void TestLabelFileWriter::projectOfLongFile()
@@ -247,9 +247,9 @@ void TestLabelFileWriter::projectOfLongFile()
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
     QCOMPARE(TestSupport::ReadFile(dir.filePath("p.fcr")),
-             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\"\n"));
+             QByteArray("walk,\"1\",\"101\"\nwalk,\"101\",\"251\"\nwalk,\"901\",\"1000\",through the last row\n"));
 
-    // Read back as Import Project does: the same rows, the last end clipped.
+    // Read back as Import Project does: the same rows, the last one too.
     GroundTruithReader reader(dir.filePath("p.fcr"));
     reader.SetDataSet(f.data.get());
     QVERIFY(reader.ReadFile());
@@ -258,7 +258,7 @@ void TestLabelFileWriter::projectOfLongFile()
     QList<QPair<int, int>> rows;
     for (GroundTruithBehavior* b : *read->GetBehaviors("walk"))
         rows << qMakePair(b->GetStart(), b->GetEnd());
-    QCOMPARE(rows, (QList<QPair<int, int>>{{0, 100}, {100, 250}, {900, 999}}));
+    QCOMPARE(rows, (QList<QPair<int, int>>{{0, 100}, {100, 250}, {900, 1000}}));
 }
 
 void TestLabelFileWriter::projectNamesQuotedAndReadBack()
@@ -985,7 +985,7 @@ void TestLabelFileWriter::hostileTextsGuardedInEveryExport()
         std::unique_ptr<GroundTruithBehaviorCollection> read(reader.GetBehaviorCollection());
         QCOMPARE(read->GetBehaviorNames(), QStringList{name.toLower()});
         QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetStart(), 4);
-        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 5); // the last row's time
+        QCOMPARE(read->GetBehaviors(name.toLower())->at(1)->GetEnd(), 6); // through the last row
     } else if (writer == "data file") {
         const DelimitedLayout layout = DelimiterDetector::Propose(file);
         // A carriage return in a name is refused as a line break is.

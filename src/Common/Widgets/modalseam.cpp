@@ -81,9 +81,10 @@ QString FileAnswer(Kind kind, const QString& caption, const QString& dir, const 
 
 QMessageBox::StandardButton BoxAnswer(Kind kind, const QString& title, const QString& text,
                                       QMessageBox::StandardButtons buttons,
-                                      const std::function<QMessageBox::StandardButton()>& real)
+                                      const std::function<QMessageBox::StandardButton()>& real, bool record = true)
 {
-    Record(kind, title, text);
+    if (record)
+        Record(kind, title, text);
     Answer answer;
     if (Take(&answer)) {
         if (answer.cancel) {
@@ -136,8 +137,10 @@ QMessageBox::StandardButton Question(QWidget* parent, const QString& title, cons
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)
 {
+    Record(Kind::Question, title, text);
+    S().asked.last().defaultButton = defaultButton;
     return BoxAnswer(Kind::Question, title, text, buttons,
-                     [&] { return QMessageBox::question(parent, title, text, buttons, defaultButton); });
+                     [&] { return QMessageBox::question(parent, title, text, buttons, defaultButton); }, false);
 }
 
 QMessageBox::StandardButton Information(QWidget* parent, const QString& title, const QString& text,

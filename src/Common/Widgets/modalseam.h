@@ -29,6 +29,8 @@ struct Asked
     Kind kind;
     QString title;
     QString text; // of a file or folder chooser: the folder it starts in
+    // Of a question: the button Enter presses (NoButton: the box's own choice).
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // File and folder choosers: the chosen path, empty on cancel.

@@ -14,7 +14,8 @@ QString WithSuffix(QWidget* parent, const QString& title, const QString& name, c
     const QString named = name + (name.endsWith(QLatin1Char('.')) ? suffix : QLatin1Char('.') + suffix);
     if (QFileInfo::exists(named)
         && ModalSeam::Question(
-               parent, title, QFileInfo(named).fileName() + QObject::tr(" already exists.\nDo you want to replace it?"))
+               parent, title, QFileInfo(named).fileName() + QObject::tr(" already exists.\nDo you want to replace it?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return QString();
     return named;

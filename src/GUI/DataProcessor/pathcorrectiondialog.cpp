@@ -8,7 +8,6 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
-#include "Common/csvcell.h"
 #include "Common/numbertext.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/Processor/dataprocessor.h"
@@ -17,6 +16,7 @@
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/pathcorrection.h"
+#include "FileHandler/exportsink.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
@@ -713,7 +713,7 @@ void PathCorrectionDialog::exportPaths()
     const TrackPath* dr = m_Tracks[DRPath].get();
     const TrackPath* cor = m_Tracks[CorPath].get();
     for (int a = 0; a < attributes; ++a)
-        stream << CsvCell::Text(m_DataSet->GetAttributeName(a)) << ',';
+        stream << ExportSink::NameCell(m_DataSet->GetAttributeName(a)) << ',';
     if (gps)
         stream << "GPS_Latitude,GPS_Longitude,GPS_Distance,";
     if (dr)
