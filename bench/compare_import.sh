@@ -38,7 +38,12 @@
 #                           hold a value every 2,400 rows (a GPS fix a
 #                           minute) and an empty field between, read as the
 #                           page reads it; fread and pandas take its names
-#                           line
+#                           line; ragged: the same size of file as tag
+#                           firmware writes it, lines of four lengths (a 1 Hz
+#                           pair on every 40th line, a GPS fix pair on every
+#                           500th, each only on its lines), and ragged-full
+#                           the same table with every line whole, the absent
+#                           fields empty (the figure ragged keeps to);
 #                           fixed: a 2 M-row fixed-width logger (aligned, a
 #                           names line over its columns) whose magnetometer
 #                           columns are blank on every fifth line, beside the
@@ -78,7 +83,11 @@ fixed) rows=2000000 columns=12 shape=(--aligned 10 --names --blanks 5) name=fixe
     filter=BM_ImportProposedFile ;;
 sparse) rows=24000000 columns=11 shape=(--delimiter comma --names --sparse 2:2400) name=sparse.csv
     filter=BM_ImportProposedFile ;;
-*) echo "LAYOUT is comma, space, aligned, fixed or sparse" >&2; exit 2 ;;
+ragged) rows=24000000 columns=11 shape=(--delimiter comma --names --ragged) name=ragged.csv
+    filter=BM_ImportProposedFile ;;
+ragged-full) rows=24000000 columns=11 shape=(--delimiter comma --names --ragged --sparse 4) name=ragged-full.csv
+    filter=BM_ImportProposedFile ;;
+*) echo "LAYOUT is comma, space, aligned, fixed, sparse, ragged or ragged-full" >&2; exit 2 ;;
 esac
 file=${KELVORA_IMPORT_FILE:-}
 if [ -z "$file" ]; then
@@ -115,7 +124,7 @@ print("%.2f %.2f %.2f" % (b["seconds"], b.get("kept_bytes/value", 0), b.get("pea
 }
 
 header=FALSE pandas_header=None
-[ "$layout" = sparse ] && header=TRUE pandas_header=0
+case $layout in sparse | ragged*) header=TRUE pandas_header=0 ;; esac
 fread() { # cores threads
     taskset -c "$1" Rscript -e "suppressMessages(library(data.table)); f <- '$file';
         t <- system.time(d <- fread(f, header = $header, nThread = $2))[['elapsed']];
