@@ -38,7 +38,12 @@
 #                           hold a value every 2,400 rows (a GPS fix a
 #                           minute) and an empty field between, read as the
 #                           page reads it; fread and pandas take its names
-#                           line
+#                           line; ragged: the same size of file as tag
+#                           firmware writes it, lines of four lengths (a 1 Hz
+#                           pair on every 40th line, a GPS fix pair on every
+#                           500th, each only on its lines), and ragged-full
+#                           the same table with every line whole, the absent
+#                           fields empty (the figure ragged keeps to)
 #   ALTERNATE               when set, one pass only: this build, fread and
 #                           pandas on one core, then this build and fread on
 #                           the six, each in turn run by run, with the wall
@@ -68,7 +73,11 @@ space) rows=3000000 columns=12 shape=(--delimiter space) name=space.txt filter=B
 aligned) rows=2200000 columns=12 shape=(--aligned 10) name=aligned.txt filter=BM_ImportProposedFile ;;
 sparse) rows=24000000 columns=11 shape=(--delimiter comma --names --sparse 2:2400) name=sparse.csv
     filter=BM_ImportProposedFile ;;
-*) echo "LAYOUT is comma, space, aligned or sparse" >&2; exit 2 ;;
+ragged) rows=24000000 columns=11 shape=(--delimiter comma --names --ragged) name=ragged.csv
+    filter=BM_ImportProposedFile ;;
+ragged-full) rows=24000000 columns=11 shape=(--delimiter comma --names --ragged --sparse 4) name=ragged-full.csv
+    filter=BM_ImportProposedFile ;;
+*) echo "LAYOUT is comma, space, aligned, sparse, ragged or ragged-full" >&2; exit 2 ;;
 esac
 file=${KELVORA_IMPORT_FILE:-}
 if [ -z "$file" ]; then
@@ -105,7 +114,7 @@ print("%.2f %.2f %.2f" % (b["seconds"], b.get("kept_bytes/value", 0), b.get("pea
 }
 
 header=FALSE pandas_header=None
-[ "$layout" = sparse ] && header=TRUE pandas_header=0
+case $layout in sparse | ragged*) header=TRUE pandas_header=0 ;; esac
 fread() { # cores threads
     taskset -c "$1" Rscript -e "suppressMessages(library(data.table)); f <- '$file';
         t <- system.time(d <- fread(f, header = $header, nThread = $2))[['elapsed']];

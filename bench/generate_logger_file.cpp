@@ -2,12 +2,15 @@
 // committed. Usage:
 //   kelvora-generate --rows N [--columns C] [--delimiter tab|comma|space] [--seed S]
 //                    [--no-datetime] [--start-rows K] [--aligned [WIDTH]] [--names]
-//                    [--sparse N[:EVERY]] --out FILE
+//                    [--sparse N[:EVERY]] [--ragged] --out FILE
 // --aligned writes every value right-aligned in WIDTH characters (default
 // 10, as printf "%10.4f") with a space between columns: a fixed-width logger.
 // --names writes a names line first; --sparse makes the last N columns
 // slower channels with a value every EVERY rows (default 40: 1 Hz at 40 Hz)
-// and an empty field between.
+// and an empty field between. --ragged writes the last four columns as tag
+// firmware does, a 1 Hz pair and a GPS fix pair each only on its lines,
+// every line ending where its fields end (with --sparse as well: the same
+// table, every line whole, the absent fields empty).
 #include "loggergenerator.h"
 
 #include <cstdio>
@@ -46,6 +49,8 @@ int main(int argc, char** argv)
             const size_t colon = columnsAndEvery.find(':');
             if (colon != std::string::npos)
                 options.sparseEvery = std::atoi(columnsAndEvery.c_str() + colon + 1);
+        } else if (arg == "--ragged") {
+            options.ragged = true;
         } else if (arg == "--no-datetime") {
             options.dateTimeColumns = false;
         } else if (arg == "--out" && next) {
@@ -54,7 +59,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s --rows N [--columns C] [--delimiter tab|comma|space] [--seed S] "
                          "[--no-datetime] [--start-rows K] [--aligned [WIDTH]] [--names] [--sparse N[:EVERY]] "
-                         "--out FILE\n",
+                         "[--ragged] --out FILE\n",
                          argv[0]);
             return 2;
         }

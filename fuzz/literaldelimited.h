@@ -9,8 +9,8 @@
 // lines before any value is read (a sure decimal mark makes the other one
 // group thousands), a file refused only where no reading or two fit,
 // a missing sample (an empty field too) held as no value (Held), a short
-// line's last columns no value, and a long line kept where its fields past
-// the columns hold no digit.
+// line's last columns no value, and a long line kept with its first fields
+// (told where its fields past the columns hold a digit).
 #ifndef LITERALDELIMITED_H
 #define LITERALDELIMITED_H
 
@@ -399,6 +399,7 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
     // First lines of each evidence bit over the accepted lines, and the
     // first "1.234" and "1,234" that read as decimals.
     qint64 first[6] = {0, 0, 0, 0, 0, 0};
+    qint64 mismatches = 0;
     QString loneText[2];
     QVector<QPair<qint64, QStringList>> lines;
     for (const auto& record : Records(text, startRow, delimiter)) {
@@ -426,17 +427,16 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
         bool extraDigits = false;
         for (int j = accepted; accepted >= 1 && j < fields.size(); ++j)
             extraDigits = extraDigits || fields.at(j).contains(QRegularExpression(QStringLiteral("[0-9]")));
+        // Such a line keeps its row, its fields at their places, and is
+        // told: the first ten by line, then how many more. The first field
+        // past the columns is read (what it tells of the file's marks
+        // counts), the rest not.
+        QStringList read = fields;
         if (extraDigits) {
-            result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
-            if (result.warnings.size() > 10) {
-                const QStringList warnings = result.warnings; // the read keeps them
-                fail(QStringLiteral(
-                    "A large number of attriubte mis-matches have been found. Please check the data is in the "
-                    "correct format with the same number of columns are present on each row."));
-                result.warnings = warnings;
-                return result;
-            }
-            continue;
+            if (++mismatches <= 10)
+                result.warnings.append(QStringLiteral("Attribute mis-match at line ") + QString::number(lineNumber));
+            read = fields.mid(0, accepted + 1);
+            fields = fields.mid(0, accepted);
         }
         if (accepted == 0)
             accepted = fields.size();
@@ -448,7 +448,9 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
             if (!result.shortLines++)
                 result.firstShortLine = lineNumber;
         }
-        for (const QString& field : fields) {
+        if (!extraDigits)
+            read = fields;
+        for (const QString& field : read) {
             const unsigned evidence = ReadOne(field, 0, commas).evidence;
             for (int bit = 0; bit < 6; ++bit) {
                 if ((evidence & (1u << bit)) && !first[bit]) {
@@ -507,6 +509,8 @@ inline Result Read(const QString& path, const QString& delimiter, int startRow, 
         }
         result.rows.append(row);
     }
+    if (mismatches > 10)
+        result.warnings.append(QStringLiteral("Attribute mis-match at %1 more lines").arg(mismatches - 10));
     result.ok = true;
     return result;
 }

@@ -124,8 +124,17 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
         }
         Values(options, row, values.data(), numeric);
         const bool slowRow = options.sparseEvery > 0 && row % options.sparseEvery == options.sparseEvery - 1;
-        for (int c = 0; c < numeric; ++c) {
-            if (c >= numeric - options.sparse && !slowRow) {
+        // Firmware lines: the 1 Hz pair and the fix pair, each where it is.
+        const bool second = row % 40 == 39;
+        const bool fix = row % 500 == 499;
+        const int written = !options.ragged || options.sparse ? numeric
+                            : fix                             ? numeric
+                            : second                          ? numeric - 2
+                                                              : numeric - 4;
+        for (int c = 0; c < written; ++c) {
+            const bool absent = options.ragged && ((c >= numeric - 4 && c < numeric - 2 && !second)
+                                                   || (c >= numeric - 2 && !fix));
+            if (options.ragged ? absent : (c >= numeric - options.sparse && !slowRow)) {
                 // A gap of a slower channel: an empty field.
             } else if (options.aligned) {
                 // Right-aligned in its width, as "%10.4f" writes it.
@@ -139,7 +148,7 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
             } else {
                 p = Put(p, values[static_cast<size_t>(c)], c == 6 ? 2 : 4);
             }
-            *p++ = c + 1 < numeric ? d : '\n';
+            *p++ = c + 1 < written ? d : '\n';
         }
         if (options.noteEvery > 0) {
             p[-1] = d;

@@ -29,6 +29,14 @@ struct Options
     // field on the others, as pandas and R write a gap.
     int sparse = 0;
     int sparseEvery = 40;
+    // Firmware that writes only the fields it has (needs 4 or more numeric
+    // columns): the last four are a 1 Hz pair, on every 40th row, and a GPS
+    // fix pair, on every 500th (every other one on a 1 Hz row); a line ends
+    // where its fields end, so lines come in four lengths, the fix after
+    // two empty fields where the 1 Hz pair is absent. With `sparse` too,
+    // every line is written whole, the absent fields empty: the same table
+    // as pandas writes it.
+    bool ragged = false;
     // A line of column names first ("Date", "Time", "Acc_X", ...).
     bool names = false;
     // A last column of notes: empty, but on every `noteEvery`-th row a note

@@ -989,6 +989,102 @@ public:
         }
     }
 
+    // A line of more fields than the columns, as an unquoted text that
+    // holds the delimiter writes it ("turned, then dived", "Dive start"
+    // between spaces): read with the fields from a column of text on joined
+    // into that column (each joined field a word), at the first column of
+    // text after which every field then fits its column (no word in a
+    // column of numbers or of dates and times). The line so written goes
+    // into `joined`, and is read into row, isNumber and notes as Split reads
+    // it. False where no column of text takes the fields: row, isNumber and
+    // notes then hold the line as Split reads it.
+    bool JoinText(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
+                  LineNotes* notes, unsigned groups, bool pointsKnown, std::string* joined) const
+    {
+        if (m_TextColumns.empty() || m_Delimiter.isEmpty())
+            return false;
+        while (end != begin && end[-1] == '\r')
+            --end;
+        const char* fieldsEnd = FieldsEnd(begin, end);
+        std::vector<std::pair<const char*, const char*>> spans;
+        for (const char* p = SkipBlanks(begin, fieldsEnd);;) {
+            const char* at = FieldEnd(p, fieldsEnd);
+            spans.emplace_back(p, at);
+            if (at == fieldsEnd)
+                break;
+            p = NextField(at, fieldsEnd);
+            if (p == fieldsEnd && m_Blanks)
+                break;
+        }
+        const int extra = int(spans.size()) - m_StartColumn - fields;
+        if (extra <= 0)
+            return false;
+        // A field joined to the one before it is a word ("then dived"),
+        // never a number cut from its neighbours.
+        auto word = [this](const char* from, const char* to) {
+            while (from != to && (*from == ' ' || *from == '\t'))
+                ++from;
+            while (to != from && (to[-1] == ' ' || to[-1] == '\t'))
+                --to;
+            return !TextNumber::ReadWritten(from, to, 0, m_Commas).number
+                   && TextNumber::WhatIsNoNumber(from, to) == TextNumber::NoNumber::kWord;
+        };
+        for (int t = 0; t < fields && size_t(t) < m_TextColumns.size(); ++t) {
+            if (!m_TextColumns[size_t(t)])
+                continue;
+            const size_t first = size_t(m_StartColumn + t);
+            bool words = true;
+            for (size_t k = first + 1; k <= first + size_t(extra) && words; ++k)
+                words = word(spans[k].first, spans[k].second);
+            if (!words)
+                continue;
+            joined->clear();
+            for (size_t k = 0; k < spans.size(); ++k) {
+                if (k > first && k <= first + size_t(extra))
+                    continue;
+                if (k > 0)
+                    joined->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
+                if (k != first) {
+                    joined->append(spans[k].first, spans[k].second);
+                    continue;
+                }
+                // The joined fields in quotes, as a writer that quotes
+                // would have written them.
+                joined->push_back('"');
+                for (const char* c = spans[k].first; c != spans[k + size_t(extra)].second; ++c) {
+                    if (*c == '"')
+                        joined->push_back('"');
+                    joined->push_back(*c);
+                }
+                joined->push_back('"');
+            }
+            if (m_Trailing)
+                joined->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
+            notes->Clear();
+            const int count =
+                Split(joined->data(), joined->data() + joined->size(), fields, row, isNumber, notes, groups, pointsKnown);
+            bool fit = count == fields;
+            for (int k = 0; k < notes->wordTexts && fit; ++k) {
+                const size_t j = size_t(notes->wordText[k]);
+                fit = j < m_TextColumns.size() && m_TextColumns[j];
+            }
+            if (fit)
+                return true;
+        }
+        notes->Clear();
+        Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
+        return false;
+    }
+    // The first column of text, or -1.
+    int FirstTextColumn() const
+    {
+        for (size_t j = 0; j < m_TextColumns.size(); ++j) {
+            if (m_TextColumns[j])
+                return int(j);
+        }
+        return -1;
+    }
+
     // The line's fields as written (quotes kept), cut as Split cuts them.
     QStringList Texts(const QString& line) const
     {
@@ -1330,7 +1426,7 @@ size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut,
 
 // A run of whole lines that one thread parses, and what it found: its
 // accepted rows, column by column (column j at values + j * capacity), the
-// lines (counted from 1 within the piece) that were dropped as mismatches,
+// lines (counted from 1 within the piece) kept with fields no column placed,
 // and those kept short or cut at the last column. Its buffers are kept from
 // block to block.
 struct DelimitedFileReader::Piece
@@ -1397,6 +1493,7 @@ struct DelimitedFileReader::Piece
     DigitFields leftOut;
     std::vector<qint64> leftOutLines;
     bool outOfMemory = false;
+    std::string joined; // a long line as LineSplitter::JoinText reads it
 
     // The numbers a line read (its first `count` fields, at most `fields`):
     // finite values that are no digits read as 0.
@@ -1456,26 +1553,41 @@ struct DelimitedFileReader::Piece
             if (count < fields && splitter.HasPlaces()
                 && splitter.PlaceLine(lineBegin, lineEnd, count, places.data(), placed.data()))
                 count = PlaceRow(count, fields, &notes);
+            // Fields past the last column that hold a digit: an unquoted
+            // text with the delimiter in a column of text takes them
+            // (JoinText), and the line is one of the columns' count.
+            const bool joinedLine = count > fields && HoldsDigit(notes.extra, lineEnd)
+                                    && splitter.JoinText(lineBegin, lineEnd, fields, row.data(),
+                                                         watch ? isNumber.data() : nullptr, &notes, groups,
+                                                         pointsKnown, &joined);
             if (notes.wordTexts
-                && splitter.NoDataLine(count, fields, wordText.data(), notes.wordTexts, Numbers(count, fields, notes),
-                                       Comment(lineBegin, lineEnd))) {
+                && splitter.NoDataLine(joinedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
+                                       Numbers(count, fields, notes), Comment(lineBegin, lineEnd))) {
                 notes.Clear();
                 LeaveOut(line);
                 continue;
             }
-            if (count > fields) {
-                // Fields past the last column that hold a digit would be
-                // data left out: the line goes, and is told. Words or
-                // empty fields there (a trailing delimiter on some lines,
-                // a note) leave the row as it was.
-                if (HoldsDigit(notes.extra, lineEnd)) {
-                    notes.Clear();
-                    mismatches.push_back(line);
-                    if (mismatches.size() > size_t(kMaxMismatches))
-                        return; // the read stops here at the latest
-                    continue;
-                }
+            if (joinedLine) {
                 Note(longLines, line);
+            } else if (count > fields) {
+                // Fields past the last column that hold a digit and that
+                // no column of text places: the row stays, told, with its
+                // columns past the first one of text missing samples
+                // (where its fields belong is not known); without a column
+                // of text its fields stand at their places and those past
+                // the last column are left out. Words or empty fields
+                // there (a trailing delimiter on some lines, a note) leave
+                // the row as it was.
+                if (HoldsDigit(notes.extra, lineEnd)) {
+                    const int text = splitter.FirstTextColumn();
+                    for (int j = text < 0 ? fields : text + 1; j < fields; ++j) {
+                        row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+                        isNumber[static_cast<size_t>(j)] = 0;
+                    }
+                    mismatches.push_back(line);
+                } else {
+                    Note(longLines, line);
+                }
             } else if (count < fields) {
                 // The fields a line lacks are missing samples.
                 for (int j = count; j < fields; ++j) {
@@ -1956,6 +2068,7 @@ bool DelimitedFileReader::Read()
         m_LongLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
+        m_Mismatches = 0;
         m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
@@ -1964,8 +2077,12 @@ bool DelimitedFileReader::Read()
             return false;
         try {
             const bool read = ReadOpenFile(&file);
-            if (!m_RereadGroups || m_PresetGroups)
+            if (!m_RereadGroups || m_PresetGroups) {
+                if (read && m_Mismatches > kMaxMismatches)
+                    m_Warnings.append(QStringLiteral("Attribute mis-match at %1 more lines")
+                                          .arg(m_Mismatches - kMaxMismatches));
                 return read;
+            }
         } catch (const std::bad_alloc&) {
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
@@ -2305,9 +2422,10 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
 bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber,
                                        qint64* blockRows)
 {
-    // In file order: warnings with their line numbers, then the rows. A
-    // file whose numbers need both decimal marks is refused at the line
-    // where the second shows, unless the eleventh mismatch comes first.
+    // In file order: warnings with their line numbers (the first
+    // kMaxMismatches lines, then how many more), then the rows. A file
+    // whose numbers need both decimal marks is refused at the line where
+    // the second shows.
     for (int i = 0; i < count; ++i) {
         const Piece& piece = pieces[static_cast<size_t>(i)];
         m_Evidence.Take(piece.evidence, *lineNumber);
@@ -2317,10 +2435,8 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         for (qint64 line : piece.mismatches) {
             if (mixed && mixed < *lineNumber + line)
                 break;
-            m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
-            if (m_Warnings.size() > kMaxMismatches) {
-                return Fail(MismatchesText());
-            }
+            if (++m_Mismatches <= kMaxMismatches)
+                m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
         }
         if (mixed) {
             m_Warnings.clear();

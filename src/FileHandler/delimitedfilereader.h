@@ -45,8 +45,12 @@ struct DelimitedLayout;
 // first lines as a whole), else the first accepted line's. A line with fewer
 // fields keeps its row, its last columns missing samples (GetShortLines); a
 // line with more keeps its row where the fields past the last column hold no
-// digit (GetLongLines), and is otherwise dropped with a warning, the
-// eleventh such line ending the read.
+// digit, or where a column of text takes them (an unquoted text holding the
+// delimiter, "turned, then dived", when the fields after it then fit their
+// columns) (GetLongLines); any other keeps its row with a warning naming its
+// line (the first ten, then how many more), its columns after the first
+// column of text missing samples (those past the last column left out
+// where there is none).
 // A number of fields past kMaxColumns is refused before
 // any column is made (a file of one enormous line would otherwise become
 // millions of one-row columns), and a later line stops being split once it
@@ -222,8 +226,8 @@ public:
     // The error texts of a first line past kMaxColumns, of a cancelled read
     // and of a file whose values do not fit in memory.
     static QString TooManyColumnsText();
-    // The error text of a read that met more than ten lines with fields past
-    // the last column.
+    // The opening of a refusal of a file whose data lines hold another
+    // table's lines (DelimiterDetector: a table printed in blocks).
     static QString MismatchesText();
     static QString CancelledText();
     static QString OutOfMemoryText();
@@ -361,6 +365,7 @@ private:
     DigitFields m_LongLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;
+    qint64 m_Mismatches = 0; // long lines whose fields no column places
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

@@ -138,8 +138,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.longLines.count > 0) {
         text.append(QStringLiteral("Lines with more fields than the ") + columns
-                    + QStringLiteral(" columns keep their first ") + columns
-                    + QStringLiteral("; the fields after them hold no digit and are left out: ")
+                    + QStringLiteral(" columns keep their rows: a text that holds the delimiter stands whole in its "
+                                     "column, and fields past the last column that hold no digit are left out: ")
                     + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
     }
     if (notes.leftOut.count > 0)

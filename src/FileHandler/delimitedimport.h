@@ -82,7 +82,7 @@ struct Outcome
     std::unique_ptr<DataSet> data; // null after a refusal, a failure or a cancel
     QString error;                 // why there is no data set (empty after a cancel)
     bool cancelled = false;
-    QStringList warnings; // lines of another field count, left out
+    QStringList warnings; // longer lines whose fields no column places, kept (the first ten, then how many)
     ColumnNotes notes;
 };
 

@@ -6,6 +6,7 @@
 #include "textnumber.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QTextCodec>
 #include <QVector>
@@ -250,6 +251,13 @@ struct Reading
     QStringList names;         // the names line's names, from column `unnamed` on
     std::vector<DelimitedFileReader::Place> places; // aligned columns' places (ColumnPlaces)
     bool namesUnfit = false;   // a line of names above the data that does not fit its columns
+    // The names line set the field count: data lines of fewer fields (a
+    // logger writing only the fields it has) are rows under its columns.
+    bool namesSet = false;
+    int namesAt = -1; // that names line
+    // Marks of a table printed in blocks of columns in the data lines:
+    // a line of other names inside them, row names that start again.
+    QString blocksMark;
 };
 
 // A line that says nothing of the columns: every field empty or a marker of
@@ -474,6 +482,126 @@ int NamesLine(const SplitLines& split, int lowest, const QVector<Kind>& kinds, b
     return lowest;
 }
 
+// The names of a line of names: its fields without a comment mark in
+// front, and without the empty one a delimiter ending it makes.
+QStringList NamesOf(const QStringList& fields)
+{
+    QStringList names = WithoutCommentMark(fields);
+    if (!names.isEmpty() && Content(names.last()).trimmed().isEmpty())
+        names.removeLast();
+    return names;
+}
+
+// A line of more fields than the columns, as an unquoted text that holds the
+// delimiter writes it ("turned, then dived"; R's write.table without quotes
+// of "Dive start" between spaces), as the reader places it
+// (DelimitedFileReader's LineSplitter::JoinText): the fields from a column of
+// text on joined into that column (each joined field a word), at the first
+// such column after which every field fits its column (no word in a column
+// of numbers or of dates and times). Empty where no column places them.
+QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas, int id)
+{
+    const int extra = int(fields.size()) - count;
+    if (extra <= 0)
+        return QStringList();
+    const QString delimiter = DelimitedFileReader::GetDelimiter(id);
+    for (int t = 0; t < count && t < kinds.size(); ++t) {
+        if (kinds.at(t) != Kind::kText)
+            continue;
+        // A joined field is a word ("then dived"), never a number cut from
+        // its neighbours.
+        bool fit = true;
+        for (int k = t + 1; k <= t + extra && fit; ++k)
+            fit = KindOf(fields.at(k), commas) == Kind::kText;
+        for (int j = t + 1; j < count && fit; ++j)
+            fit = j < kinds.size() && (kinds.at(j) == Kind::kText || KindOf(fields.at(j + extra), commas) != Kind::kText);
+        if (!fit)
+            continue;
+        QStringList placed = fields.mid(0, t);
+        placed.append(fields.mid(t, extra + 1).join(delimiter));
+        placed += fields.mid(t + extra + 1);
+        return placed;
+    }
+    return QStringList();
+}
+
+// Where a names line names the columns, it sets how many there are: the
+// first line of two or more names (each a word) right above a line that
+// holds a number (lines of missing samples and a units line between them
+// aside), where it names more columns than the data's common field count
+// `fields` and lines below it hold digits past that count, most of them
+// within its names (a logger that writes only the fields it has: the fast
+// ones on most lines, its 1 Hz and GPS fields on some), or fewer where a
+// column of text places the fields of every longer line (Joined). That
+// line, its number of names into *count; -1 where no names line sets the
+// count.
+int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    for (int k = 0; k < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
+        const QStringList names = NamesOf(split.fields.at(nonBlank.at(k)));
+        const bool words = names.size() >= 2 && std::all_of(names.begin(), names.end(), [&](const QString& name) {
+                               return KindOf(name, commas) == Kind::kText;
+                           });
+        auto holdsNumber = [&](int at) {
+            const QStringList& line = split.fields.at(nonBlank.at(at));
+            return std::any_of(line.begin(), line.end(),
+                               [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+        };
+        // Past the first two lines of numbers the data has started.
+        if (!words && k + 1 < nonBlank.size() && holdsNumber(k) && holdsNumber(k + 1))
+            return -1;
+        if (!words)
+            continue;
+        int below = k + 1;
+        while (below < nonBlank.size()
+               && (split.markers.at(nonBlank.at(below)) || UnitsLine(split.fields.at(nonBlank.at(below)))))
+            ++below;
+        if (below >= nonBlank.size())
+            return -1;
+        if (!holdsNumber(below))
+            continue;
+        if (names.size() < fields) {
+            // Fewer names than the common count: they set it where lines
+            // of their count hold numbers and a column of text places the
+            // fields of every longer line (a comment with commas on most
+            // lines).
+            QVector<int> data;
+            for (int m = below; m < nonBlank.size(); ++m)
+                data.append(nonBlank.at(m));
+            const QVector<Kind> kinds = ColumnKinds(split, data, names.size(), commas);
+            int exact = 0;
+            for (const int i : data) {
+                const QStringList& line = split.fields.at(i);
+                if (line.size() == names.size() && HoldsDigit(line, 0))
+                    ++exact;
+                else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty())
+                    return -1;
+            }
+            if (exact == 0)
+                return -1;
+            *count = names.size();
+            return nonBlank.at(k);
+        }
+        if (names.size() == fields)
+            return -1;
+        int within = 0;
+        int past = 0;
+        for (int m = below; m < nonBlank.size(); ++m) {
+            const QStringList& line = split.fields.at(nonBlank.at(m));
+            if (line.size() > names.size() && HoldsDigit(line, names.size()))
+                ++past;
+            else if (line.size() > fields && HoldsDigit(line, fields))
+                ++within;
+        }
+        if (within == 0 || past >= within)
+            return -1;
+        *count = names.size();
+        return nonBlank.at(k);
+    }
+    return -1;
+}
+
 // A names line as the program's own writers write it (ExportSink::NameCell),
 // and as R's write.csv does: a name that reads as a number, a marker or a
 // date ("10", "NA") stands in quotes over bare data. Such a field, over a
@@ -562,7 +690,9 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
                 r->startRow = i + 1;
                 lowest = other ? i : -1;
-            } else if (fields.size() >= r->fields) {
+            } else if (fields.size() >= r->fields || (r->namesAt >= 0 && i > r->namesAt)) {
+                // Below a names line that set the count, a shorter line
+                // is the first record.
                 break;
             }
         }
@@ -642,7 +772,16 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
     for (const int i : split.nonBlank) {
         if (i < r->startRow)
             continue;
-        const QStringList& fields = split.fields.at(i);
+        QStringList fields = split.fields.at(i);
+        // A longer line whose fields a column of text places is a line of
+        // the columns' count.
+        bool placed = false;
+        if (fields.size() > r->fields && HoldsDigit(fields, r->fields)) {
+            const QStringList joined = Joined(fields, kinds, r->fields, r->commas, r->id);
+            placed = !joined.isEmpty();
+            if (placed)
+                fields = joined;
+        }
         if (NoDataLine(lines.at(i), fields, kinds, r->fields, r->commas)) {
             ++r->leftOut;
             continue;
@@ -656,7 +795,7 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
             continue;
         }
         kept.append(i);
-        if (fields.size() != r->fields)
+        if (fields.size() != r->fields || placed)
             ++r->told;
         else
             ++r->full;
@@ -729,6 +868,109 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
         r->named += CleanName(name) ? 1 : 0;
 }
 
+// What marks a table printed in blocks of columns (R's print() of a wide
+// frame, wrapped) or two tables in one file among the data lines of a
+// reading, in the sample's order (the file's): a line of other names than
+// the names line over lines of another field count (its names', or one more
+// with row names), or row names (a first field the names line leaves
+// unnamed, counting up by one from 0 or 1 over the first data lines) that
+// go back on a line of another field count. What the lines hold and
+// the mark, or empty where nothing marks one: a data line of another length
+// is a row (a logger writing only the fields it has), never a sign of
+// another layout.
+QString BlocksMark(const QStringList& lines, const SplitLines& split, const Reading& r)
+{
+    // From the first two lines that hold numbers on, whatever start the
+    // reading found (a block of other lines may have moved it down).
+    auto holdsNumber = [&](int i) {
+        const QStringList& line = split.fields.at(i);
+        return std::any_of(line.begin(), line.end(),
+                           [&](const QString& field) { return KindOf(field, r.commas) == Kind::kNumber; });
+    };
+    QVector<int> data;
+    for (int k = 0; k < split.nonBlank.size(); ++k) {
+        const int i = split.nonBlank.at(k);
+        if (data.isEmpty()
+            && !(holdsNumber(i) && k + 1 < split.nonBlank.size() && holdsNumber(split.nonBlank.at(k + 1))))
+            continue;
+        if (!split.markers.at(i))
+            data.append(i);
+    }
+    auto whole = [](const QStringList& fields, qint64* value) {
+        if (fields.isEmpty())
+            return false;
+        bool ok = false;
+        *value = Content(fields.first()).trimmed().toLongLong(&ok);
+        return ok;
+    };
+    // Row names: the first data lines count up by one from 0 or 1, in the
+    // column a names line one name short leaves unnamed.
+    bool rowNames = data.size() >= 3;
+    qint64 last = 0;
+    for (int k = 0; k < data.size() && k < 3 && rowNames; ++k) {
+        qint64 value = 0;
+        rowNames = whole(split.fields.at(data.at(k)), &value) && (k == 0 || value == last + 1);
+        last = value;
+    }
+    // The line above the data, where it names columns.
+    QStringList names;
+    const int at = data.isEmpty() ? -1 : split.nonBlank.indexOf(data.first());
+    if (at > 0)
+        names = NamesOf(split.fields.at(split.nonBlank.at(at - 1)));
+    if (rowNames) {
+        qint64 first = 0;
+        whole(split.fields.at(data.first()), &first);
+        rowNames = (first == 0 || first == 1) && names.size() + 1 == split.fields.at(data.first()).size();
+    }
+    // What the lines hold: how many hold the most common field count, how
+    // many another, and the mark.
+    auto told = [&](const QString& mark) {
+        QMap<int, int> counts;
+        for (const int i : data)
+            ++counts[split.fields.at(i).size()];
+        int common = 0;
+        for (auto c = counts.begin(); c != counts.end(); ++c) {
+            if (c.value() > counts.value(common))
+                common = c.key();
+        }
+        return QStringLiteral("Of the %1 data lines read from the file's start, through it and at its end, %2 hold "
+                              "%3 fields and %4 hold more or fewer; ")
+                   .arg(data.size())
+                   .arg(counts.value(common))
+                   .arg(common)
+                   .arg(data.size() - counts.value(common))
+               + mark + QLatin1Char('.');
+    };
+    for (int k = 1; k < data.size(); ++k) {
+        const QStringList& fields = split.fields.at(data.at(k));
+        const int before = split.fields.at(data.at(k - 1)).size();
+        const bool wordsOnly = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
+            return KindOf(field, r.commas) == Kind::kText;
+        });
+        const int after = k + 1 < data.size() ? split.fields.at(data.at(k + 1)).size() : 0;
+        if (wordsOnly && data.at(k) != r.headerLine && NamesOf(fields) != names && after != before
+            && (after == fields.size() || after == fields.size() + 1)) {
+            QString text = lines.at(data.at(k)).simplified();
+            if (text.size() > 40)
+                text = text.left(40) + QStringLiteral("...");
+            return told(QStringLiteral("a line of other names (\"%1\") stands among them, over lines of %2 fields")
+                            .arg(text)
+                            .arg(after));
+        }
+        if (!rowNames || fields.size() == before)
+            continue;
+        qint64 value = 0;
+        qint64 previous = 0;
+        if (whole(fields, &value) && whole(split.fields.at(data.at(k - 1)), &previous) && value <= previous)
+            return told(QStringLiteral("the row names in the first column start again (%1 after %2) on lines of %3 "
+                                       "fields")
+                            .arg(value)
+                            .arg(previous)
+                            .arg(fields.size()));
+    }
+    return QString();
+}
+
 // Between aligned columns, the columns' places over the data lines (from
 // the start row on, no line left out), as read_fwf infers its column specs:
 // the runs of characters that some line's field fills. Only where they are
@@ -797,9 +1039,21 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
         return r;
     }
     r.fields = DataFieldCount(split.fields, split.nonBlank, split.markers, split.head);
-    // The columns' kinds over every line first, to find the data; then over
-    // the data lines alone.
-    const QVector<Kind> kinds = ColumnKinds(split, split.nonBlank, r.fields, r.commas);
+    int named = 0;
+    r.namesAt = NamesSettingCount(split, r.fields, r.commas, r.id, &named);
+    if (r.namesAt >= 0) {
+        r.fields = named;
+        r.namesSet = true;
+    }
+    // The columns' kinds over every line first, to find the data (below a
+    // names line that set the count: the names may be the only line of
+    // every field); then over the data lines alone.
+    QVector<int> below;
+    for (const int i : split.nonBlank) {
+        if (i > r.namesAt)
+            below.append(i);
+    }
+    const QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
     if (cut.id == kSpace && cut.runs)
         r.places = ColumnPlaces(lines, &split, kinds, r);
@@ -809,6 +1063,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     for (int j = 0; j < r.fields; ++j)
         r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
     NameColumns(split, namesLine, &r);
+    r.blocksMark = BlocksMark(lines, split, r);
     return r;
 }
 
@@ -819,7 +1074,9 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
 // or columns of padding).
 bool SingleBlanksAgree(const Reading& single)
 {
-    if (single.fields < 2 || single.dataLines == 0 || single.told > 0 || single.mismatches > 0)
+    // Lines shorter than the columns agree where the names line set their
+    // number (a logger writing only the fields it has).
+    if (single.fields < 2 || single.dataLines == 0 || (single.told > 0 && !single.namesSet) || single.mismatches > 0)
         return false;
     if (single.headerLine >= 0 && single.unnamed > 0 && !single.rowNames)
         return false;
@@ -871,9 +1128,11 @@ Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
     }
     const Reading plain = EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
     // A delimiter that ends every data line ends the line, unless the names
-    // line names the field after it (a column empty in the lines sampled):
-    // read so, the lines are read again, titles and names with them.
-    if (!plain.endsEmpty || NamesLastField(plain))
+    // line names the field after it (a column empty in the lines sampled;
+    // not where the names line set the count over lines of other lengths,
+    // each ending so): read so, the lines are read again, titles and names
+    // with them.
+    if (!plain.endsEmpty || (NamesLastField(plain) && !plain.namesSet))
         return plain;
     const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true}, forcedStart);
     return trailing.endsEmpty ? trailing : plain;
@@ -1371,22 +1630,14 @@ Sample ReadSample(const QString& path, int delimiter)
     return sample;
 }
 
-// Where the data lines of the reading that stands do not agree on their
-// number of fields (R's print() of a wide frame, wrapped into blocks of
-// columns; two tables in one file): why no reading fits the file, else empty.
+// Why no reading fits the file, else empty: where a mark in its data lines
+// says they do not agree on their number of fields (BlocksMark), what the
+// lines hold.
 QString NoReadingCause(const Reading& r)
 {
-    const int other = r.told + r.mismatches;
-    if (r.dataLines < kMinSampleLines || other * 4 <= r.dataLines)
+    if (r.blocksMark.isEmpty())
         return QString();
-    return DelimitedFileReader::MismatchesText()
-           + QStringLiteral(" Of the %1 data lines read from the file's start, through it and at its end, %2 hold "
-                            "%3 fields and %4 hold more or fewer: a table printed in blocks of columns, or two "
-                            "tables in one file.")
-        .arg(r.dataLines)
-        .arg(r.full)
-        .arg(r.fields)
-        .arg(other);
+    return DelimitedFileReader::MismatchesText() + QLatin1Char(' ') + r.blocksMark;
 }
 
 // The names the layout gives the columns: none for the columns the names
@@ -1416,7 +1667,11 @@ int FooterLines(const Reading& r, const QStringList& lines)
     for (int i = int(lines.size()) - 1; i > r.startRow && footers < kMaxFooterLines; --i) {
         if (IsBlank(lines.at(i)))
             continue;
-        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        // A data line whose text holds the delimiter is read with it whole.
+        const QStringList placed = Joined(fields, r.kinds, r.fields, r.commas, r.id);
+        if (!placed.isEmpty())
+            fields = placed;
         bool word = false;
         for (int j = 0; j < fields.size() && !word; ++j)
             word = OverData(r.kinds, j) && KindOf(fields.at(j), r.commas) == Kind::kText;

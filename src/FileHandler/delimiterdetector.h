@@ -26,7 +26,12 @@
 //   no field), numbers read as the reader reads them
 //   (TextNumber::ReadWritten, with commas where DecimalCommasApply), the
 //   data's field count over the sample as a whole (the most common of its
-//   lower lines, lines of missing samples only where there is no other), the
+//   lower lines, lines of missing samples only where there is no other;
+//   where a names line names the columns, its count: a logger writing only
+//   the fields it has gives lines of fewer fields, rows with missing
+//   samples, whatever their share, and a longer line whose extra fields a
+//   column of text takes, an unquoted text holding the delimiter, is a line
+//   of that count too), the
 //   leading lines above the first that fits the columns which differ from
 //   the data in kind (a field of letters over a column of numbers) or carry
 //   a number past the last column: titles and a header (a field with digits
@@ -117,7 +122,10 @@ struct DelimitedLayout
     // of more than DelimitedFileReader::kMaxColumns fields or without an
     // end within kMaxLineBytes.
     // kNoReading: the data lines do not agree on their number of fields
-    // under any reading (faultDetail says how).
+    // and something in them marks a table printed in blocks of columns or
+    // a second table (a line of other names among them, row names that
+    // start again); faultDetail says what the lines hold. Lines of another
+    // length alone are rows.
     enum class Fault { kNone, kNotAFile, kNotText, kTooManyColumns, kLineTooLong, kNoReading };
     Fault fault = Fault::kNone;
     // kNotAFile: the sentence naming what the path is

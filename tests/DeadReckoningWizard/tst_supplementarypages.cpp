@@ -1702,6 +1702,28 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
          "Empty fields in columns of numbers are missing samples, read as no value: column 6 (Alt): 1 field, first "
          "on line 2.\n"
          "Columns that hold percentages, which read as no number, are left out on Next: column 7 (Anteil)."},
+        // A logger writing only the fields it has: the fix fields on the
+        // lines of a fix alone, the first fix late in the file.
+        {"lines ending where their fields end, the first fix late",
+         "Hour,Min,Sec,Lat,Lon\n10,0,1\n10,0,2\n10,0,3\n10,0,4,51.625,-3.3\n10,0,5\n",
+         {},
+         {{10, 0, 1, qQNaN(), qQNaN()},
+          {10, 0, 2, qQNaN(), qQNaN()},
+          {10, 0, 3, qQNaN(), qQNaN()},
+          {10, 0, 4, 51.625, -3.3},
+          {10, 0, 5, qQNaN(), qQNaN()}},
+         "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 4 "
+         "lines, first on line 2.",
+         "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 4 "
+         "lines, first on line 2."},
+        {"single spaces, lines ending where their fields end",
+         "Hour Min Sec Lat Lon\n10 0 1\n10 0 2 51.5 -3.25\n10 0 3\n10 0 4 51.625 -3.3\n",
+         {},
+         {{10, 0, 1, qQNaN(), qQNaN()}, {10, 0, 2, 51.5, -3.25}, {10, 0, 3, qQNaN(), qQNaN()}, {10, 0, 4, 51.625, -3.3}},
+         "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 2 "
+         "lines, first on line 2.",
+         "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 2 "
+         "lines, first on line 2."},
     };
     for (const Case& c : cases) {
         for (const bool gps : {true, false}) {

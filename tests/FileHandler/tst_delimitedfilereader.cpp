@@ -291,13 +291,14 @@ void TestDelimitedFileReader::reads_data()
 
     const double nan = qQNaN();
     // A short line keeps its row, its last columns no value; a long one
-    // whose fields past the columns hold a digit is dropped and told.
+    // whose fields past the columns hold a digit keeps its row, its fields
+    // at their places, and is told.
     QTest::newRow("short line kept") << QByteArray("1,2,3\n4,5\n6,7,8\n") << ","
                                      << Rows{{1, 2, 3}, {4, 5, nan}, {6, 7, 8}} << QStringList();
-    QTest::newRow("long line dropped") << QByteArray("1,2\n4,5,6\n7,8\n") << "," << Rows{{1, 2}, {7, 8}}
-                                       << QStringList{"Attribute mis-match at line 2"};
+    QTest::newRow("long line kept and told") << QByteArray("1,2\n4,5,6\n7,8\n") << "," << Rows{{1, 2}, {4, 5}, {7, 8}}
+                                             << QStringList{"Attribute mis-match at line 2"};
     QTest::newRow("blank lines count in numbering")
-        << QByteArray("1,2\n\n   \n3,4,5\n4,5\n") << "," << Rows{{1, 2}, {4, 5}}
+        << QByteArray("1,2\n\n   \n3,4,5\n4,5\n") << "," << Rows{{1, 2}, {3, 4}, {4, 5}}
         << QStringList{"Attribute mis-match at line 4"};
     // An empty field is a missing sample, as R and pandas read it; one past
     // the columns costs nothing.
@@ -340,7 +341,7 @@ void TestDelimitedFileReader::startRowCountsSkippedLines()
     const QString path = TestSupport::WriteFile("start.txt", "\n7,8,9\n1,2\n3,4,5\n4,5\n");
     const Result result = ReadWith(path, ",", 2);
     QVERIFY(result.ok);
-    QCOMPARE(result.rows, (Rows{{1, 2}, {4, 5}}));
+    QCOMPARE(result.rows, (Rows{{1, 2}, {3, 4}, {4, 5}}));
     QCOMPARE(result.warnings, QStringList{"Attribute mis-match at line 4"});
 }
 
@@ -365,28 +366,31 @@ void TestDelimitedFileReader::unopenableFile()
 
 void TestDelimitedFileReader::elevenMismatchesHandNoSetOver()
 {
+    // However many lines hold a number past the columns, each keeps its row
+    // and none ends the read: the first ten are told by line, the rest by
+    // their count.
     QByteArray content("1,2\n4,5\n");
     for (int i = 0; i < 12; ++i)
         content += "1,2,3\n";
     content += "7,8\n";
     const Result result = ReadWith(TestSupport::WriteFile("many.txt", content), ",", 0);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error,
-             QString("A large number of attriubte mis-matches have been found. Please check the data "
-                     "is in the correct format with the same number of columns are present on each row."));
+    QVERIFY(result.ok);
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(result.rows.size(), 15);
+    QCOMPARE(result.rows.at(13), (QVector<double>{1, 2}));
+    QCOMPARE(result.rows.last(), (QVector<double>{7, 8}));
     QCOMPARE(result.warnings.size(), 11);
-    QCOMPARE(result.warnings.last(), QString("Attribute mis-match at line 13"));
-    // A failed read hands over nothing, not the rows before the failure.
-    QVERIFY(!result.hasSet);
+    QCOMPARE(result.warnings.at(9), QString("Attribute mis-match at line 12"));
+    QCOMPARE(result.warnings.last(), QString("Attribute mis-match at 2 more lines"));
 
-    // Ten are still a success.
     QByteArray ten("1,2\n");
     for (int i = 0; i < 10; ++i)
         ten += "1,2,3\n";
     const Result fine = ReadWith(TestSupport::WriteFile("ten.txt", ten + "4,5\n"), ",", 0);
     QVERIFY(fine.ok);
     QCOMPARE(fine.warnings.size(), 10);
-    QCOMPARE(fine.rows, (Rows{{1, 2}, {4, 5}}));
+    QCOMPARE(fine.rows.size(), 12);
+    QCOMPARE(fine.rows.last(), (QVector<double>{4, 5}));
 }
 
 void TestDelimitedFileReader::startColumnDropsLeadingFields()
@@ -394,10 +398,11 @@ void TestDelimitedFileReader::startColumnDropsLeadingFields()
     const QString path = TestSupport::WriteFile("columns.txt", "a,1,2\nb,3,4\nc\nd,5,6,7\ne,8\n");
     const Result result = ReadWith(path, ",", 0, 1);
     QVERIFY(result.ok);
-    QCOMPARE(result.rows.size(), 3);
+    QCOMPARE(result.rows.size(), 4);
     QCOMPARE(result.rows.at(1), (QVector<double>{3, 4}));
-    QCOMPARE(result.rows.at(2).at(0), 8.0);
-    QVERIFY(std::isnan(result.rows.at(2).at(1)));
+    QCOMPARE(result.rows.at(2), (QVector<double>{5, 6}));
+    QCOMPARE(result.rows.at(3).at(0), 8.0);
+    QVERIFY(std::isnan(result.rows.at(3).at(1)));
     QCOMPARE(result.warnings, QStringList{"Attribute mis-match at line 4"});
 }
 
@@ -505,8 +510,7 @@ void TestDelimitedFileReader::columnsWithNumbers_data()
     QTest::addColumn<QVector<bool>>("numbers");
     QTest::newRow("all numbers") << QByteArray("1,2,3\n4,5,6\n") << QVector<bool>{true, true, true};
     QTest::newRow("words read as zeros") << QByteArray("a,2,x\nb,3,4\n") << QVector<bool>{false, true, true};
-    QTest::newRow("a number in a dropped line does not count")
-        << QByteArray("a,b\n2,3,4\nc,d\n") << QVector<bool>{false, false};
+    QTest::newRow("a long line's numbers count") << QByteArray("a,b\n2,3,4\nc,d\n") << QVector<bool>{true, true};
     QTest::newRow("a short line's numbers count") << QByteArray("a,b\n1\nc,d\n") << QVector<bool>{true, false};
     QTest::newRow("empty fields") << QByteArray("1,,3\n") << QVector<bool>{true, false, true};
     QTest::newRow("dates and clock times")
@@ -662,7 +666,7 @@ void TestDelimitedFileReader::linesAsTheLayoutHasThem_data()
         << QByteArray("-250.75,13.5,x\n1,2\n") << "," << 2 << false << Rows{{-250.75, 13.5}, {1, 2}} << QStringList()
         << none << Told(1, 1);
     QTest::newRow("long line, a number past the columns")
-        << QByteArray("1,2\n3,4,5\n6,7,,\n8,9\n") << "," << 2 << false << Rows{{1, 2}, {6, 7}, {8, 9}}
+        << QByteArray("1,2\n3,4,5\n6,7,,\n8,9\n") << "," << 2 << false << Rows{{1, 2}, {3, 4}, {6, 7}, {8, 9}}
         << QStringList{"Attribute mis-match at line 2"} << none << Told(1, 3);
     QTest::newRow("short lines between blanks")
         << QByteArray("  1  2  3\n  4\n\n 5  6\n") << " " << 3 << false << Rows{{1, 2, 3}, {4, nan, nan}, {5, 6, nan}}
@@ -787,9 +791,10 @@ void TestDelimitedFileReader::decimalCommas_data()
     QTest::newRow("quoted fields between commas")
         << QByteArray("\"1,5\",\"2.000,25\",3\n\"a,b\",4,\"5\"\n\"1\"\"5\",6,\"7\"x\n") << ","
         << Rows{{1.5, 2000.25, 3}, {qQNaN(), 4, 5}, {0, 6, qQNaN()}} << QVector<bool>{true, true, true} << "";
-    // A line that is dropped for its field count does not count.
-    QTest::newRow("point in a dropped line")
-        << QByteArray("1,5;2\n0.5;1;2\n3;4\n") << ";" << Rows{{1.5, 2}, {3, 4}} << QVector<bool>{true, true} << "";
+    // A line of more fields keeps its row: its numbers count.
+    QTest::newRow("point in a long line")
+        << QByteArray("1,5;2\n0.5;1;2\n3;4\n") << ";" << Rows{} << QVector<bool>{}
+        << DelimitedFileReader::MixedDecimalsText(2, 1);
 }
 
 void TestDelimitedFileReader::decimalCommas()
@@ -928,8 +933,8 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     {
         // Lines of other field counts on lines 8, 65, 66, 129, 200 and 256:
         // one piece's first or last line whichever way the borders fall.
-        // Short ones and long ones with a word past the columns keep their
-        // row, long ones with a number there are dropped.
+        // Short ones and long ones keep their row; long ones with a number
+        // past the columns are told.
         QList<QByteArray> lines = NumberLines(300, 4, 1).split('\n');
         for (int line : {8, 129})
             lines[line - 1] = "1,2,3";
@@ -970,10 +975,10 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
                       "\xe2\x88\x92"
                       "3,\xc2\xa0"
                       "4,\xff,\"a\nb\",c,x,y\nx,y,z\n")
-        << "," << 0 << 0 << true << 4;
-    QTest::newRow("other field counts at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 298;
-    QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << -1;
-    QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 190;
+        << "," << 0 << 0 << true << 6;
+    QTest::newRow("other field counts at piece edges") << mismatchAtEdges << "," << 0 << 0 << true << 300;
+    QTest::newRow("more than ten mismatches") << elevenMismatches << "," << 0 << 0 << true << 200;
+    QTest::newRow("ten mismatches") << tenMismatches << "," << 0 << 0 << true << 200;
     QTest::newRow("crlf") << crlf << "," << 0 << 0 << true << 150;
     QTest::newRow("last line without line end") << NumberLines(80, 3, 11).chopped(1) << "," << 0 << 0 << true << 80;
     QTest::newRow("last line cut inside a character") << NumberLines(50, 2, 12) + "4,5\xe2\x88"
@@ -991,15 +996,16 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     QTest::newRow("data start row") << header << "," << 3 << 0 << true << 100;
     QTest::newRow("start row and column") << header << "," << 2 << 1 << false << 100;
     QTest::newRow("first line after many blank lines") << lateFirstLine << "," << 0 << 0 << true << 40;
-    QTest::newRow("line longer than a block") << longLine << "," << 0 << 0 << true << 40;
+    QTest::newRow("line longer than a block") << longLine << "," << 0 << 0 << true << 41;
     QTest::newRow("only blank lines") << QByteArray("\n \n\t\n\r\n") << "," << 0 << 0 << true << 0;
     QTest::newRow("tab file") << NumberLines(200, 4, 13).replace(',', '\t') << "\t" << 1 << 0 << true << 199;
     QTest::newRow("first line too wide") << "\n" + Fields(DelimitedFileReader::kMaxColumns + 1, true) + "1\t2\n"
                                          << "\t" << 0 << 0 << true << -1;
     QTest::newRow("wide later line") << "1\t2\n" + Fields(DelimitedFileReader::kMaxColumns * 2, true) + "3\t4"
-                                     << "\t" << 0 << 0 << true << 2;
+                                     << "\t" << 0 << 0 << true << 3;
     // Decimal commas between semicolons; then a point on a line at some
-    // piece's edge, after the eleventh mismatch, and before it.
+    // piece's edge, after the eleventh long line with a number past the
+    // columns, and before it: refused at the point all the same.
     const auto decimalCommas = [](QByteArray lines) { return lines.replace(',', ';').replace('.', ','); };
     QTest::newRow("decimal commas") << decimalCommas(NumberLines(300, 4, 17)) << ";" << 0 << 0 << true << 300;
     for (int line : {1, 64, 65, 129, 300}) {

@@ -149,6 +149,12 @@ private slots:
     void fileGrowingWhileReadIsReadAsItWas();
     void linesAroundTheDataAreNoRows_data();
     void linesAroundTheDataAreNoRows();
+    void loggerLinesEndingEarlyAreRows_data();
+    void loggerLinesEndingEarlyAreRows();
+    void longLinesPlacedOrTold_data();
+    void longLinesPlacedOrTold();
+    void lateFirstFixReads_data();
+    void lateFirstFixReads();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -1385,6 +1391,267 @@ void TestDelimiterDetector::linesAroundTheDataAreNoRows()
         QCOMPARE(read.notes.leftOut.count, qint64(0));
     else
         QVERIFY2(notes.contains("are left out: " + leftOut + "."), qPrintable(notes));
+}
+
+// A tag's firmware writes only the fields it has under a names line that
+// names them all: the fast ones on most lines, its 1 Hz fields once a
+// second, its GPS fields (after two empty ones) on a fix line. pandas and
+// R write the same table with every field, the gaps empty or "NA". Read on
+// the page's road, every line is a row, every name stands over its own
+// values and every absent field is a missing sample.
+struct LoggerTable
+{
+    QStringList names;
+    QVector<QVector<double>> rows; // NaN: no value
+    QByteArray file;
+};
+
+// fixEvery: a fix every so many lines, from line fixFrom on; style: 0 the
+// firmware's short lines, 1 every field with empty gaps (pandas), 2 with NA
+// (R).
+LoggerTable LoggerFile(char delimiter, bool decimalComma, bool trailing, bool keyValues, bool dateTime, int rows,
+                       int fixFrom, int fixEvery, int style, bool keepRows = true)
+{
+    LoggerTable t;
+    t.names = QStringList{"t", "ax", "ay", "az", "depth", "temp", "lat", "lon"};
+    QStringList header = t.names;
+    if (dateTime)
+        header = QStringList{"Date", "Time"} + header;
+    const QByteArray d(1, delimiter);
+    auto number = [&](double v, int decimals) {
+        QByteArray text = QByteArray::number(v, 'f', decimals);
+        return decimalComma ? text.replace('.', ',') : text;
+    };
+    if (keyValues)
+        t.file += "serial=T1207\nrate=40 Hz\nfirmware=2.14\nstart=2024-03-01 10:00:00\n\n";
+    t.file += header.join(QString(QChar(delimiter))).toUtf8() + (trailing ? d : QByteArray()) + "\n";
+    const double nan = qQNaN();
+    for (int i = 0; i < rows; ++i) {
+        const double time = i * 0.025;
+        QVector<double> row{time, (i % 7) * 0.125 - 0.5, (i % 5) * -0.25, 1.0 - (i % 3) * 0.0625, nan, nan, nan, nan};
+        const bool second = i % 40 == 0;
+        const bool fix = i >= fixFrom && (i - fixFrom) % fixEvery == 0;
+        if (second) {
+            row[4] = -12.5 - (i / 40) % 50 * 0.5;
+            row[5] = 14.25 + (i / 40) % 8 * 0.125;
+        }
+        if (fix) {
+            row[6] = 51.123456 + i * 1e-6;
+            row[7] = -4.5 - i * 1e-6;
+        }
+        QList<QByteArray> fields;
+        if (dateTime) {
+            fields << "2024-03-01"
+                   << QByteArray("10:") + QByteArray::number(i / 2400 % 60).rightJustified(2, '0') + ':'
+                              + number(i % 2400 * 0.025, 3).rightJustified(6, '0');
+        }
+        fields << number(row[0], 3) << number(row[1], 3) << number(row[2], 2) << number(row[3], 4);
+        int last = 4;
+        if (second)
+            last = 6;
+        if (fix)
+            last = 8;
+        if (style != 0)
+            last = 8;
+        const QByteArray gap = style == 2 ? "NA" : "";
+        for (int j = 4; j < last; ++j)
+            fields << (std::isnan(row[j]) ? gap : number(row[j], j < 6 ? 3 : 6));
+        t.file += fields.join(d) + (trailing ? d : QByteArray()) + "\n";
+        if (keepRows)
+            t.rows.append(row);
+    }
+    return t;
+}
+
+// Compares a read with the table: names over their own values, every row,
+// every gap.
+void CompareLoggerTable(const DelimitedLayout& layout, const DataSet& data, const LoggerTable& t)
+{
+    QCOMPARE(data.GetItemCount(), t.rows.size());
+    for (int c = 0; c < t.names.size(); ++c) {
+        const int at = layout.names.indexOf(t.names.at(c));
+        QVERIFY2(at >= 0 && at < data.GetAttributeCount(),
+                 qPrintable(t.names.at(c) + " not among " + layout.names.join(", ")));
+        for (int i = 0; i < t.rows.size(); ++i) {
+            const double want = t.rows.at(i).at(c);
+            const double got = data.GetValue(i, at);
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : std::abs(got - want) < 1e-9,
+                     qPrintable(QString("%1 row %2: %3, wrote %4").arg(t.names.at(c)).arg(i).arg(got).arg(want)));
+        }
+    }
+}
+
+void TestDelimiterDetector::loggerLinesEndingEarlyAreRows_data()
+{
+    QTest::addColumn<char>("delimiter");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::addColumn<bool>("trailing");
+    QTest::addColumn<bool>("keyValues");
+    QTest::addColumn<bool>("dateTime");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("fixEvery");
+    QTest::addColumn<int>("style");
+    // Few long lines (a fix in 600) and many (a fix in 3), small and large.
+    QTest::newRow("comma") << ',' << false << false << false << false << 1200 << 600 << 0;
+    QTest::newRow("comma, many fixes") << ',' << false << false << false << false << 1200 << 3 << 0;
+    QTest::newRow("comma, a delimiter ending each line") << ',' << false << true << false << false << 1200 << 120 << 0;
+    QTest::newRow("tab, key=value block") << '\t' << false << false << true << false << 1200 << 120 << 0;
+    QTest::newRow("tab, date and time, ending in tabs") << '\t' << false << true << false << true << 900 << 45 << 0;
+    QTest::newRow("semicolon, decimal commas") << ';' << true << false << false << false << 1200 << 120 << 0;
+    QTest::newRow("semicolon, decimal commas, key=value, date and time")
+        << ';' << true << false << true << true << 1200 << 7 << 0;
+    QTest::newRow("single space") << ' ' << false << false << false << false << 1200 << 120 << 0;
+    QTest::newRow("single space, key=value block, many fixes") << ' ' << false << false << true << false << 600 << 4 << 0;
+    QTest::newRow("comma, 100,000 rows") << ',' << false << false << false << true << 100000 << 2400 << 0;
+    QTest::newRow("pandas, comma, empty gaps") << ',' << false << false << false << false << 1200 << 120 << 1;
+    QTest::newRow("pandas, single space, empty gaps") << ' ' << false << false << false << false << 1200 << 120 << 1;
+    QTest::newRow("R, semicolon, NA") << ';' << true << false << false << false << 1200 << 120 << 2;
+    QTest::newRow("R, tab, NA") << '\t' << false << false << false << true << 1200 << 120 << 2;
+}
+
+void TestDelimiterDetector::loggerLinesEndingEarlyAreRows()
+{
+    QFETCH(char, delimiter);
+    QFETCH(bool, decimalComma);
+    QFETCH(bool, trailing);
+    QFETCH(bool, keyValues);
+    QFETCH(bool, dateTime);
+    QFETCH(int, rows);
+    QFETCH(int, fixEvery);
+    QFETCH(int, style);
+    const LoggerTable t =
+        LoggerFile(delimiter, decimalComma, trailing, keyValues, dateTime, rows, fixEvery / 2, fixEvery, style);
+    const QString path = TestSupport::WriteFile("logger.txt", t.file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QVERIFY2(layout.fault == DelimitedLayout::Fault::kNone, qPrintable(layout.faultDetail));
+    QVERIFY2(layout.names.mid(dateTime ? 2 : 0) == t.names,
+             qPrintable(layout.names.join(", ") + QString(" fields %1 start %2").arg(layout.fields).arg(layout.startRow)));
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join("; ")));
+    CompareLoggerTable(layout, *read.data, t);
+}
+
+// A line longer than the names: an unquoted text that holds the delimiter
+// in a column of text keeps its row with the text whole where the fields
+// after it then fit their columns; a line whose extra fields no column
+// places keeps its row too, told by its line, with missing samples where
+// its fields cannot be placed. Few such lines and many.
+void TestDelimiterDetector::longLinesPlacedOrTold_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<double>>("depths"); // per row
+    QTest::addColumn<QVector<double>>("temps");
+    QTest::addColumn<int>("told");
+    const double nan = qQNaN();
+    QByteArray few = "t,ax,note,depth,temp\n";
+    QByteArray many = few;
+    QVector<double> depths, temps;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray note = i == 20 ? "turned, then dived" : i == 41 ? "surfaced, slowly, again" : "";
+        few += QByteArray::number(i) + ",0.5," + note + "," + QByteArray::number(-10 - i) + ",14.5\n";
+        many += QByteArray::number(i) + ",0.5," + (i % 3 ? "turned, then dived" : "") + ","
+                + QByteArray::number(-10 - i) + ",14.5\n";
+        depths.append(-10 - i);
+        temps.append(14.5);
+    }
+    const QStringList names{"t", "ax", "note", "depth", "temp"};
+    QTest::newRow("a comment with commas, twice") << few << names << depths << temps << 0;
+    QTest::newRow("a comment with commas, on two lines in three") << many << names << depths << temps << 0;
+    // R's write.table(quote = FALSE): an event of two words between spaces.
+    QByteArray event = "Time Event Depth Temp\n";
+    for (int i = 0; i < 40; ++i)
+        event += QByteArray::number(i) + (i % 10 == 3 ? " Dive start " : i % 10 == 8 ? " Dive end " : " Swim ")
+                 + QByteArray::number(-10 - i) + " 14.5\n";
+    QTest::newRow("R write.table without quotes") << event << QStringList{"Time", "Event", "Depth", "Temp"}
+                                                  << depths.mid(0, 40) << temps.mid(0, 40) << 0;
+    // No column of text: fields past the last named one stand where they
+    // are, those past it are told.
+    QByteArray extra = "t,depth,temp\n";
+    QVector<double> extraTemps;
+    for (int i = 0; i < 40; ++i) {
+        extra += QByteArray::number(i) + "," + QByteArray::number(-10 - i) + ",14.5" + (i % 4 == 1 ? ",7" : "")
+                 + "\n";
+    }
+    QTest::newRow("a number past the last column, on one line in four")
+        << extra << QStringList{"t", "depth", "temp"} << depths.mid(0, 40) << temps.mid(0, 40) << 10;
+    // A column of text whose fields after it do not fit: the row stays,
+    // its columns past the text missing samples.
+    QByteArray unplaced = "t,note,depth,temp\n";
+    QVector<double> unplacedDepths = depths.mid(0, 30);
+    QVector<double> unplacedTemps = temps.mid(0, 30);
+    for (int i = 0; i < 30; ++i) {
+        unplaced += QByteArray::number(i) + "," + (i % 3 ? "ok" : "") + "," + QByteArray::number(-10 - i) + ",14.5"
+                    + (i == 7 ? ",x3" : "") + "\n";
+    }
+    unplacedDepths[7] = nan;
+    unplacedTemps[7] = nan;
+    QTest::newRow("one line that no column places")
+        << unplaced << QStringList{"t", "note", "depth", "temp"} << unplacedDepths << unplacedTemps << 1;
+}
+
+void TestDelimiterDetector::longLinesPlacedOrTold()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QVector<double>, depths);
+    QFETCH(QVector<double>, temps);
+    QFETCH(int, told);
+    const QString path = TestSupport::WriteFile("long.txt", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), depths.size());
+    const int depth = names.indexOf(QRegularExpression("depth", QRegularExpression::CaseInsensitiveOption));
+    const int temp = names.indexOf(QRegularExpression("temp", QRegularExpression::CaseInsensitiveOption));
+    for (int i = 0; i < depths.size(); ++i) {
+        QCOMPARE(read.data->GetValue(i, 0), double(i));
+        const double d = read.data->GetValue(i, depth);
+        const double t = read.data->GetValue(i, temp);
+        QVERIFY2(std::isnan(depths[i]) ? std::isnan(d) : d == depths[i], qPrintable(QString("row %1: %2").arg(i).arg(d)));
+        QVERIFY2(std::isnan(temps[i]) ? std::isnan(t) : t == temps[i], qPrintable(QString("row %1: %2").arg(i).arg(t)));
+    }
+    // The first ten told by line, then how many more.
+    QCOMPARE(read.warnings.size(), std::min(told, 10) + (told > 10 ? 1 : 0));
+    if (told > 0)
+        QVERIFY(read.warnings.first().startsWith("Attribute mis-match at line "));
+}
+
+// A GPS logger whose fixes start late: lines of the fast fields alone for
+// the first part of the file, then the fix fields on every line. The names
+// line sets the columns wherever the first fix stands.
+void TestDelimiterDetector::lateFirstFixReads_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("firstFix");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("first fix after 30 % of 20,000 lines") << 20000 << 6000 << true;
+    QTest::newRow("first fix after 80 % of 20,000 lines") << 20000 << 16000 << true;
+    QTest::newRow("first fix after 22 % of 2 M lines") << 2000000 << 440000 << false;
+}
+
+void TestDelimiterDetector::lateFirstFixReads()
+{
+    QFETCH(int, rows);
+    QFETCH(int, firstFix);
+    QFETCH(bool, read);
+    const LoggerTable t = LoggerFile(',', false, false, false, false, rows, firstFix, 1, 0, read);
+    const QString path = TestSupport::WriteFile("late-fix.csv", t.file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    QCOMPARE(layout.names, t.names);
+    QCOMPARE(layout.startRow, 1);
+    if (!read)
+        return; // the decision is what went wrong at this size; the read is the smaller files'
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome outcome = DelimitedImport::Read(reader, layout);
+    QVERIFY2(outcome.data, qPrintable(outcome.error));
+    CompareLoggerTable(layout, *outcome.data, t);
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)

@@ -371,15 +371,16 @@ void TestFileImportWizard::failedReadKeepsFinishRefused_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("remove");
     QTest::addColumn<QString>("message");
-    // Eleven lines with a number more than the columns: the proposal, which
-    // reads lines through the whole file, refuses with the reader's words
-    // and says how the lines disagree.
-    QByteArray mismatches;
-    for (int i = 0; i < 30; ++i)
-        mismatches += "1\t2\n";
-    for (int i = 0; i < 11; ++i)
-        mismatches += "1\t2\t3\n";
-    QTest::newRow("too many mismatches")
+    // A table printed in two blocks of columns (R's print() of a wide
+    // frame): the proposal refuses with the reader's words and says what
+    // marks it, the row names starting again on lines of another length.
+    QByteArray mismatches = "     Depth  Temp\n";
+    for (int i = 1; i <= 30; ++i)
+        mismatches += QByteArray::number(i).leftJustified(4) + " -250.75  13.5\n";
+    mismatches += "     Count\n";
+    for (int i = 1; i <= 30; ++i)
+        mismatches += QByteArray::number(i).leftJustified(4) + " 100\n";
+    QTest::newRow("a table printed in blocks")
         << mismatches << false
         << "Error reading file: A large number of attriubte mis-matches have been found. Please check the data is in "
            "the correct format with the same number of columns are present on each row.";
@@ -1231,8 +1232,9 @@ void TestFileImportWizard::missingSamplesAreTold_data()
         << QByteArray("Depth,Temp\n-250.75\n-251,13.5,x\n-252,13.25\n") << QStringList{"Depth", "Temp"}
         << Rows{{-250.75, nan}, {-251, 13.5}, {-252, 13.25}}
         << "Lines with fewer fields than the 2 columns have missing samples, no value, in their last columns: 1 "
-           "line, first on line 2.\nLines with more fields than the 2 columns keep their first 2; the fields after "
-           "them hold no digit and are left out: 1 line, first on line 3.";
+           "line, first on line 2.\nLines with more fields than the 2 columns keep their rows: a text that holds "
+           "the delimiter stands whole in its column, and fields past the last column that hold no digit are left "
+           "out: 1 line, first on line 3.";
     QTest::newRow("Windows-1252 minus") << QByteArray("Tiefe\tTemp \xb0"
                                                       "C\n\x96"
                                                       "12,5\t4,25\n\x96"

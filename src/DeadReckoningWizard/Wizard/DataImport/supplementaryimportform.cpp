@@ -364,7 +364,8 @@ void SupplementaryImportForm::readFile()
         return;
     }
     m_Proposal = layout;
-    // Lines of another field count are dropped: a GPS fix among them too.
+    // Longer lines whose fields no column places keep their rows with
+    // missing samples: told.
     if (!read.warnings.isEmpty()) {
         ModalSeam::Warning(this, tr("Warning"),
                            QStringLiteral("There are ") + QString::number(read.warnings.size())
