@@ -169,9 +169,10 @@ void TestCompassMatrix::valueFileMatchesTheTextForm()
     const QString file = dir.filePath("compass.txt");
     QString error;
     QVERIFY(CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), 5, &error));
-    // Every sample as it is held; a NaN (no sample) as an empty field.
+    // Every sample as it is held, a negative zero with its sign; a NaN (no
+    // sample) as an empty field.
     const QByteArray expected = "1.23456789\t2\t-1\n"
-                                "0\t1e+300\t0.000123456789\n"
+                                "-0\t1e+300\t0.000123456789\n"
                                 "1e-07\t-3.5\t42\n"
                                 "123456789\t0.1\t1000000\n"
                                 "\t\tinf\n";
