@@ -294,6 +294,11 @@ private:
     bool m_UnsavedColumns = false;
     // The data set's content revision that the last open or save wrote.
     quint64 m_SavedContent = 0;
+    // The file the data set was imported from and what it holds that Save
+    // Data File will not write (FileImportWizard::GetLeftOutOfSave): a save
+    // over that very file names them before it replaces it.
+    QString m_SourcePath;
+    QStringList m_SourceLeftOut;
     ColumnWatch* m_ColumnWatch = nullptr;
 
     QList<QPointer<QWidget>> m_ToolWindows;

@@ -118,6 +118,8 @@ void MainWindow::ReleaseData()
     m_ColumnWatch->Watch(nullptr);
     delete m_DataSet;
     m_DataSet = nullptr;
+    m_SourcePath.clear();
+    m_SourceLeftOut.clear();
 }
 
 void MainWindow::DetachViews()
@@ -180,8 +182,11 @@ void MainWindow::openFile()
         std::unique_ptr<DataSet> data(wizard.GetDataSet());
         if (data && (data->GetItemCount() == 0 || data->GetAttributeCount() == 0))
             ShowReadError(DelimitedImport::NoDataRowsText());
-        else if (data && ConfirmDiscard() && ConfirmToolWindowsClose())
+        else if (data && ConfirmDiscard() && ConfirmToolWindowsClose()) {
             SetDataSet(data.release());
+            m_SourcePath = wizard.GetSourcePath();
+            m_SourceLeftOut = wizard.GetLeftOutOfSave();
+        }
     }
     UpdateActions();
 }
@@ -193,6 +198,23 @@ void MainWindow::saveDataFile()
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Data"), QString(), tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
+    // The file dialog asks only whether to replace a file; over the file the
+    // data came from the question names what of it the save will not hold.
+    const QFileInfo target(path);
+    const bool overSource = !m_SourcePath.isEmpty() && target.exists()
+                            && target.canonicalFilePath() == QFileInfo(m_SourcePath).canonicalFilePath();
+    if (overSource && !m_SourceLeftOut.isEmpty()) {
+        const QString text = tr("%1 is the file this data came from. It holds what Save Data File will not write: "
+                                "%2. Replace it all the same?")
+                                 .arg(target.fileName(), m_SourceLeftOut.join(QStringLiteral("; ")));
+        if (ModalSeam::Question(this, tr("Replace the imported file?"), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+            != QMessageBox::Yes) {
+            statusBar()->showMessage(
+                tr("Save Data File cancelled: nothing was written to %1.").arg(target.fileName()), 8000);
+            return;
+        }
+    }
     DataFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     // A week of samples takes seconds to write: the window shows how far it
@@ -201,6 +223,9 @@ void MainWindow::saveDataFile()
     if (writer.Write(&progress)) {
         m_UnsavedColumns = false;
         m_SavedContent = m_DataSet->GetContentRevision();
+        // The file now holds what the set holds, and nothing more.
+        if (overSource)
+            m_SourceLeftOut.clear();
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else if (writer.WasCancelled()) {
         statusBar()->showMessage(

@@ -84,6 +84,8 @@ private slots:
     void hostileNamesSurviveSaveAndOpen();
     void ownFileReopensWithNamesAndValues_data();
     void ownFileReopensWithNamesAndValues();
+    void saveOverImportedFileNamesWhatGoes_data();
+    void saveOverImportedFileNamesWhatGoes();
 };
 
 void TestOpenSaveDataFile::init()
@@ -306,6 +308,94 @@ void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues()
             QVERIFY2(std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof want) == 0,
                      qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(got)));
         }
+}
+
+// Save Data File over the very file the data was imported from asks first,
+// naming what that file holds that the save will not write, with No the
+// button Enter presses; No leaves the file byte for byte as it was. A file
+// the save writes back whole, another path, or another set asks nothing
+// beyond the file dialog.
+void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("overSource");
+    QTest::addColumn<bool>("otherSet");
+    QTest::addColumn<int>("answer");   // to the question, when asked
+    QTest::addColumn<QString>("asked"); // the question's text, empty: none
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray logger = "Logger;TDR-7 serial 123\n"
+                              "Date;Time;Depth;Temp\n"
+                              "01.03.2026;12:00:00;1,5;20,25\n"
+                              "01.03.2026;12:00:01;2,5;20,5\n"
+                              "01.03.2026;12:00:02;3,25;21\n"
+                              "Total rows;3\n";
+    const QString question = "logger.csv is the file this data came from. It holds what Save Data File will not "
+                             "write: 2 columns the import left out (Date, Time); 1 line above the data besides the "
+                             "names line; 1 line below the data that is no row; semicolons between fields and "
+                             "decimal commas. Replace it all the same?";
+    const QByteArray saved = "Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n";
+    QTest::newRow("logger file, No") << logger << true << false << int(QMessageBox::No) << question << logger;
+    QTest::newRow("logger file, Yes") << logger << true << false << int(QMessageBox::Yes) << question << saved;
+    QTest::newRow("logger file, another path") << logger << false << false << -1 << QString() << logger;
+    QTest::newRow("logger file, another set open") << logger << true << true << -1 << QString()
+                                                   << QByteArray("a\n7\n");
+    const QByteArray plain = "Depth,Temp\n1.5,20.25\n2.5,20.5\n";
+    QTest::newRow("numbers between commas") << plain << true << false << -1 << QString() << plain;
+}
+
+void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, overSource);
+    QFETCH(bool, otherSet);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    QFETCH(QByteArray, after);
+    MainWindow window;
+    QTemporaryDir dir;
+    const QString source = TestSupport::WriteFile(dir.filePath("logger.csv"), content);
+    AnswerWizardWith(source);
+    window.openFile();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(window.GetDataSet());
+    if (otherSet)
+        window.SetDataSet(TestSupport::MakeDataSet({"a"}, {{7}}));
+    ModalSeam::ClearAsked();
+
+    // Through another spelling of the same file.
+    const QString target = overSource ? dir.path() + "/./logger.csv" : dir.filePath("other.csv");
+    ModalSeam::PushAnswer(target);
+    if (!asked.isEmpty())
+        ModalSeam::PushAnswer(answer);
+    if (asked.isEmpty() || answer == int(QMessageBox::Yes))
+        ModalSeam::PushAnswer(int(QMessageBox::Ok));
+    window.saveDataFile();
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    QList<ModalSeam::Asked> questions;
+    for (const ModalSeam::Asked& question : ModalSeam::AskedQuestions())
+        if (question.kind == ModalSeam::Kind::Question)
+            questions.append(question);
+    if (asked.isEmpty()) {
+        QVERIFY(questions.isEmpty());
+    } else {
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].title, QString("Replace the imported file?"));
+        QCOMPARE(questions[0].text, asked);
+        QCOMPARE(questions[0].defaultButton, QMessageBox::No);
+    }
+    QCOMPARE(TestSupport::ReadFile(source), after);
+    const bool written = asked.isEmpty() || answer == int(QMessageBox::Yes);
+    QCOMPARE(ModalSeam::AskedQuestions().last().kind,
+             written ? ModalSeam::Kind::Information : ModalSeam::Kind::Question);
+    if (!written)
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QString("Save Data File cancelled: nothing was written to logger.csv."));
+    if (!overSource)
+        QCOMPARE(TestSupport::ReadFile(dir.filePath("other.csv")), QByteArray("Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n"));
 }
 
 KELVORA_TEST_MAIN(TestOpenSaveDataFile)

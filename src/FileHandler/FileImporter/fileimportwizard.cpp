@@ -28,6 +28,10 @@ DataSet* FileImportWizard::GetDataSet()
     return m_DataSet;
 }
 
+QString FileImportWizard::GetSourcePath() const { return m_Page->GetSourcePath(); }
+
+QStringList FileImportWizard::GetLeftOutOfSave() const { return m_Page->GetLeftOutOfSave(); }
+
 void FileImportWizard::AddSpecificationPage()
 {
     addPage(new FileSpecificationPage(&m_DataSet, this));

@@ -1,6 +1,7 @@
 #ifndef FILEIMPORTWIZARD_H
 #define FILEIMPORTWIZARD_H
 
+#include <QStringList>
 #include <QWizard>
 
 class DataSet;
@@ -16,6 +17,10 @@ public:
     ~FileImportWizard() override;
 
     DataSet* GetDataSet();
+    // After Finish: the file the set came from and what of it Save Data File
+    // will not write (FileSpecificationPage::GetLeftOutOfSave).
+    QString GetSourcePath() const;
+    QStringList GetLeftOutOfSave() const;
     void AddSpecificationPage();
     FileSpecificationPage* GetSpecificationPage() const { return m_Page; }
 

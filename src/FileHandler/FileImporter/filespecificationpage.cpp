@@ -9,6 +9,7 @@
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "FileHandler/delimiterdetector.h"
 #include "FileHandler/filereader.h"
+#include "FileHandler/textnumber.h"
 #include "attributenamedialog.h"
 #include "headernamedialog.h"
 
@@ -351,6 +352,60 @@ bool FileSpecificationPage::HeaderApplies(const DataSet* data) const
            && data->GetAttributeCount() == m_Proposal.names.size();
 }
 
+QStringList FileSpecificationPage::LinesAndMarksLeftOut() const
+{
+    // Save Data File writes a names line, then one line per row, numbers
+    // with decimal points between commas: the rest of the file it does not.
+    const auto lines = [](qint64 count, const QString& one, const QString& many) {
+        return count == 1 ? QStringLiteral("1 line %1").arg(one) : QStringLiteral("%1 lines %2").arg(count).arg(many);
+    };
+    QStringList items;
+    const DelimitedLayout& layout = m_Proposal;
+    const bool namesAbove = layout.headerLine >= 0 && layout.headerLine < layout.startRow;
+    const int above = layout.startRow - (namesAbove ? 1 : 0);
+    const QString aboveText =
+        namesAbove ? QStringLiteral("above the data besides the names line") : QStringLiteral("above the data");
+    if (above > 0)
+        items.append(lines(above, aboveText, aboveText));
+    const qint64 footer = qMin<qint64>(layout.footerLines, m_Notes.leftOut.count);
+    if (m_Notes.leftOut.count > footer)
+        items.append(lines(m_Notes.leftOut.count - footer, QStringLiteral("among the data that is no row"),
+                           QStringLiteral("among the data that are no rows")));
+    if (footer > 0)
+        items.append(lines(footer, QStringLiteral("below the data that is no row"),
+                           QStringLiteral("below the data that are no rows")));
+    if (m_Notes.unfinishedLine)
+        items.append(QStringLiteral("its unfinished last line"));
+    const int skipped = m_StartColumn->value();
+    if (skipped > 0)
+        items.append((skipped == 1 ? QStringLiteral("1 column before the start column")
+                                   : QStringLiteral("%1 columns before the start column"))
+                         .arg(skipped));
+
+    QStringList marks;
+    static const char* const kBetween[] = {"tabs", "", "semicolons", "blanks"};
+    if (layout.delimiter >= 0 && layout.delimiter < DelimiterDetector::kDelimiters && layout.delimiter != 1)
+        marks.append(QStringLiteral("%1 between fields").arg(QLatin1String(kBetween[layout.delimiter])));
+    bool decimalCommas = false;
+    if (layout.decimalCommas) {
+        for (int i = layout.startRow; i < layout.sample.size() && !decimalCommas; ++i) {
+            const QStringList fields =
+                DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter,
+                                          layout.blankRuns);
+            for (const QString& field : fields)
+                if (TextNumber::ReadWritten(field, 0, true).evidence & TextNumber::kCommaDecimal) {
+                    decimalCommas = true;
+                    break;
+                }
+        }
+    }
+    if (decimalCommas)
+        marks.append(QStringLiteral("decimal commas"));
+    if (!marks.isEmpty())
+        items.append(marks.join(QStringLiteral(" and ")));
+    return items;
+}
+
 void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
 {
     // A header that uses the logger's channel names gets their types, so a
@@ -429,11 +484,14 @@ void FileSpecificationPage::readFile()
     *m_Target = read.data.release();
     DataSet* data = *m_Target;
     if (!data) {
+        m_ReadPath.clear();
         ClearPreview();
         return;
     }
 
     m_Notes = read.notes;
+    m_ReadPath = path;
+    m_ReadLeftOut = LinesAndMarksLeftOut();
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
@@ -481,9 +539,12 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
     DataSet* data = *m_Target;
     m_FromXml = data != nullptr;
     if (!data) {
+        m_ReadPath.clear();
         ClearPreview();
         return;
     }
+    m_ReadPath = path;
+    m_ReadLeftOut.clear();
     m_Notes.Clear();
     data->ComputeMinMax();
     FillPreview(data);
@@ -549,6 +610,20 @@ bool FileSpecificationPage::validatePage()
     if (m_Names.size() - int(dropped.size()) <= 0) {
         ErrorReporter::Show(this, QStringLiteral("Error"), NoDataColumnText());
         return false;
+    }
+
+    m_LeftOutOfSave.clear();
+    if (!m_FromXml) {
+        QStringList droppedNames;
+        const QStringList unique = ColumnNames::Unique(m_Names);
+        for (const int j : dropped)
+            droppedNames.append(unique.at(j));
+        if (!droppedNames.isEmpty())
+            m_LeftOutOfSave.append((droppedNames.size() == 1 ? QStringLiteral("1 column the import left out (%2)")
+                                                             : QStringLiteral("%1 columns the import left out (%2)"))
+                                       .arg(droppedNames.size())
+                                       .arg(droppedNames.join(QStringLiteral(", "))));
+        m_LeftOutOfSave += m_ReadLeftOut;
     }
 
     data->SetAttributeNames(new QStringList(ColumnNames::Unique(m_Names)));

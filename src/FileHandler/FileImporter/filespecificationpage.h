@@ -57,6 +57,14 @@ public:
     bool IsReading() const { return m_Reading; }
     QStringList GetAttributeNames() const { return m_Names; }
     QList<AttributeType> GetAttributeTypes() const { return m_Types; }
+    // After Finish: the file the set was read from, and what that file holds
+    // that Save Data File will not write (the columns Finish left out, the
+    // lines that are no rows, a delimiter other than the comma, decimal
+    // commas), one short phrase each: "2 columns the import left out (Date,
+    // Time)". Empty for an XML data file, which the save does not restore
+    // either way, and for a file of numbers between commas under a names line.
+    QString GetSourcePath() const { return m_ReadPath; }
+    QStringList GetLeftOutOfSave() const { return m_LeftOutOfSave; }
 
     // Names and types of the presets 0 to 4 for a file of the given number
     // of columns; a preset whose columns are missing falls back to
@@ -89,6 +97,10 @@ private:
     // chosen by the user), and the note.
     void ShowProposal(const DelimitedLayout& layout, bool chosen);
     bool HeaderApplies(const DataSet* data) const;
+    // What of the file just read besides its columns a save will not write:
+    // lines above the data, lines that are no rows, the fields before the
+    // start column, its delimiter and decimal commas.
+    QStringList LinesAndMarksLeftOut() const;
     void HeaderNames(QStringList* names, QList<AttributeType>* types) const;
 
     QTableWidget* m_Preview = nullptr;
@@ -109,6 +121,9 @@ private:
     QList<AttributeType> m_Types;
     bool m_Reading = false;
     bool m_FromXml = false; // the set came from an XML data file
+    QString m_ReadPath;            // the file the set the page holds was read from
+    QStringList m_ReadLeftOut;     // LinesAndMarksLeftOut of that read
+    QStringList m_LeftOutOfSave;   // set on Finish
 };
 
 #endif // FILESPECIFICATIONPAGE_H
