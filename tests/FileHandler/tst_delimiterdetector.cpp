@@ -115,6 +115,28 @@ bool ReadStrictly(const QStringList& lines, int delimiter, QChar decimal, const 
     return true;
 }
 
+// Where a read set differs from the table (every row, every column; a
+// column left out as text reads kText): empty where it holds the table.
+QString TableDiffers(const DelimitedImport::Outcome& read, const Table& values, const QStringList& names)
+{
+    if (read.data->GetItemCount() != values.size() || read.data->GetAttributeCount() != values.first().size()) {
+        return QStringLiteral("%1 rows of %2 columns, the table %3 of %4")
+            .arg(read.data->GetItemCount())
+            .arg(read.data->GetAttributeCount())
+            .arg(values.size())
+            .arg(values.first().size());
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        for (int j = 0; j < values.at(i).size(); ++j) {
+            const double got = read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText;
+            const double want = values.at(i).at(j);
+            if (std::isnan(want) ? !std::isnan(got) : got != want)
+                return QStringLiteral("row %1 column %2 (%3): %4").arg(i).arg(j).arg(names.value(j)).arg(got, 0, 'g', 17);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestDelimiterDetector : public QObject
@@ -641,20 +663,8 @@ void TestDelimiterDetector::writersLayouts()
     const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
     QVERIFY2(read.data, qPrintable(read.error));
     QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join('|')));
-    QCOMPARE(read.data->GetItemCount(), values.size());
-    QCOMPARE(read.data->GetAttributeCount(), values.first().size());
-    for (int i = 0; i < values.size(); ++i) {
-        for (int j = 0; j < values.at(i).size(); ++j) {
-            const double got = read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText;
-            const double want = values.at(i).at(j);
-            QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
-                     qPrintable(QStringLiteral("row %1 column %2 (%3): %4")
-                                    .arg(i)
-                                    .arg(j)
-                                    .arg(names.value(j))
-                                    .arg(got, 0, 'g', 17)));
-        }
-    }
+    const QString differs = TableDiffers(read, values, names);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     // Picked by hand, the delimiter derives the same names and first row,
     // and so does the start row (as the page reads the file).
     const DelimitedLayout picked = DelimiterDetector::Propose(path, delimiter);
@@ -826,20 +836,8 @@ void TestDelimiterDetector::alignedColumnsReadByPlace()
         const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
         QVERIFY2(read.data, qPrintable(read.error));
         QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join('|')));
-        QCOMPARE(read.data->GetItemCount(), values.size());
-        QCOMPARE(read.data->GetAttributeCount(), values.first().size());
-        for (int i = 0; i < values.size(); ++i) {
-            for (int j = 0; j < values.at(i).size(); ++j) {
-                const double got = read.notes.withNumbers.at(size_t(j)) ? read.data->GetValue(i, j) : kText;
-                const double want = values.at(i).at(j);
-                QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
-                         qPrintable(QStringLiteral("row %1 column %2 (%3): %4")
-                                        .arg(i)
-                                        .arg(j)
-                                        .arg(names.value(j))
-                                        .arg(got, 0, 'g', 17)));
-            }
-        }
+        const QString differs = TableDiffers(read, values, names);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         QStringList shown = names;
         for (int j = shown.size(); j < values.first().size(); ++j)
             shown.append(QStringLiteral("Col_%1").arg(j + 1));
