@@ -1125,10 +1125,11 @@ private:
     // line where it is a plain number up to its delimiter, ASCII digits
     // with at most a sign, one decimal mark (a point, or a comma where
     // commas are read and separate no fields) and an exponent, in the range
-    // of a double: its end, its value into *value and what a mark in
-    // `markWatch` tells of the file into notes (NoteMark), as ReadWritten
-    // reads the field. Null for any other field, which takes the long way
-    // from *stop (ReadSlowField).
+    // of a double, or such a number in quotes: its end, its value into
+    // *value and what a mark in `markWatch` (in quotes any mark) tells of
+    // the file into notes (NoteMark), as ReadWritten reads the field. Null
+    // for any other field, which takes the long way from *stop
+    // (ReadSlowField).
     Q_ALWAYS_INLINE const char* PlainField(const char* p, const char* end, unsigned groups, unsigned markWatch,
                                            double* value, LineNotes* notes, const char** stop) const
     {
@@ -1136,8 +1137,12 @@ private:
         const char* at = TextNumber::ParsePlain(p, end, value, &plain, m_CommaMark);
         if (Q_UNLIKELY(!at || (at != end && !Separates(*at)) || (plain & TextNumber::kPlainOutOfRange))) {
             // The long way starts where a parse without decimal commas
-            // stops ("1,000.5": at its comma).
+            // stops ("1,000.5": at its comma). A number in quotes, as
+            // spreadsheets quote a decimal comma between commas, is read
+            // the short way where that can.
             *stop = (plain & TextNumber::kPlainComma) ? TextNumber::ParsePlain(p, end, value) : at;
+            if (!at && p != end && *p == '"')
+                return QuotedShortWay(p, end, groups, value, notes);
             return nullptr;
         }
         if (plain & markWatch)
@@ -1288,11 +1293,6 @@ private:
                 return field;
             }
         }
-        if (!stop && p != end && *p == '"' && m_SingleByte) {
-            field.end = QuotedShortWay(p, end, groups, &field.value, notes);
-            if (field.end)
-                return field;
-        }
         FieldReading reading;
         std::string text;
         const char* from = p; // the text read, for a note
@@ -1411,25 +1411,27 @@ private:
     // read the short way where that can (a plain number with either decimal
     // mark, thousands grouped before a decimal mark). Its end, or null for
     // the long way.
-    const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value, LineNotes* notes) const
+    Q_NEVER_INLINE const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value,
+                                              LineNotes* notes) const
     {
-        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-        if (!close || (close + 1 != end && !Separates(close[1])))
-            return nullptr;
+        // Mostly a plain number with either mark, read up to its closing
+        // quote (the first quote after it).
         const char* from = p + 1;
         unsigned plain = 0;
-        const char* stop = TextNumber::ParsePlain(from, close, value, &plain, m_Commas);
-        if (stop == close && !(plain & TextNumber::kPlainOutOfRange)) {
+        const char* stop = TextNumber::ParsePlain(from, end, value, &plain, m_Commas);
+        if (stop && stop != end && *stop == '"' && (stop + 1 == end || Separates(stop[1]))
+            && !(plain & TextNumber::kPlainOutOfRange)) {
             if (plain)
-                NoteMark(from, close, plain, groups, value, notes);
-            return close + 1;
+                NoteMark(from, stop, plain, groups, value, notes);
+            return stop + 1;
         }
-        if (plain & TextNumber::kPlainComma) {
-            plain = 0;
-            stop = TextNumber::ParsePlain(from, close, value, &plain);
-        }
+        const char* close = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end - from)));
+        if (!close || (close + 1 != end && !Separates(close[1])))
+            return nullptr;
+        plain = 0;
+        stop = TextNumber::ParsePlain(from, close, value, &plain);
         if (!stop || stop == close)
-            return nullptr; // an overflow or an underflow
+            return nullptr; // no digit, an overflow or an underflow
         unsigned evidence = 0;
         if (*stop == ',' && m_Commas && !(plain & TextNumber::kPlainPoint)
             && PlainDecimalComma(from, stop, close, groups, value, &evidence)) {
