@@ -3,7 +3,13 @@
 // a timer asks to fire every 5 ms; the longest time between two of its turns
 // is the longest the window was frozen. Operations:
 //   MotifFinder       "Compute Motifs" with the window's defaults, cancelled
-//                     after 4 s (a whole search of a week takes hours),
+//                     after 8 s (a whole search of a week takes hours; by then
+//                     the first chunks of seeds are in, even on a busy
+//                     machine); then
+//                     the rows of what it found drawn for 3 s (rows_gap_ms),
+//                     and a second search cancelled at 0.3 s, while the
+//                     series is being prepared (prep_cancel_ms,
+//                     prep_cancel_gap_ms),
 //   Cuts/<method>     each automatic cut method with its dialog's defaults,
 //                     run whole, then once more cancelled half way,
 //   SaveDataFile      Save Data File of every column, run whole, then
@@ -167,7 +173,7 @@ void BM_MotifFinder(benchmark::State& state)
         BenchUtil::WaitForPaint();
         BenchUtil::ResetPeakRss();
         const std::size_t base = BenchUtil::CurrentRss();
-        LoopWatch watch(4000);
+        LoopWatch watch(8000);
         watch.Begin();
         window.ComputeMotifs();
         watch.End();
@@ -176,6 +182,21 @@ void BM_MotifFinder(benchmark::State& state)
         state.counters["candidates"] = double(window.GetCandidates()->GetMotifCount());
         const std::size_t peak = BenchUtil::PeakRss();
         state.counters["extra_MB"] = double(peak > base ? peak - base : 0) / 1048576.0;
+        // The rows of the candidates on screen, drawn while the window answers.
+        LoopWatch rows;
+        rows.Begin();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        rows.End();
+        state.counters["rows_gap_ms"] = rows.LongestGapMs();
+        LoopWatch preparing(300);
+        preparing.Begin();
+        window.ComputeMotifs();
+        preparing.End();
+        state.counters["prep_cancel_ms"] = preparing.CancelMs();
+        state.counters["prep_cancel_gap_ms"] = preparing.LongestGapMs();
     }
 }
 
