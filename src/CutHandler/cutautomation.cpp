@@ -203,6 +203,7 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
     const double* column = m_DataSet->GetColumnData(attribute);
     Phase(QStringLiteral("Pairing minima and maxima"));
     std::vector<int> at;
+    QString nothingFound;
     const bool cancelled = MeasureCancelled([&](ProgressReporter& progress) {
         std::vector<float> values(column, column + rows);
         ExtremaPersistence persistence;
@@ -222,10 +223,13 @@ bool CutAutomation::GenerateMinimaMaximaCuts(int attribute, double threshold)
                         at.push_back(row);
             }
         }
+        // A pass over the column: on this thread too.
+        if (!progress.Cancelled())
+            nothingFound = NoValueText(attribute, kValuesForAPair);
     });
     if (cancelled)
         return true;
-    m_NothingFound = NoValueText(attribute, kValuesForAPair);
+    m_NothingFound = nothingFound;
     if (m_NothingFound.isEmpty())
         m_NothingFound = QStringLiteral("no minimum and maximum of %1 differ by the persistence %2 or more")
                              .arg(m_DataSet->GetAttributeName(attribute))
@@ -242,30 +246,36 @@ bool CutAutomation::GeneratePIPCuts(int attribute, int measure, int stopRule, do
     PIPExtractor extractor;
     extractor.SetDataSet(m_DataSet);
     extractor.SetDistanceMeasure(measure);
+    std::vector<int> at;
+    QString nothingFound;
     if (MeasureCancelled([&](ProgressReporter& progress) {
             extractor.Extract(attribute, partitions, minimumDistance, PIPExtractor::ParameterOptions(stopRule),
                               &progress);
+            if (progress.Cancelled())
+                return;
+            // The pieces tile the rows; cutting at their inner boundaries
+            // gives the same segments without the empty ones a range insert
+            // leaves at each piece's start.
+            at.reserve(extractor.GetSegments().size());
+            // The first value present stands where row 0 stands without
+            // missing samples: a piece starting there (a chord whose only
+            // candidate left is its own start) would only part the missing
+            // rows before it.
+            const double* column = m_DataSet->GetColumnData(attribute);
+            const int rows = m_DataSet->GetItemCount();
+            int first = 0;
+            while (first < rows && MissingSamples::IsMissing(column[first]))
+                ++first;
+            for (const PIPSegment& piece : extractor.GetSegments()) {
+                // The first piece starts the rows; its start is found by no split.
+                if (piece.GetStart() > first)
+                    at.push_back(piece.GetStart());
+            }
+            // A pass over the column: on this thread too.
+            nothingFound = NoValueText(attribute, kValuesForASplit);
         }))
         return true;
-    // The pieces tile the rows; cutting at their inner boundaries gives the
-    // same segments without the empty ones a range insert leaves at each
-    // piece's start.
-    std::vector<int> at;
-    at.reserve(extractor.GetSegments().size());
-    // The first value present stands where row 0 stands without missing
-    // samples: a piece starting there (a chord whose only candidate left is
-    // its own start) would only part the missing rows before it.
-    const double* column = m_DataSet->GetColumnData(attribute);
-    const int rows = m_DataSet->GetItemCount();
-    int first = 0;
-    while (first < rows && MissingSamples::IsMissing(column[first]))
-        ++first;
-    for (const PIPSegment& piece : extractor.GetSegments()) {
-        // The first piece starts the rows; its start is found by no split.
-        if (piece.GetStart() > first)
-            at.push_back(piece.GetStart());
-    }
-    m_NothingFound = NoValueText(attribute, kValuesForASplit);
+    m_NothingFound = nothingFound;
     if (m_NothingFound.isEmpty())
         m_NothingFound = QStringLiteral("the data has too few rows to split");
     m_Inserted = InsertRows(std::move(at));
@@ -293,31 +303,42 @@ bool CutAutomation::GenerateSharpTransitionCuts(const int attributes[3], int smo
     Phase(QStringLiteral("Computing local variance"), rows);
     LocalVarianceSegmenter segmenter;
     segmenter.SetDataSet(m_DataSet);
+    QString sentence;
+    QString nothingFound;
     if (MeasureCancelled([&](ProgressReporter& progress) {
             segmenter.Compute(attributes, smoothingWindow, smoothingStep, varianceWindow, threshold, &progress);
+            if (progress.Cancelled())
+                return;
+            // What the result could not give, on this thread too: the
+            // coverage and the reasons may read every input column.
+            // The local variance has no value where its windows hold a
+            // missing sample: on a sparse channel that is every row, and the
+            // threshold was never the cause.
+            ResultCoverage coverage(GetMethodName(SharpTransitions), rows, ResultCoverage::Window);
+            coverage.SetMeasure(QStringLiteral("a local variance"));
+            coverage.AddResult(QStringLiteral("local variance"), segmenter.GetMeasuredRows());
+            coverage.AddInputs(m_DataSet, {attributes[0], attributes[1], attributes[2]});
+            sentence = coverage.Sentence();
+            const QString unreached =
+                QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
+            if (segmenter.GetMeasuredRows() == 0)
+                nothingFound = coverage.Cause();
+            else if (!sentence.isEmpty())
+                nothingFound =
+                    QStringLiteral("%1 on the %2 rows that have one; %3")
+                        .arg(unreached, ResultCoverage::Count(segmenter.GetMeasuredRows()), coverage.Cause());
+            else
+                nothingFound = unreached;
+            for (int c = 0; c < 3; ++c) {
+                const QString none = NoValueText(attributes[c], 1);
+                if (!none.isEmpty())
+                    nothingFound = none;
+            }
         }))
         return true;
     const QList<int>& cuts = *segmenter.GetCuts();
-    // The local variance has no value where its windows hold a missing
-    // sample: on a sparse channel that is every row, and the threshold was
-    // never the cause.
-    ResultCoverage coverage(GetMethodName(SharpTransitions), rows, ResultCoverage::Window);
-    coverage.SetMeasure(QStringLiteral("a local variance"));
-    coverage.AddResult(QStringLiteral("local variance"), segmenter.GetMeasuredRows());
-    coverage.AddInputs(m_DataSet, {attributes[0], attributes[1], attributes[2]});
-    m_Coverage = coverage.Sentence();
-    const QString unreached = QStringLiteral("no change of local variance reached the threshold %1").arg(threshold);
-    if (segmenter.GetMeasuredRows() == 0)
-        m_NothingFound = coverage.Cause();
-    else if (!m_Coverage.isEmpty())
-        m_NothingFound = QStringLiteral("%1 on the %2 rows that have one; %3")
-                             .arg(unreached, ResultCoverage::Count(segmenter.GetMeasuredRows()), coverage.Cause());
-    else
-        m_NothingFound = unreached;
-    for (int c = 0; c < 3; ++c) {
-        if (!NoValueText(attributes[c], 1).isEmpty())
-            m_NothingFound = NoValueText(attributes[c], 1);
-    }
+    m_Coverage = sentence;
+    m_NothingFound = nothingFound;
     m_Inserted = InsertRows(std::vector<int>(cuts.begin(), cuts.end()));
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -27,6 +28,23 @@ struct LocalVarianceChunk
     std::vector<double> sums;
     std::vector<double> squares;
 };
+
+// The missing samples of column[0, n), found a chunk at a time; none (false)
+// when the reporter (may be null) reports a cancel between two chunks.
+bool LocalVarianceMissing(const double* column, int n, const ProgressReporter* progress, MissingSamples& missing)
+{
+    std::vector<std::int64_t> positions;
+    for (int k0 = 0; k0 < n; k0 += kLocalVarianceChunk) {
+        if (progress && progress->Cancelled())
+            return false;
+        const int k1 = std::min(n, k0 + kLocalVarianceChunk);
+        for (int k = k0; k < k1; ++k)
+            if (MissingSamples::IsMissing(column[k]))
+                positions.push_back(k);
+    }
+    missing = MissingSamples(std::move(positions), n);
+    return true;
+}
 
 // The run of equal smoothed values that ends at position `at` of a column.
 struct LocalVarianceRun
@@ -74,11 +92,17 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
     // whose window holds one, a variance whose window holds such an entry, a
     // magnitude of such a variance. The sums are those of the series with
     // its missing samples set to 0, so every other window keeps its value.
-    const MissingSamples missing[3] = {MissingSamples(columns[0], n), MissingSamples(columns[1], n),
-                                       MissingSamples(columns[2], n)};
+    // The passes before the chunks ask between chunks too.
+    MissingSamples missing[3];
+    for (int c = 0; c < 3; ++c) {
+        if (!LocalVarianceMissing(columns[c], n, progress, missing[c]))
+            return false;
+    }
     const double none = std::numeric_limits<double>::quiet_NaN();
 
-    std::vector<float> magnitude(static_cast<size_t>(n));
+    // Written chunk by chunk, the address space taken first.
+    std::vector<float> magnitude;
+    magnitude.reserve(static_cast<size_t>(n));
     LocalVarianceChunk chunk;
     LocalVarianceRun runs[3];
     std::vector<double> squaredLength(static_cast<size_t>(std::min(n, kLocalVarianceChunk)));
@@ -136,6 +160,7 @@ bool LocalVarianceSegmenter::Compute(const int attributes[3], int smoothingWindo
                 squared = c == 0 ? variance * variance : squared + variance * variance;
             }
         }
+        magnitude.resize(static_cast<size_t>(k1));
         for (int k = k0; k < k1; ++k) {
             float m = float(std::sqrt(squaredLength[static_cast<size_t>(k - k0)]));
             if (threshold > m)

@@ -1,8 +1,10 @@
 #ifndef MISSINGSAMPLES_H
 #define MISSINGSAMPLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class DataSet;
@@ -36,6 +38,13 @@ public:
     // The missing samples of rows [from, to) of a column (positions counted
     // from `from`). An attribute or range outside the data gives none.
     MissingSamples(const DataSet* data, int attribute, int from, int to);
+    // From the ascending positions of the missing samples among `length`
+    // (gathered by a pass of the caller's own).
+    MissingSamples(std::vector<std::int64_t> positions, std::int64_t length)
+        : m_Positions(std::move(positions))
+        , m_Length(std::max<std::int64_t>(length, 0))
+    {
+    }
 
     std::int64_t GetLength() const { return m_Length; }
     bool Any() const { return !m_Positions.empty(); }

@@ -729,6 +729,9 @@ public:
             // A number may not run over the delimiter, so the plain-number
             // fast path needs one that no number contains.
             m_SingleByte = !std::strchr("0123456789+-.eE", m_DelimiterByte);
+            // A comma between two digits is a decimal mark wherever it
+            // separates no fields and the file's commas are read.
+            m_CommaMark = m_Commas && m_DelimiterByte != ',';
         }
     }
 
@@ -916,8 +919,9 @@ public:
     // limit + 1 fields: a line of more than limit is not cut further, and
     // notes->extra is where its field `limit` starts. row,
     // isNumber, digitText and emptyText have room for limit + 1 entries. `groups` are the file's known grouping marks
-    // (TextNumber::kPointGroups, kCommaGroups); numbers with a decimal point
-    // go the long way unless the file is known to write them (pointsKnown).
+    // (TextNumber::kPointGroups, kCommaGroups); a number's decimal point
+    // tells the file nothing more once it is known to write them
+    // (pointsKnown).
     int Split(const char* begin, const char* end, int limit, double* row, unsigned char* isNumber) const
     {
         LineNotes ignored = LineNotes::None();
@@ -940,24 +944,23 @@ public:
             if (p == end && m_Blanks)
                 return -1;
         }
-        // What the fast path needs to look at: an overflow or underflow,
-        // which the toolkit reads but does not count as a number, and a
-        // decimal point until the file is known to write them.
-        const unsigned plainWatch = TextNumber::kPlainOutOfRange | (pointsKnown ? 0u : TextNumber::kPlainPoint);
+        // The decimal marks whose note the fast path takes: a comma, and a
+        // point until the file is known to write them.
+        const unsigned markWatch = TextNumber::kPlainComma | (pointsKnown ? 0u : TextNumber::kPlainPoint);
         int count = 0;
         if (m_SingleByte) {
-            // The plain parse runs up to the delimiter; anything else (a
-            // field it does not take whole, or takes with a mark to look
-            // at) goes to ReadSlowField, so that this loop holds little.
+            // A field is read once, by PlainField, up to the delimiter;
+            // any other (one it does not take whole) goes to ReadSlowField,
+            // so that this loop holds little.
             for (;;) {
                 if (count == limit)
                     notes->extra = p;
                 double value;
-                unsigned plain = 0;
-                const char* fieldEnd = TextNumber::ParsePlain(p, end, &value, &plain);
+                const char* stop = nullptr;
+                const char* fieldEnd = PlainField(p, end, groups, markWatch, &value, notes, &stop);
                 bool number = true;
-                if (!fieldEnd || (fieldEnd != end && !Separates(*fieldEnd)) || (plain & plainWatch)) {
-                    const SlowField field = ReadSlowField(p, fieldEnd, end, groups, count, notes);
+                if (!fieldEnd) {
+                    const SlowField field = ReadSlowField(p, stop, end, groups, count, notes);
                     value = field.value;
                     fieldEnd = field.end;
                     number = field.number;
@@ -1118,6 +1121,74 @@ public:
     }
 
 private:
+    // The fast path: the field at p read in one pass straight from the
+    // line where it is a plain number up to its delimiter, ASCII digits
+    // with at most a sign, one decimal mark (a point, or a comma where
+    // commas are read and separate no fields) and an exponent, in the range
+    // of a double, or such a number in quotes: its end, its value into
+    // *value and what a mark in `markWatch` (in quotes any mark) tells of
+    // the file into notes (NoteMark), as ReadWritten reads the field. Null
+    // for any other field, which takes the long way from *stop
+    // (ReadSlowField).
+    Q_ALWAYS_INLINE const char* PlainField(const char* p, const char* end, unsigned groups, unsigned markWatch,
+                                           double* value, LineNotes* notes, const char** stop) const
+    {
+        unsigned plain = 0;
+        const char* at = TextNumber::ParsePlain(p, end, value, &plain, m_CommaMark);
+        if (Q_UNLIKELY(!at || (at != end && !Separates(*at)) || (plain & TextNumber::kPlainOutOfRange))) {
+            // The long way starts where a parse without decimal commas
+            // stops ("1,000.5": at its comma). A number in quotes, as
+            // spreadsheets quote a decimal comma between commas, is read
+            // the short way where that can.
+            *stop = (plain & TextNumber::kPlainComma) ? TextNumber::ParsePlain(p, end, value) : at;
+            if (!at && p != end && *p == '"')
+                return QuotedShortWay(p, end, groups, value, notes);
+            return nullptr;
+        }
+        if (plain & markWatch)
+            NoteMark(p, at, plain, groups, value, notes);
+        return at;
+    }
+
+    // A plain number [p, at) with one decimal mark, read by ParsePlain into
+    // *value: what ReadWritten tells of it, a sure decimal point or comma,
+    // unless it may be a thousand (NoteLoneMark).
+    Q_ALWAYS_INLINE void NoteMark(const char* p, const char* at, unsigned plain, unsigned groups, double* value,
+                                  LineNotes* notes) const
+    {
+        const bool comma = plain & TextNumber::kPlainComma;
+        const char* whole = p + (*p == '-' || *p == '+' ? 1 : 0);
+        const std::ptrdiff_t digits = at - 4 - whole;
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+        if (Q_UNLIKELY(digits >= 1 && digits <= 3 && *whole != '0' && at[-4] == (comma ? ',' : '.') && digit(at[-3])
+                       && digit(at[-2]) && digit(at[-1]))) {
+            NoteLoneMark(p, at, comma, groups, value, notes);
+            return;
+        }
+        const unsigned bit = comma ? unsigned(TextNumber::kCommaDecimal) : unsigned(TextNumber::kPointDecimal);
+        if (bit & ~notes->known)
+            notes->Evidence(bit, p, at);
+    }
+    // "[+-]d{1,3}<mark>ddd", the first digit not 0 ("1,234"): a thousand
+    // where the file groups with that mark, and else a decimal that tells
+    // only that it may be one.
+    Q_NEVER_INLINE void NoteLoneMark(const char* p, const char* at, bool comma, unsigned groups, double* value,
+                                     LineNotes* notes) const
+    {
+        if (groups & (comma ? TextNumber::kCommaGroups : TextNumber::kPointGroups)) {
+            int thousand = 0;
+            for (const char* q = p + (*p == '-' || *p == '+' ? 1 : 0); q != at; ++q) {
+                if (q != at - 4)
+                    thousand = thousand * 10 + (*q - '0');
+            }
+            *value = *p == '-' ? -double(thousand) : double(thousand);
+            return;
+        }
+        const unsigned bit = comma ? TextNumber::kLoneComma : m_Commas ? TextNumber::kLonePoint : 0u;
+        if (bit & ~notes->known)
+            notes->Evidence(bit, p, at);
+    }
+
     struct SlowField
     {
         double value;
@@ -1221,11 +1292,6 @@ private:
                     notes->Evidence(evidence, p, field.end);
                 return field;
             }
-        }
-        if (!stop && p != end && *p == '"' && m_SingleByte) {
-            field.end = QuotedShortWay(p, end, groups, &field.value, notes);
-            if (field.end)
-                return field;
         }
         FieldReading reading;
         std::string text;
@@ -1342,21 +1408,30 @@ private:
 
     // A field in quotes that holds no quote and no carriage return, as
     // LibreOffice writes "1,5" and "1.234,5" between commas: its content
-    // read the short way where that can (a whole number, a decimal comma,
-    // thousands grouped before a decimal mark). Its end, or null for the
-    // long way.
-    const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value, LineNotes* notes) const
+    // read the short way where that can (a plain number with either decimal
+    // mark, thousands grouped before a decimal mark). Its end, or null for
+    // the long way.
+    Q_NEVER_INLINE const char* QuotedShortWay(const char* p, const char* end, unsigned groups, double* value,
+                                              LineNotes* notes) const
     {
-        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-        if (!close || (close + 1 != end && !Separates(close[1])))
-            return nullptr;
+        // Mostly a plain number with either mark, read up to its closing
+        // quote (the first quote after it).
         const char* from = p + 1;
         unsigned plain = 0;
-        const char* stop = TextNumber::ParsePlain(from, close, value, &plain);
-        if (!stop)
+        const char* stop = TextNumber::ParsePlain(from, end, value, &plain, m_Commas);
+        if (stop && stop != end && *stop == '"' && (stop + 1 == end || Separates(stop[1]))
+            && !(plain & TextNumber::kPlainOutOfRange)) {
+            if (plain)
+                NoteMark(from, stop, plain, groups, value, notes);
+            return stop + 1;
+        }
+        const char* close = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end - from)));
+        if (!close || (close + 1 != end && !Separates(close[1])))
             return nullptr;
-        if (stop == close)
-            return plain ? nullptr : close + 1; // a point or an overflow tells the file something
+        plain = 0;
+        stop = TextNumber::ParsePlain(from, close, value, &plain);
+        if (!stop || stop == close)
+            return nullptr; // no digit, an overflow or an underflow
         unsigned evidence = 0;
         if (*stop == ',' && m_Commas && !(plain & TextNumber::kPlainPoint)
             && PlainDecimalComma(from, stop, close, groups, value, &evidence)) {
@@ -1374,6 +1449,7 @@ private:
     char m_DelimiterByte = 0;
     bool m_SingleByte = false; // one-byte delimiter that no number contains
     bool m_Commas = true;
+    bool m_CommaMark = false; // the fast path reads a decimal comma (PlainField)
     bool m_BlankCells = false; // a white-space delimiter that makes a blank line a row
     bool m_Blanks = false;     // a run of blanks is one separator
     bool m_Trailing = false;   // a delimiter at a line's end ends it

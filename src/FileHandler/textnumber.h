@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 class QString;
@@ -125,16 +126,20 @@ extern const double kPow10[23];
 // it, or null when the text there is not of that form. Nothing else (no white
 // space, no letters) is taken, so the caller decides what may follow. The
 // value is the correctly rounded double, as QString::toDouble would give.
+// With `commas` a comma between two digits is the decimal mark as a point
+// is ("-2,25e3" reads as "-2.25e3" would); a number holds one mark at most.
 // *flags (unless null) gets kPlainPoint when the number holds a decimal
-// point, and kPlainOutOfRange when it overflows to an infinity or underflows
-// to 0: then QString::toDouble reads the value but says it is no number.
+// point, kPlainComma when it holds a decimal comma, and kPlainOutOfRange
+// when it overflows to an infinity or underflows to 0: then
+// QString::toDouble reads the value but says it is no number.
 // Always inlined: it is the reader's per-field fast path, and called out of
 // line the plain file pays a tenth more.
-enum : unsigned { kPlainPoint = 1, kPlainOutOfRange = 2 };
+enum : unsigned { kPlainPoint = 1, kPlainOutOfRange = 2, kPlainComma = 4 };
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline const char* ParsePlain(const char* p, const char* end, double* out, unsigned* flags = nullptr)
+inline const char* ParsePlain(const char* p, const char* end, double* out, unsigned* flags = nullptr,
+                              bool commas = false)
 {
     bool negative = false;
     if (p != end && (*p == '-' || *p == '+')) {
@@ -163,9 +168,14 @@ inline const char* ParsePlain(const char* p, const char* end, double* out, unsig
         }
         ++p;
     }
-    if (p != end && *p == '.') {
+    const char* mark = nullptr; // a decimal comma
+    if (p != end
+        && (*p == '.'
+            || (commas && *p == ',' && anyDigit && p + 1 != end && static_cast<unsigned>(p[1] - '0') < 10u))) {
+        if (*p == ',')
+            mark = p;
         if (flags)
-            *flags |= kPlainPoint;
+            *flags |= mark ? kPlainComma : kPlainPoint;
         ++p;
         while (p != end && static_cast<unsigned>(*p - '0') < 10u) {
             anyDigit = true;
@@ -219,7 +229,21 @@ inline const char* ParsePlain(const char* p, const char* end, double* out, unsig
         }
     }
     double v = 0;
-    const std::from_chars_result r = std::from_chars(numberStart, p, v);
+    std::from_chars_result r;
+    if (mark) {
+        // The C library reads a point only: the number with its comma made
+        // one, on the stack (a longer one is left to the caller's long way).
+        char text[64];
+        const size_t length = static_cast<size_t>(p - numberStart);
+        if (length > sizeof text)
+            return nullptr;
+        std::memcpy(text, numberStart, length);
+        text[mark - numberStart] = '.';
+        r = std::from_chars(text, text + length, v);
+        r.ptr = r.ptr == text + length ? p : nullptr;
+    } else {
+        r = std::from_chars(numberStart, p, v);
+    }
     if (r.ptr != p)
         return nullptr;
     if (r.ec == std::errc::result_out_of_range) {

@@ -1,9 +1,12 @@
 #ifndef CENTREDSERIES_H
 #define CENTREDSERIES_H
 
+#include "Common/progressreporter.h"
 #include "DataHandler/missingsamples.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 // The series both motif correlations (the sliding search and the template
@@ -22,16 +25,37 @@
 // there (the level itself), as a transform wants it. Which samples are
 // missing is `missing`.
 //
-// Cost: one pass to find the missing samples and one to copy; each
-// WindowStatistics is one more pass (RunningSums::WindowMoments).
+// Cost: one pass that finds the missing samples and copies; each
+// WindowStatistics is one more pass (RunningSums::WindowMoments). Both go
+// in stretches of kStretch rows and, given a reporter, ask it between two
+// stretches whether to stop (a few milliseconds apart over a week of rows):
+// a stopped pass returns false with everything empty, as when memory is
+// short; the caller tells the two apart by the reporter.
 struct CentredSeries
 {
     std::vector<double> values;
     double level = 0.0;
     MissingSamples missing;
 
-    // From column[0 .. n); false (and everything empty) when memory is short.
-    bool Compute(const double* column, int n);
+    static constexpr std::int64_t kStretch = std::int64_t(1) << 20;
+
+    // pass(from, to) over [first, last) a stretch at a time; false, before
+    // the next stretch, as soon as the reporter (may be null) reports a
+    // cancel.
+    template <typename Pass>
+    static bool InStretches(std::int64_t first, std::int64_t last, const ProgressReporter* progress, Pass pass)
+    {
+        for (std::int64_t from = first; from < last; from += kStretch) {
+            if (progress && progress->Cancelled())
+                return false;
+            pass(from, std::min(last, from + kStretch));
+        }
+        return !(progress && progress->Cancelled());
+    }
+
+    // From column[0 .. n); false (and everything empty) when memory is short
+    // or the reporter reports a cancel.
+    bool Compute(const double* column, int n, const ProgressReporter* progress = nullptr);
 
     // Whether a window of this mean (of `values`) and spread has no spread
     // but the rounding of its values: below 1e-10 of its level (as a
@@ -41,8 +65,10 @@ struct CentredSeries
     // Mean (of `values`) and spread of the window of `width` rows starting at
     // row p - lead, in entry p of means and spreads (n entries each): NaN
     // where that window holds a missing sample, 0 where it does not lie
-    // within the rows. False when memory is short.
-    bool WindowStatistics(int width, int lead, std::vector<double>& means, std::vector<double>& spreads) const;
+    // within the rows. False (both empty) when memory is short or the
+    // reporter reports a cancel.
+    bool WindowStatistics(int width, int lead, std::vector<double>& means, std::vector<double>& spreads,
+                          const ProgressReporter* progress = nullptr) const;
 };
 
 #endif // CENTREDSERIES_H

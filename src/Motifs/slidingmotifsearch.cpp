@@ -29,15 +29,9 @@ QString SlidingMotifMemoryText()
 
 } // namespace
 
-bool SlidingMotifSearch::Prepare(DataSet* data, int window)
+bool SlidingMotifSearch::Prepare(DataSet* data, int window, const ProgressReporter* progress)
 {
-    m_N = m_W = m_H = m_M = 0;
-    m_DiagonalFits = false;
-    m_Missing = MissingSamples();
-    m_NoValue.clear();
-    m_Series.clear();
-    m_Means.clear();
-    m_Spread.clear();
+    Clear();
     if (!data || data->GetAttributeCount() < 1 || data->GetItemCount() < 1) {
         m_Error = QCoreApplication::translate("MotifWindow",
                                               "Invalid Data Set. Please load a valid data set into the application.");
@@ -53,11 +47,22 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
         m_Error = QCoreApplication::translate("MotifWindow", "The first attribute has fewer values than rows.");
         return false;
     }
+    // Every pass goes a stretch of rows at a time and asks the reporter
+    // between two stretches: a cancel stops the preparation within a few
+    // milliseconds, leaving the search without a series (Clear).
+    const auto stopped = [this]() {
+        Clear();
+        m_Error = QString();
+        return false;
+    };
+    const auto cancelled = [progress]() { return progress && progress->Cancelled(); };
     // Position p scores the m rows from p - (w - 1) / 2 on (p + h - w + 1).
     CentredSeries series;
-    if (!series.Compute(column, n) || !series.WindowStatistics(2 * (window / 2), (window - 1) / 2, m_Means, m_Spread)) {
-        m_Means.clear();
-        m_Spread.clear();
+    if (!series.Compute(column, n, progress)
+        || !series.WindowStatistics(2 * (window / 2), (window - 1) / 2, m_Means, m_Spread, progress)) {
+        if (cancelled())
+            return stopped();
+        Clear();
         m_Error = SlidingMotifMemoryText();
         return false;
     }
@@ -69,8 +74,13 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
     // Positions whose scored rows lie in the data and have no spread but
     // their rounding (a sensor reading one value) have no score.
     bool flat = false;
-    for (int p = std::max(0, -lag); p < n && p + lag + m <= n && !flat; ++p)
-        flat = !std::isnan(m_Spread[std::size_t(p)]) && series.WithoutSpread(m_Means[std::size_t(p)], m_Spread[std::size_t(p)]);
+    const std::int64_t scoredEnd = std::min<std::int64_t>(n, std::int64_t(n) - lag - m + 1);
+    if (!CentredSeries::InStretches(std::max(0, -lag), scoredEnd, progress, [&](std::int64_t from, std::int64_t to) {
+            for (std::int64_t p = from; p < to && !flat; ++p)
+                flat = !std::isnan(m_Spread[std::size_t(p)])
+                       && series.WithoutSpread(m_Means[std::size_t(p)], m_Spread[std::size_t(p)]);
+        }))
+        return stopped();
     if (m_Missing.Any() || flat) {
         // Position p's window is the occurrence it would give, rows a .. a +
         // m (a = p + lag): the rows its score correlates and the one more
@@ -80,34 +90,39 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
         try {
             m_NoValue.resize(static_cast<std::size_t>(n));
         } catch (const std::bad_alloc&) {
-            m_Series.clear();
-            m_Means.clear();
-            m_Spread.clear();
-            m_Missing = MissingSamples();
+            Clear();
             m_Error = SlidingMotifMemoryText();
             return false;
         }
-        if (m_Missing.Any())
-            m_Missing.WindowMask(lag, n + lag, m + 1, m_NoValue.data());
-        for (int p = 0; p < n; ++p) {
-            double& mean = m_Means[std::size_t(p)];
-            double& spread = m_Spread[std::size_t(p)];
-            if (std::isnan(spread)) {
-                mean = spread = 0.0;
-            } else if (p + lag >= 0 && p + lag + m <= n && series.WithoutSpread(mean, spread)) {
-                m_NoValue[std::size_t(p)] = 1;
-                spread = 0.0;
+        const bool marked = CentredSeries::InStretches(0, n, progress, [&](std::int64_t from, std::int64_t to) {
+            if (m_Missing.Any())
+                m_Missing.WindowMask(from + lag, to + lag, m + 1, m_NoValue.data() + from);
+            for (std::int64_t p = from; p < to; ++p) {
+                double& mean = m_Means[std::size_t(p)];
+                double& spread = m_Spread[std::size_t(p)];
+                if (std::isnan(spread)) {
+                    mean = spread = 0.0;
+                } else if (p + lag >= 0 && p + lag + m <= n && series.WithoutSpread(mean, spread)) {
+                    m_NoValue[std::size_t(p)] = 1;
+                    spread = 0.0;
+                }
             }
-        }
+        });
+        if (!marked)
+            return stopped();
     }
+    bool fits = true;
+    if (!CentredSeries::InStretches(0, n, progress, [&](std::int64_t from, std::int64_t to) {
+            for (std::int64_t i = from; i < to && fits; ++i)
+                fits = std::abs(m_Series[std::size_t(i)]) <= kDiagonalLargest
+                       && std::abs(m_Spread[std::size_t(i)]) <= kDiagonalLargest;
+        }))
+        return stopped();
     m_N = n;
     m_W = window;
     m_H = h;
     m_M = m;
-    m_DiagonalFits = true;
-    for (int i = 0; i < n && m_DiagonalFits; ++i)
-        m_DiagonalFits = std::abs(m_Series[i]) <= kDiagonalLargest && std::abs(m_Spread[i]) <= kDiagonalLargest;
-    if (m_DiagonalFits && m >= 1) {
+    if (fits && m >= 1) {
         // The diagonal form carries each dot product down its diagonal over
         // a block of rows, so its rounding is that of the largest products
         // met on the way (about the product of the largest spreads) times
@@ -117,17 +132,32 @@ bool SlidingMotifSearch::Prepare(DataSet* data, int window)
         // whose rounding scales with each template, computes the run.
         double largest = 0.0;
         double smallest = std::numeric_limits<double>::infinity();
-        for (int p = std::max(0, -lag); p < n && p + lag + m <= n; ++p) {
-            const double r = m_Spread[std::size_t(p)];
-            largest = std::max(largest, r);
-            if (r > 0.0 && (m_NoValue.empty() || !m_NoValue[std::size_t(p)]))
-                smallest = std::min(smallest, r);
-        }
+        const auto extremes = [&](std::int64_t from, std::int64_t to) {
+            for (std::int64_t p = from; p < to; ++p) {
+                const double r = m_Spread[std::size_t(p)];
+                largest = std::max(largest, r);
+                if (r > 0.0 && (m_NoValue.empty() || !m_NoValue[std::size_t(p)]))
+                    smallest = std::min(smallest, r);
+            }
+        };
+        if (!CentredSeries::InStretches(std::max(0, -lag), scoredEnd, progress, extremes))
+            return stopped();
         const double ratio = smallest / largest;
-        m_DiagonalFits = !(largest > 0.0)
-                         || ratio * ratio * 1e-7 >= std::numeric_limits<double>::epsilon() * DiagonalBlockRows();
+        fits = !(largest > 0.0) || ratio * ratio * 1e-7 >= std::numeric_limits<double>::epsilon() * DiagonalBlockRows();
     }
+    m_DiagonalFits = fits;
     return true;
+}
+
+void SlidingMotifSearch::Clear()
+{
+    m_N = m_W = m_H = m_M = 0;
+    m_DiagonalFits = false;
+    m_Missing = MissingSamples();
+    m_NoValue = std::vector<unsigned char>();
+    m_Series = std::vector<double>();
+    m_Means = std::vector<double>();
+    m_Spread = std::vector<double>();
 }
 
 int SlidingMotifSearch::EndPosition() const
@@ -266,7 +296,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
         }
         if (!stopped && ready.empty() && progress && !finished) {
             // A turn without a finished chunk: the dialog still answers.
-            stopped = progress->Idle();
+            stopped = progress->Idle() || progress->Cancelled();
         }
         if (stopped) {
             {
@@ -337,6 +367,10 @@ void SlidingMotifSearch::SearchChunks(int step, double threshold, SlidingMotifSe
             }
         } else if (searchable) {
             perBlock = PrepareDiagonals(step, threads, plan, diagonalWork);
+            if (perBlock == 0) {
+                finish(false); // told to stop
+                return;
+            }
         }
     } catch (const std::bad_alloc&) {
         finish(true);

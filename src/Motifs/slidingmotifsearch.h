@@ -107,8 +107,11 @@ public:
 
     // Reads attribute 0 of the data set and computes the per-run state for
     // window w. False (with GetError) without data, without attribute 0, for
-    // a window below 1 or when memory is short.
-    bool Prepare(DataSet* data, int window);
+    // a window below 1 or when memory is short. A reporter, when given, is
+    // asked every stretch of rows (CentredSeries::kStretch) whether to stop:
+    // on a cancel the preparation returns false at once and the search holds
+    // no series (as before any Prepare).
+    bool Prepare(DataSet* data, int window, const ProgressReporter* progress = nullptr);
 
     // One seed: a new motif (length 0, owned by the caller) holding the
     // occurrences found for centre c (not the seed itself).
@@ -167,6 +170,8 @@ public:
 
 private:
     struct Workspace;
+    // Back to the state before any Prepare, the memory freed.
+    void Clear();
     // Whether the span of the seed centred on c holds a missing sample: that
     // of position c for odd w, of position c - 1 for even w (the same rows).
     bool SeedLeftOut(int centre) const
@@ -204,10 +209,14 @@ private:
     int DiagonalBlockRows() const;
     std::vector<float> DiagonalSeedScores(int centre) const;
     // The run's padded plan and one workspace per thread; returns the
-    // number of seeds per block.
+    // number of seeds per block, or 0 when the run was told to stop.
     int PrepareDiagonals(int step, int threads, Diagonals& plan, std::vector<DiagonalWork>& work) const;
-    void FillDiagonalWindows(Diagonals& plan) const;
-    void FillDiagonalSpreads(Diagonals& plan) const;
+    // Both false, part filled, when the run is told to stop: they go a
+    // stretch of rows at a time (DiagonalStretches) and ask between two.
+    bool FillDiagonalWindows(Diagonals& plan) const;
+    bool FillDiagonalSpreads(Diagonals& plan) const;
+    template <typename Pass>
+    bool DiagonalStretches(std::size_t first, std::size_t last, Pass pass) const;
     // The seeds first .. last - 1, in blocks of perBlock, into found[0 ..).
     void RunDiagonalBlocks(const Diagonals& plan, int first, int last, int step, int perBlock, double threshold,
                            std::vector<DiagonalWork>& work, std::vector<Ranges>& found) const;

@@ -6,6 +6,7 @@
 
 #include "Common/vectorkernels.h"
 #include "DataHandler/runningsums.h"
+#include "Motifs/centredseries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -566,8 +567,8 @@ int SlidingMotifSearch::PrepareDiagonals(int step, int threads, Diagonals& plan,
 {
     plan.blockRows = DiagonalBlockRows();
     plan.offset = plan.blockRows + kLanes + 2 * m_W + 16;
-    FillDiagonalWindows(plan);
-    FillDiagonalSpreads(plan);
+    if (!FillDiagonalWindows(plan) || !FillDiagonalSpreads(plan))
+        return 0;
     work.resize(static_cast<std::size_t>(threads));
     for (DiagonalWork& w : work) {
         w.stateStore.assign(kLanes + 64 / sizeof(double), 0.0);
@@ -580,7 +581,18 @@ int SlidingMotifSearch::PrepareDiagonals(int step, int threads, Diagonals& plan,
     return std::max(1, plan.blockRows / step);
 }
 
-void SlidingMotifSearch::FillDiagonalWindows(Diagonals& plan) const
+template <typename Pass>
+bool SlidingMotifSearch::DiagonalStretches(std::size_t first, std::size_t last, Pass pass) const
+{
+    for (std::size_t from = first; from < last; from += std::size_t(CentredSeries::kStretch)) {
+        if (Stopping())
+            return false;
+        pass(from, std::min(last, from + std::size_t(CentredSeries::kStretch)));
+    }
+    return !Stopping();
+}
+
+bool SlidingMotifSearch::FillDiagonalWindows(Diagonals& plan) const
 {
     const std::size_t padded = std::size_t(m_N) + 2 * std::size_t(plan.offset);
     const std::size_t body = std::size_t(plan.offset);
@@ -592,33 +604,50 @@ void SlidingMotifSearch::FillDiagonalWindows(Diagonals& plan) const
     plan.deviations.reset(new double[padded]);
     double* centred = plan.centred.get();
     std::fill(centred, centred + body, 0.0);
-    std::copy(m_Series.begin(), m_Series.end(), centred + body);
+    const bool copied = DiagonalStretches(0, std::size_t(m_N), [&](std::size_t from, std::size_t to) {
+        std::copy(m_Series.begin() + std::ptrdiff_t(from), m_Series.begin() + std::ptrdiff_t(to),
+                  centred + body + from);
+    });
+    if (!copied)
+        return false;
     std::fill(centred + tail, centred + padded, 0.0);
     // fy, gy and ybar of every window start a (gy first holds the window
-    // sums, turned into deviations in place).
+    // sums, turned into deviations in place). A window sum does not depend
+    // on the range it is computed in (RunningSums), so the stretches give
+    // the numbers of one pass.
     double* fy = plan.halfChange.get();
     double* gy = plan.deviations.get();
     double* means = plan.means.get();
     const std::size_t summed = padded - m + 1;
-    RunningSums::WindowSums(centred, 0, 0, std::int64_t(summed), m_M, gy);
-    double previousMean = gy[0] / m_M;
-    means[0] = previousMean;
-    fy[0] = gy[0] = 0.0;
-    for (std::size_t a = 1; a < summed; ++a) {
-        const double mean = gy[a] / m_M;
-        means[a] = mean;
-        const double entering = centred[a + m - 1];
-        const double leaving = centred[a - 1];
-        fy[a] = (entering - leaving) / 2.0;
-        gy[a] = (entering - mean) + (leaving - previousMean);
-        previousMean = mean;
-    }
+    double previousMean = 0.0;
+    const bool filled = DiagonalStretches(0, summed, [&](std::size_t from, std::size_t to) {
+        RunningSums::WindowSums(centred, 0, std::int64_t(from), std::int64_t(to), m_M, gy + from);
+        std::size_t a = from;
+        if (a == 0) {
+            previousMean = gy[0] / m_M;
+            means[0] = previousMean;
+            fy[0] = gy[0] = 0.0;
+            a = 1;
+        }
+        for (; a < to; ++a) {
+            const double mean = gy[a] / m_M;
+            means[a] = mean;
+            const double entering = centred[a + m - 1];
+            const double leaving = centred[a - 1];
+            fy[a] = (entering - leaving) / 2.0;
+            gy[a] = (entering - mean) + (leaving - previousMean);
+            previousMean = mean;
+        }
+    });
+    if (!filled)
+        return false;
     std::fill(fy + summed, fy + padded, 0.0);
     std::fill(gy + summed, gy + padded, 0.0);
     std::fill(means + summed, means + padded, 0.0);
+    return true;
 }
 
-void SlidingMotifSearch::FillDiagonalSpreads(Diagonals& plan) const
+bool SlidingMotifSearch::FillDiagonalSpreads(Diagonals& plan) const
 {
     const std::size_t padded = std::size_t(m_N) + 2 * std::size_t(plan.offset);
     const std::size_t body = std::size_t(plan.offset);
@@ -626,31 +655,33 @@ void SlidingMotifSearch::FillDiagonalSpreads(Diagonals& plan) const
     plan.scoreSpread.reset(new double[padded]);
     plan.inverseSpread.reset(new double[padded]);
     double* scoreSpread = plan.scoreSpread.get();
-    std::fill(scoreSpread, scoreSpread + body, 0.0);
-    std::copy(m_Spread.begin(), m_Spread.end(), scoreSpread + body);
-    std::fill(scoreSpread + tail, scoreSpread + padded, 0.0);
     double* inverse = plan.inverseSpread.get();
     const std::size_t tested = body + std::size_t(FirstPosition());
     const std::size_t testedEnd = body + std::size_t(EndPosition());
     const double always = std::numeric_limits<double>::infinity();
-    std::fill(inverse, inverse + tested, 0.0);
-    for (std::size_t i = tested; i < testedEnd; ++i) {
-        const double r = scoreSpread[i];
-        inverse[i] = r >= 1e-20 ? 1.0 / r : always;
+    unsigned char* noValue = nullptr;
+    if (!m_NoValue.empty()) {
+        // Positions over a missing sample have no score: none passes a test,
+        // and the scores of a tile row are marked (DiagonalLeaveOut).
+        plan.noValue.reset(new unsigned char[padded]);
+        noValue = plan.noValue.get();
     }
-    std::fill(inverse + testedEnd, inverse + padded, 0.0);
-    if (m_NoValue.empty())
-        return;
-    // Positions over a missing sample have no score: none passes a test,
-    // and the scores of a tile row are marked (DiagonalLeaveOut).
-    plan.noValue.reset(new unsigned char[padded]);
-    unsigned char* noValue = plan.noValue.get();
-    std::fill(noValue, noValue + body, 0);
-    std::copy(m_NoValue.begin(), m_NoValue.end(), noValue + body);
-    std::fill(noValue + tail, noValue + padded, 0);
-    for (std::size_t i = tested; i < testedEnd; ++i)
-        if (noValue[i])
-            inverse[i] = 0.0;
+    // Index i of the padded copies, a stretch at a time.
+    return DiagonalStretches(0, padded, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const bool row = i >= body && i < tail;
+            const double r = row ? m_Spread[i - body] : 0.0;
+            scoreSpread[i] = r;
+            const bool scanned = i >= tested && i < testedEnd;
+            double inv = scanned ? (r >= 1e-20 ? 1.0 / r : always) : 0.0;
+            if (noValue) {
+                noValue[i] = row ? m_NoValue[i - body] : 0;
+                if (scanned && noValue[i])
+                    inv = 0.0;
+            }
+            inverse[i] = inv;
+        }
+    });
 }
 
 void SlidingMotifSearch::RunDiagonalBlocks(const Diagonals& plan, int first, int last, int step, int perBlock,

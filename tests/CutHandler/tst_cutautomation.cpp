@@ -26,17 +26,30 @@
 
 namespace {
 
-// A user who has pressed Cancel: every look at the reporter says so.
+// A user who has pressed Cancel: every look at the reporter from the given
+// one on (the first by default) says so. Counts the looks.
 class CancelledProgress : public ProgressReporter
 {
 public:
+    explicit CancelledProgress(int fromLook = 1)
+        : m_From(fromLook)
+    {
+    }
     void Start(const QString&, qint64) override {}
     void Update(qint64) override {}
     void Finish() override { ++finishes; }
-    bool Cancelled() const override { return true; }
-    bool Idle() override { return true; }
+    bool Cancelled() const override { return ++looks >= m_From; }
+    bool Idle() override { return Cancelled(); }
     int finishes = 0;
+    mutable int looks = 0;
+
+private:
+    int m_From;
 };
+
+// Rows of a series three stretches long and more: the passes of the
+// measures ask whether to stop every 2^20 rows at least.
+constexpr int kLongRows = 3 * (1 << 20) + 500;
 
 QString AutoCutLayout(const CutCollection& cuts)
 {
@@ -1272,12 +1285,27 @@ private slots:
     }
 
     // A run the user cancels makes no cut: the segments, their states and
-    // labels and the data stay as they were, whichever method ran.
-    void cancelledRunChangesNothing_data() { automaticCutsKeepLabelledWork_data(); }
+    // labels and the data stay as they were, whichever method ran, whether
+    // Cancel was pressed before the run or while a long one was measuring
+    // (at the caller's third look, some 40 ms in).
+    void cancelledRunChangesNothing_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("look");
+        QTest::newRow("periodic") << int(CutAutomation::Periodic) << 1000 << 1;
+        QTest::newRow("local minima and maxima") << int(CutAutomation::MinimaMaxima) << 1000 << 1;
+        QTest::newRow("perceptually important points") << int(CutAutomation::PerceptuallyImportantPoints) << 1000 << 1;
+        QTest::newRow("sharp transitions") << int(CutAutomation::SharpTransitions) << 1000 << 1;
+        QTest::newRow("perceptually important points, while measuring")
+            << int(CutAutomation::PerceptuallyImportantPoints) << kLongRows << 3;
+        QTest::newRow("sharp transitions, while measuring") << int(CutAutomation::SharpTransitions) << kLongRows << 3;
+    }
     void cancelledRunChangesNothing()
     {
         QFETCH(int, method);
-        const int rows = 1000;
+        QFETCH(int, rows);
+        QFETCH(int, look);
         std::vector<double> values(static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r)
             values[static_cast<size_t>(r)] = ((r / 50) % 2) * 4.0 + 0.3 * std::sin(r * 0.7);
@@ -1297,7 +1325,7 @@ private slots:
         CutAutomation automation;
         automation.SetDataSet(data.get());
         automation.SetCutCollection(&cuts);
-        CancelledProgress progress;
+        CancelledProgress progress(look);
         automation.SetProgress(&progress);
         const int attributes[3] = {0, 1, 2};
         switch (method) {
@@ -1318,8 +1346,7 @@ private slots:
         QCOMPARE(label.GetLabelCount(), 1);
         QCOMPARE(label.GetLabel(0)->GetCutSegment(), labelled);
         for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < rows; ++r)
-                QCOMPARE(data->GetValue(r, c), values[static_cast<size_t>(r)]);
+            QVERIFY(std::equal(values.begin(), values.end(), data->GetColumnData(c)));
 
         // The next run, not cancelled, cuts as ever.
         automation.SetProgress(nullptr);
@@ -1371,6 +1398,51 @@ private slots:
         QVERIFY(extractor.GetSegments().empty());
         extractor.Extract(0, 10, 0.0, PIPExtractor::MinimumDistance);
         QVERIFY(extractor.GetSegments().size() > 1);
+    }
+
+    // The measures' passes before their loops ask too: over a long series
+    // a run asks at least once per stretch of every pass (PIP: the range of
+    // the values and the square drawing, 2^20 rows a stretch, before a
+    // single split; sharp transitions: the missing samples of each channel
+    // and the chunks, 2^16 rows a stretch), and cancelled at its second
+    // look, in its first pass, it stops there with nothing.
+    void measuresAskAsTheyGo_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("leastLooks");
+        QTest::newRow("perceptually important points")
+            << int(CutAutomation::PerceptuallyImportantPoints) << 2 * (kLongRows >> 20);
+        QTest::newRow("sharp transitions") << int(CutAutomation::SharpTransitions) << 4 * (kLongRows >> 16);
+    }
+    void measuresAskAsTheyGo()
+    {
+        QFETCH(int, method);
+        QFETCH(int, leastLooks);
+        std::vector<double> values(static_cast<size_t>(kLongRows));
+        for (int r = 0; r < kLongRows; ++r)
+            values[static_cast<size_t>(r)] = ((r / 50) % 2) * 4.0 + 0.3 * std::sin(r * 0.7);
+        auto data = TestSupport::MakeColumnDataSet({"X", "Y", "Z"}, {values, values, values});
+        const int attributes[3] = {0, 1, 2};
+        // True when the run found something.
+        auto run = [&](ProgressReporter* progress) {
+            if (method == CutAutomation::PerceptuallyImportantPoints) {
+                PIPExtractor extractor;
+                extractor.SetDataSet(data.get());
+                // One split, then the rule ends the run.
+                extractor.Extract(0, 0, 0.0, PIPExtractor::NumberPartitions, progress);
+                return !extractor.GetSegments().empty();
+            }
+            LocalVarianceSegmenter segmenter;
+            segmenter.SetDataSet(data.get());
+            const bool done = segmenter.Compute(attributes, 10, 5, 20, 0.1, progress);
+            return done && segmenter.GetMeasuredRows() > 0;
+        };
+        CancelledProgress never(std::numeric_limits<int>::max());
+        QVERIFY(run(&never));
+        QVERIFY2(never.looks >= leastLooks, qPrintable(QString::number(never.looks)));
+        CancelledProgress second(2);
+        QVERIFY(!run(&second));
+        QVERIFY2(second.looks <= 3, qPrintable(QString::number(second.looks)));
     }
 
     void generateThroughDialog()

@@ -7,6 +7,7 @@
 #include <QTextCodec>
 #include <QtTest>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -356,7 +357,8 @@ void TestTextNumber::randomNumbersAgree()
 // The reader's one-pass parse of plain numbers against the C library's
 // strtod (correctly rounded in glibc) on random doubles of every range,
 // subnormals included, written with up to 17 significant digits and more,
-// and on random digit strings longer than a double holds: the same bits.
+// and on random digit strings longer than a double holds: the same bits,
+// with a decimal point or a decimal comma.
 void TestTextNumber::plainParserIsCorrectlyRounded()
 {
     std::mt19937_64 random(4242);
@@ -378,6 +380,27 @@ void TestTextNumber::plainParserIsCorrectlyRounded()
             if (failures++ == 0)
                 first = QByteArray(text, int(length));
         }
+        // The same number with a decimal comma, where commas are read: the
+        // same bits, or a stop at a comma without a digit on each side (no
+        // number where no digit stands before it). A number of more than 64
+        // bytes with a comma may be left to the reader's long way.
+        std::string comma = copy;
+        const size_t mark = comma.find('.');
+        if (mark == std::string::npos)
+            return;
+        comma[mark] = ',';
+        double withComma = 0;
+        unsigned commaFlags = 0;
+        const char* commaEnd =
+            TextNumber::ParsePlain(comma.data(), comma.data() + length, &withComma, &commaFlags, true);
+        const bool after = mark > 0 && std::isdigit(static_cast<unsigned char>(comma[mark - 1]));
+        const bool between = after && mark + 1 < length && std::isdigit(static_cast<unsigned char>(comma[mark + 1]));
+        const bool agrees = between ? (!commaEnd && length > 64) || commaEnd == comma.data() + length
+                                          && std::memcmp(&withComma, &plain, sizeof plain) == 0
+                                          && commaFlags == ((flags & ~TextNumber::kPlainPoint) | TextNumber::kPlainComma)
+                                    : commaEnd == (after ? comma.data() + mark : nullptr);
+        if (!agrees && failures++ == 0)
+            first = QByteArray(comma.data(), int(length));
     };
     for (int i = 0; i < 200000; ++i) {
         const std::uint64_t bits = random();

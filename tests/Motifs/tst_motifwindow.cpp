@@ -170,6 +170,7 @@ private slots:
     void statusFollowsTheList();
     void missingSamplesAreLeftOutAndTold();
     void onlyRowsOnScreenArePainted();
+    void heavyOverlaysAreDrawnInSlices();
     void pressOnAnOverlayDragsItsLivePlot();
     void rejectDropsTheRow();
     void acceptMakesATileAndDropsOverlaps();
@@ -295,20 +296,39 @@ void TestMotifWindow::cancelKeepsTheCandidatesFoundSoFar()
 
 // Labelled work made from an earlier search, then a search cancelled while
 // the series is prepared or after its first chunk: the data set, the
-// segments and the labels stay as they were.
+// segments and the labels stay as they were, and a preparation cut short
+// is no error. The long series is still being prepared at the first turn
+// of the progress (a stretch of rows at a time, on its own thread).
 void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone_data()
 {
     QTest::addColumn<int>("updates");
-    QTest::newRow("while preparing") << 0;
-    QTest::newRow("after the first chunk") << 1;
+    QTest::addColumn<int>("rows");
+    QTest::newRow("while preparing") << 0 << 0;
+    QTest::newRow("while preparing a long series") << 0 << 3 * (1 << 20);
+    QTest::newRow("after the first chunk") << 1 << 0;
 }
 
 void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone()
 {
     QFETCH(int, updates);
+    QFETCH(int, rows);
     MotifFixture f;
     QVERIFY(f.Compute());
     f.window.generateClassifications();
+    DataSet* searched = f.data.get();
+    std::unique_ptr<DataSet> longData;
+    if (rows > 0) {
+        // The labelled rows first, then noise.
+        std::vector<double> x(static_cast<std::size_t>(rows));
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 0.3);
+        for (int r = 0; r < rows; ++r)
+            x[std::size_t(r)] = r < f.data->GetItemCount() ? f.data->GetValue(r, 0) : noise(random);
+        longData = TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+        searched = longData.get();
+        f.window.SetDataSet(searched);
+    }
+    ErrorReporter::Clear();
     QVERIFY(f.labels.GetBehaviorLabelCount() > 0);
     const auto segments = [&f]() {
         QStringList out;
@@ -322,9 +342,13 @@ void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone()
     QList<Ranges> labelled;
     for (int k = 0; k < f.labels.GetBehaviorLabelCount(); ++k)
         labelled.append(f.LabelRanges(k));
-    std::vector<double> values;
-    for (int r = 0; r < f.data->GetItemCount(); ++r)
-        values.push_back(f.data->GetValue(r, 0));
+    const auto columnValues = [searched]() {
+        std::vector<double> out;
+        for (int r = 0; r < searched->GetItemCount(); ++r)
+            out.push_back(searched->GetValue(r, 0));
+        return out;
+    };
+    const std::vector<double> values = columnValues();
 
     CancelAfter progress(updates);
     f.window.SetProgressReporter(&progress);
@@ -332,15 +356,14 @@ void TestMotifWindow::cancelLeavesDataSegmentsAndLabelsAlone()
     f.window.SetProgressReporter(nullptr);
     QCOMPARE(progress.finished, 1);
     QVERIFY(f.window.statusBar()->currentMessage().startsWith(QStringLiteral("Search cancelled: ")));
+    QVERIFY(ErrorReporter::Shown().isEmpty());
     if (updates == 0)
         QCOMPARE(f.window.GetCandidates()->GetMotifCount(), 0);
     QCOMPARE(segments(), before);
     QCOMPARE(f.labels.GetBehaviorLabelCount(), labelled.size());
     for (int k = 0; k < labelled.size(); ++k)
         QCOMPARE(f.LabelRanges(k), labelled.at(k));
-    QCOMPARE(f.data->GetItemCount(), int(values.size()));
-    for (int r = 0; r < f.data->GetItemCount(); ++r)
-        QCOMPARE(f.data->GetValue(r, 0), values[size_t(r)]);
+    QVERIFY(columnValues() == values);
 }
 
 void TestMotifWindow::statusFollowsTheList()
@@ -428,6 +451,39 @@ void TestMotifWindow::onlyRowsOnScreenArePainted()
     QVERIFY(f.window.GetCandidateDelegate()->GetRenderCount() <= 2 * visible);
     QCOMPARE(f.window.GetRowCaption(f.window.GetShownMotifs().last()),
              QStringLiteral("Found 2 matches  - number: 3000 length: 40"));
+}
+
+// A candidate of tens of thousands of occurrences: its row's picture takes
+// more than one slice, so the first paint draws a part of it and the turns
+// of the event loop after it draw on, until the row shows the picture a
+// whole render gives.
+void TestMotifWindow::heavyOverlaysAreDrawnInSlices()
+{
+    MotifFixture f;
+    auto* heavy = new MotifInstance(&f.window);
+    Ranges ranges;
+    for (int k = 0; k < 30000; ++k) {
+        const int start = (k * 37) % 1900;
+        ranges.append({start, start + 40});
+    }
+    heavy->SetInstances(ranges);
+    heavy->SetLength(40);
+    f.window.GetCandidates()->AddMotif(heavy);
+    f.window.visClassifications();
+    MotifCandidateDelegate* delegate = f.window.GetCandidateDelegate();
+    f.Show();
+    QTRY_COMPARE(delegate->GetRenderCount(), 1);
+    QCOMPARE(delegate->GetUnfinishedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate->GetUnfinishedCount(), 0, 300000);
+    // Drawn on, never begun again.
+    QCOMPARE(delegate->GetRenderCount(), 1);
+    MotifCandidateView* view = f.window.GetCandidateView();
+    const QRect plot = MotifCandidateDelegate::PlotRect(view->visualRect(f.window.GetCandidateModel()->index(0, 0)));
+    const QImage shown = view->viewport()->grab(plot).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = MotifInstanceLinePlotWidget::Render(f.data.get(), heavy, plot.size())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, whole);
 }
 
 void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()

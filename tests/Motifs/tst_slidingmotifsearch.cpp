@@ -297,6 +297,28 @@ private:
     int m_Left;
 };
 
+// Reports a cancel from the given ask of Cancelled() on, counting the asks.
+class CancelOnAsk : public ProgressReporter
+{
+public:
+    explicit CancelOnAsk(int ask)
+        : m_Ask(ask)
+    {
+    }
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override {}
+    void Finish() override {}
+    bool Cancelled() const override { return ++asks >= m_Ask; }
+    mutable int asks = 0;
+
+private:
+    int m_Ask;
+};
+
+// Rows in each stretch the preparation goes in between two asks whether to
+// stop (CentredSeries::kStretch).
+constexpr int kStretchRows = 1 << 20;
+
 } // namespace
 
 class TestSlidingMotifSearch : public QObject
@@ -310,7 +332,9 @@ private slots:
     void resultDoesNotDependOnThreads();
     void shortSeriesAndTinyWindowFindNothing();
     void refusesUnusableParameters();
+    void cancelStopsAndHandsNothingOver_data();
     void cancelStopsAndHandsNothingOver();
+    void stretchesGiveTheNumbersOfOnePass();
     void diagonalFormMatchesTransform_data();
     void diagonalFormMatchesTransform();
     void kernelsGiveTheSameNumbers_data();
@@ -464,19 +488,127 @@ void TestSlidingMotifSearch::refusesUnusableParameters()
     QVERIFY(!search.GetError().isEmpty());
 }
 
+// A cancel while the series is prepared (three stretches of rows and more),
+// while the run prepares its diagonals, or after the run's first chunk: the
+// search stops there and hands nothing over.
+void TestSlidingMotifSearch::cancelStopsAndHandsNothingOver_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("step");
+    QTest::newRow("the preparation") << "preparation" << 3 * kStretchRows + 500 << 1;
+    QTest::newRow("the run's preparation") << "run" << 3 * kStretchRows + 500 << 1;
+    QTest::newRow("the run") << "run" << 6000 << 1;
+}
+
 void TestSlidingMotifSearch::cancelStopsAndHandsNothingOver()
 {
-    auto data = Series(PlantedSeries(6000, {100, 900, 1500, 2400}));
+    QFETCH(QString, during);
+    QFETCH(int, rows);
+    QFETCH(int, step);
+    auto data = Series(PlantedSeries(rows, {100, 900, 1500, 2400}));
     SlidingMotifSearch search;
+    if (during == QLatin1String("preparation")) {
+        // Cancelled at the second ask, the first stretch done: the
+        // preparation stops there (a whole one asks some 25 times) and keeps
+        // no series.
+        CancelOnAsk progress(2);
+        QVERIFY(!search.Prepare(data.get(), 30, &progress));
+        QVERIFY2(progress.asks <= 3, qPrintable(QString::number(progress.asks)));
+        QCOMPARE(search.GetRowCount(), 0);
+        QVERIFY(search.GetSeries().empty());
+        QVERIFY(search.GetSpread().empty());
+        QCOMPARE(search.SeedCount(1), 0);
+        std::vector<MotifInstance*> candidates;
+        QVERIFY(!search.Run(step, 0.5, nullptr, candidates));
+        QVERIFY(candidates.empty());
+        // Prepared again whole, it is the search of a fresh preparation.
+        CancelOnAsk never(1 << 30);
+        QVERIFY(search.Prepare(data.get(), 30, &never));
+        QVERIFY(never.asks > 3 * 4);
+        QCOMPARE(search.GetRowCount(), rows);
+        SlidingMotifSearch fresh;
+        QVERIFY(fresh.Prepare(data.get(), 30));
+        QVERIFY(search.GetSpread() == fresh.GetSpread());
+        QVERIFY(search.GetSeries() == fresh.GetSeries());
+        return;
+    }
     QVERIFY(search.Prepare(data.get(), 30));
-    CancelSearchAfter progress(1);
+    // Long series: cancelled before any chunk, while the run's worker
+    // copies the series for its diagonals.
+    CancelSearchAfter progress(rows > 6000 ? 0 : 1);
     std::vector<MotifInstance*> candidates;
     bool cancelled = false;
-    QVERIFY(!search.Run(1, 0.5, &progress, candidates, &cancelled));
+    QVERIFY(!search.Run(step, 0.5, &progress, candidates, &cancelled));
     QVERIFY(cancelled);
     QVERIFY(candidates.empty());
     QVERIFY(progress.finished);
-    QVERIFY(progress.labels.first().startsWith(QStringLiteral("Processing 15 of 5985")));
+    QVERIFY(progress.labels.first().startsWith(QStringLiteral("Processing 15 of %1").arg(rows - 15)));
+}
+
+// The preparation and the diagonals go a stretch of rows at a time: around
+// the seams the windows have the spread summed afresh, missing samples
+// just before and after a seam are left out as anywhere else, and the
+// diagonal form's scores (which read the copies made stretch by stretch)
+// are the transform's.
+void TestSlidingMotifSearch::stretchesGiveTheNumbersOfOnePass()
+{
+    using Method = SlidingMotifSearch::Method;
+    const int n = 2 * kStretchRows + 777;
+    const int window = 40;
+    Values x = PlantedSeries(n, {kStretchRows - 20, 2 * kStretchRows - 7, 5000});
+    x[kStretchRows - 3] = std::nan("");
+    x[2 * kStretchRows + 60] = std::nan("");
+    auto data = Series(x);
+    SlidingMotifSearch search;
+    QVERIFY(search.Prepare(data.get(), window));
+    QCOMPARE(search.GetMissingCount(), qint64(2));
+    const int h = window / 2;
+    const int m = 2 * h;
+    const int lag = h - window + 1;
+    const std::vector<double>& spread = search.GetSpread();
+    for (int seam : {kStretchRows, 2 * kStretchRows}) {
+        for (int p = seam - 3 * window; p < seam + 3 * window; ++p) {
+            const int a = p + lag;
+            bool gap = false;
+            double sum = 0.0;
+            for (int j = 0; j < m; ++j) {
+                gap = gap || !std::isfinite(x[a + j]);
+                sum += x[a + j];
+            }
+            double expected = 0.0;
+            if (!gap) {
+                const double mean = sum / m;
+                double squares = 0.0;
+                for (int j = 0; j < m; ++j)
+                    squares += (x[a + j] - mean) * (x[a + j] - mean);
+                expected = std::sqrt(squares / m);
+            }
+            QVERIFY2(std::abs(spread[p] - expected) <= 1e-12 * std::max(1.0, expected),
+                     qPrintable(QStringLiteral("position %1: %2 vs %3").arg(p).arg(spread[p]).arg(expected)));
+        }
+    }
+    // The second seed: one step of the diagonals' recurrence at every
+    // position, from values, means and changes copied a stretch at a time.
+    const int c = h + 1;
+    const std::vector<float> transform = search.Scores(c, Method::Transform);
+    const std::vector<float> diagonal = search.Scores(c, Method::Diagonal);
+    int scored = 0;
+    for (int p = window; p < n - window + h - 1; ++p) {
+        if (std::isnan(transform[p]) || std::isnan(diagonal[p])) {
+            QVERIFY2(std::isnan(transform[p]) && std::isnan(diagonal[p]), qPrintable(QString::number(p)));
+            continue;
+        }
+        ++scored;
+        QVERIFY2(
+            std::abs(transform[p] - diagonal[p]) <= 3e-7f * std::max(1.0f, std::abs(transform[p])),
+            qPrintable(
+                QStringLiteral("position %1: %2 vs %3").arg(p).arg(double(diagonal[p])).arg(double(transform[p]))));
+    }
+    QVERIFY(scored > n - 4 * window - 2 * (m + 1));
+    // The windows over either missing sample have no score.
+    QVERIFY(std::isnan(diagonal[kStretchRows - 3 - lag]));
+    QVERIFY(std::isnan(diagonal[2 * kStretchRows + 60 - lag - m]));
 }
 
 void TestSlidingMotifSearch::diagonalFormMatchesTransform_data()

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -90,26 +91,57 @@ private:
     std::vector<PipPiece> m_Heap;
 };
 
-// The lowest value present, and how many are missing. A function of its
+// The lowest and highest value present in values[from, to), joined to
+// those of the rows before, and how many are missing. A function of its
 // own, not inlined: inside the extraction the compiler kept the running
-// minimum in memory, a store and a load for every row of a week.
+// extremes in memory, a store and a load for every row of a week.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-double
-LowestPresent(const double* values, int n, int* missing)
+void
+PresentRange(const double* values, std::int64_t from, std::int64_t to, double* low, double* high,
+             std::int64_t* missing)
 {
-    double low = std::numeric_limits<double>::infinity();
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
+    double lo = *low;
+    double hi = *high;
+    std::int64_t count = 0;
+    for (std::int64_t i = from; i < to; ++i) {
         const double v = values[i];
-        if (std::isfinite(v))
-            low = std::min(low, v);
-        else
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        } else {
             ++count;
+        }
     }
-    *missing = count;
-    return low;
+    *low = lo;
+    *high = hi;
+    *missing += count;
+}
+
+// The shape scale of a series of `rows` whose values present span [low,
+// high] (PIPExtractor::ShapeScale).
+double ScaleOfRange(double low, double high, int rows)
+{
+    const double scale = double(rows - 1) / (high - low);
+    return rows >= 2 && high > low && std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+}
+
+// Rows a pass before the splits reads between two asks whether to stop: a
+// few milliseconds.
+constexpr std::int64_t kPipRowsPerAsk = std::int64_t(1) << 20;
+
+// pass(from, to) over rows [0, n) a stretch at a time; false, before the
+// next stretch, when the reporter (may be null) reports a cancel.
+template <typename Pass>
+bool PipStretches(int n, const ProgressReporter* progress, Pass pass)
+{
+    for (std::int64_t from = 0; from < n; from += kPipRowsPerAsk) {
+        if (progress && progress->Cancelled())
+            return false;
+        pass(from, std::min<std::int64_t>(n, from + kPipRowsPerAsk));
+    }
+    return !(progress && progress->Cancelled());
 }
 
 // Asks the reporter whether to stop once about a million rows have been
@@ -289,19 +321,30 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
 
     // Rows against values in whatever unit the logger wrote would let the
     // row count outweigh every turn of the series (the cuts would crowd at
-    // the ends), so the search runs on the square drawing.
-    const double scale = ShapeScale(values, n);
+    // the ends), so the search runs on the square drawing. The passes before
+    // the splits go a stretch of rows at a time, asking between two whether
+    // to stop, as the splits do.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    std::int64_t missing = 0;
+    if (!PipStretches(n, progress, [&](std::int64_t from, std::int64_t to) {
+            PresentRange(values, from, to, &low, &high, &missing);
+        }))
+        return;
+    const double scale = ScaleOfRange(low, high, n);
     std::vector<double> square;
     // The rows without a value are never candidates: they are marked, in a
-    // pass of their own only where the pass for the lowest value saw one.
-    bool anyMissing = true;
+    // pass of their own only where the first pass saw one.
+    const bool anyMissing = missing > 0;
     if (scale != 1.0) {
-        int missing = 0;
-        const double low = LowestPresent(values, n, &missing);
-        anyMissing = missing > 0;
-        square.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            square[static_cast<size_t>(i)] = (values[i] - low) * scale;
+        square.reserve(static_cast<size_t>(n));
+        const double* column = values;
+        if (!PipStretches(n, progress, [&](std::int64_t from, std::int64_t to) {
+                square.resize(static_cast<size_t>(to));
+                for (std::int64_t i = from; i < to; ++i)
+                    square[static_cast<size_t>(i)] = (column[i] - low) * scale;
+            }))
+            return;
         values = square.data();
     }
     minimumDistance *= scale;
@@ -348,14 +391,9 @@ double PIPExtractor::ShapeScale(const double* values, int rows)
 {
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    for (int i = 0; i < rows; ++i) {
-        if (std::isfinite(values[i])) {
-            low = std::min(low, values[i]);
-            high = std::max(high, values[i]);
-        }
-    }
-    const double scale = double(rows - 1) / (high - low);
-    return rows >= 2 && high > low && std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+    std::int64_t missing = 0;
+    PresentRange(values, 0, std::max(rows, 0), &low, &high, &missing);
+    return ScaleOfRange(low, high, rows);
 }
 
 bool PIPExtractor::parameterConditionMeet(ParameterOptions option, double distance, int count, int partitions,

@@ -3,8 +3,12 @@
 #include "DataHandler/dataset.h"
 #include "Motifs/motifinstance.h"
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldamplitudeline.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldlineplot.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
+#include "Visualizers/TimeIntensityGraph/verticalaxis.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -36,22 +40,65 @@ void MotifInstanceLinePlotWidget::PaintMarkers(QPainter& painter, TimeAxis& axis
 
 QPixmap MotifInstanceLinePlotWidget::Render(DataSet* data, const MotifInstance* motif, const QSize& size)
 {
-    QPixmap picture(size);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::white);
-    if (!motif || motif->GetInstanceCount() == 0)
-        return picture;
-    OldMultipleLinePlot plot;
-    AddOccurrenceLines(plot, data, motif);
-    plot.SetSize(float(size.height()), float(size.width()));
-    QPainter painter(&picture);
+    MotifOverlayPainter painter(data, motif, size);
+    painter.Continue(-1);
+    return QPixmap::fromImage(painter.Picture());
+}
+
+MotifOverlayPainter::MotifOverlayPainter(DataSet* data, const MotifInstance* motif, const QSize& size)
+    : m_Picture(size, QImage::Format_ARGB32_Premultiplied)
+{
+    if (m_Picture.isNull()) {
+        m_Done = true;
+        return;
+    }
+    m_Picture.fill(Qt::white);
+    if (!motif || motif->GetInstanceCount() == 0) {
+        m_Done = true;
+        return;
+    }
+    m_Plot = std::make_unique<OldMultipleLinePlot>();
+    MotifInstanceLinePlotWidget::AddOccurrenceLines(*m_Plot, data, motif);
+    m_Plot->SetSize(float(size.height()), float(size.width()));
+    m_Markers = motif->GetMarkers();
+    m_MarkerOffset = std::max(motif->GetInstance(0).first, 0);
+}
+
+MotifOverlayPainter::~MotifOverlayPainter() = default;
+
+bool MotifOverlayPainter::Continue(qint64 nanoseconds)
+{
+    if (m_Done)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QPainter painter(&m_Picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    plot.Paint(painter);
+    painter.save();
+    // As OldMultipleLinePlot::Paint draws: grid and axes under the lines.
+    painter.setFont(m_Plot->GetFont());
+    painter.translate(0, OldMultipleLinePlot::kTopOffset);
+    if (!m_Started) {
+        m_Started = true;
+        OldLinePlot::PaintGrid(painter, *m_Plot->GetTimeAxis(), *m_Plot->GetVerticalAxis());
+        m_Plot->GetTimeAxis()->Paint(painter);
+        m_Plot->GetVerticalAxis()->Paint(painter);
+        m_Next = m_Plot->GetNumberOfLines() - 1;
+    }
+    for (bool first = true; m_Next >= 0; first = false) {
+        if (!first && nanoseconds >= 0 && clock.nsecsElapsed() >= nanoseconds)
+            break;
+        m_Plot->GetLine(m_Next--)->Paint(painter);
+    }
+    painter.restore();
+    if (m_Next >= 0)
+        return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintMarkers(painter, *plot.GetTimeAxis(), motif->GetMarkers(), std::max(motif->GetInstance(0).first, 0),
-                 size.height());
-    return picture;
+    MotifInstanceLinePlotWidget::PaintMarkers(painter, *m_Plot->GetTimeAxis(), m_Markers, m_MarkerOffset,
+                                              m_Picture.height());
+    m_Done = true;
+    m_Plot.reset();
+    return true;
 }
 
 void MotifInstanceLinePlotWidget::AddMarkers(const QList<int>& rows, int offset)

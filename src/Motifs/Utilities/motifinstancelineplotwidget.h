@@ -4,9 +4,11 @@
 #include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/Widgets/selectionmultiplelineplotwidget.h"
 #include "Visualizers/Utilities/plotselection.h"
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
+#include <memory>
 
 class DataSet;
 class MotifInstance;
@@ -34,7 +36,8 @@ public:
     // index 0 of the axis stands for.
     static void PaintMarkers(QPainter& painter, TimeAxis& axis, const QList<int>& rows, int offset, int height);
     // What a plot of that size filled with AddOccurrenceLines and the
-    // motif's markers shows when nothing is selected, without a widget.
+    // motif's markers shows when nothing is selected, without a widget
+    // (MotifOverlayPainter drawn whole).
     static QPixmap Render(DataSet* data, const MotifInstance* motif, const QSize& size);
 
     // Sets the offset and appends the rows to the markers.
@@ -69,6 +72,39 @@ private:
     PlotSelection m_Selection;
     int m_MarkerOffset = 0;
     QList<int> m_Markers;
+};
+
+// The picture MotifInstanceLinePlotWidget::Render makes, drawn a slice of
+// time at a time: grid and axes first, then the occurrence lines (the last
+// first, so the first lies on top), then the markers. A motif of a week of
+// rows can have a hundred thousand occurrences, whose lines take seconds to
+// draw; drawn in slices the window answers between them and shows the
+// picture as it grows. The painter copies what it needs of the motif (its
+// rows and markers) and reads the data set while it draws.
+class MotifOverlayPainter
+{
+public:
+    MotifOverlayPainter(DataSet* data, const MotifInstance* motif, const QSize& size);
+    ~MotifOverlayPainter();
+    MotifOverlayPainter(const MotifOverlayPainter&) = delete;
+    MotifOverlayPainter& operator=(const MotifOverlayPainter&) = delete;
+
+    // Draws on for about `nanoseconds` (at least one line; below 0: to the
+    // end). True when the picture is whole.
+    bool Continue(qint64 nanoseconds);
+    bool IsDone() const { return m_Done; }
+    // The picture so far.
+    const QImage& Picture() const { return m_Picture; }
+
+private:
+    std::unique_ptr<OldMultipleLinePlot> m_Plot;
+    QImage m_Picture;
+    QList<int> m_Markers;
+    int m_MarkerOffset = 0;
+    // The next line to draw, counting down; -1 before the grid.
+    int m_Next = -1;
+    bool m_Started = false;
+    bool m_Done = false;
 };
 
 #endif // MOTIFINSTANCELINEPLOTWIDGET_H

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -22,6 +24,14 @@ const int kButtonSpacing = 5;
 const int kMinimumPlotWidth = 60;
 // About 60 MB of overlays, in kilobytes: many screens of rows.
 const int kCacheKilobytes = 60 * 1024;
+// How long a paint draws on a new overlay, and a turn on the unfinished
+// ones (together), before the event loop runs again: well inside the
+// 100 ms a window may take to answer. The turns come every kDrawPause.
+const qint64 kFirstSliceNs = 15 * 1000 * 1000;
+const qint64 kTurnNs = 30 * 1000 * 1000;
+const int kDrawPause = 10;
+// Turns an unfinished overlay may go without its row being painted.
+const int kMissedTurns = 3;
 
 MotifInstance* MotifOf(const QModelIndex& index)
 {
@@ -36,6 +46,16 @@ MotifCandidateDelegate::MotifCandidateDelegate(MotifCandidateModel* model, QObje
     , m_Model(model)
 {
     m_Cache.setMaxCost(kCacheKilobytes);
+    m_DrawTimer = new QTimer(this);
+    m_DrawTimer->setInterval(kDrawPause);
+    connect(m_DrawTimer, &QTimer::timeout, this, &MotifCandidateDelegate::DrawOn);
+}
+
+void MotifCandidateDelegate::ClearCache()
+{
+    m_Cache.clear();
+    m_Drawing.clear();
+    m_DrawTimer->stop();
 }
 
 const QStringList& MotifCandidateDelegate::ButtonTexts()
@@ -81,10 +101,61 @@ QPixmap MotifCandidateDelegate::Overlay(const QModelIndex& index, const QSize& s
                             .arg(size.height());
     if (QPixmap* cached = m_Cache.object(key))
         return *cached;
-    ++m_Renders;
-    QPixmap picture = MotifInstanceLinePlotWidget::Render(data, motif, size);
-    m_Cache.insert(key, new QPixmap(picture), std::max(1, size.width() * size.height() * 4 / 1024));
-    return picture;
+    auto drawing = m_Drawing.find(key);
+    if (drawing == m_Drawing.end()) {
+        ++m_Renders;
+        Unfinished unfinished;
+        unfinished.painter = std::make_shared<MotifOverlayPainter>(data, motif, size);
+        unfinished.data = data;
+        unfinished.revision = data ? data->GetRevision() : 0;
+        if (unfinished.painter->Continue(kFirstSliceNs)) {
+            QPixmap picture = QPixmap::fromImage(unfinished.painter->Picture());
+            m_Cache.insert(key, new QPixmap(picture), std::max(1, size.width() * size.height() * 4 / 1024));
+            return picture;
+        }
+        drawing = m_Drawing.emplace(key, std::move(unfinished)).first;
+        m_DrawTimer->start();
+    }
+    drawing->second.seen = true;
+    return QPixmap::fromImage(drawing->second.painter->Picture());
+}
+
+void MotifCandidateDelegate::DrawOn()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const DataSet* data = m_Model->GetDataSet();
+    bool grew = false;
+    for (auto it = m_Drawing.begin(); it != m_Drawing.end();) {
+        Unfinished& unfinished = it->second;
+        // Off screen for a while, or drawn from data that has changed since:
+        // a paint starts it afresh when it is wanted again.
+        const bool stale = unfinished.data != data || (data && data->GetRevision() != unfinished.revision);
+        unfinished.missed = unfinished.seen ? 0 : unfinished.missed + 1;
+        unfinished.seen = false;
+        if (stale || unfinished.missed > kMissedTurns) {
+            it = m_Drawing.erase(it);
+            continue;
+        }
+        const qint64 left = kTurnNs - clock.nsecsElapsed();
+        if (left <= 0) {
+            ++it;
+            continue;
+        }
+        grew = true;
+        if (unfinished.painter->Continue(left)) {
+            const QImage& picture = unfinished.painter->Picture();
+            m_Cache.insert(it->first, new QPixmap(QPixmap::fromImage(picture)),
+                           std::max(1, picture.width() * picture.height() * 4 / 1024));
+            it = m_Drawing.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    if (m_Drawing.empty())
+        m_DrawTimer->stop();
+    if (grew)
+        emit OverlaysGrew();
 }
 
 void MotifCandidateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -170,6 +241,9 @@ void MotifCandidateView::SetDelegate(MotifCandidateDelegate* delegate)
 {
     m_Delegate = delegate;
     setItemDelegate(delegate);
+    if (delegate)
+        connect(delegate, &MotifCandidateDelegate::OverlaysGrew, viewport(), qOverload<>(&QWidget::update),
+                Qt::UniqueConnection);
 }
 
 int MotifCandidateView::ButtonAt(const QPoint& point, int* row) const

@@ -8,15 +8,24 @@
 #include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <map>
+#include <memory>
 
+class DataSet;
 class MotifCandidateModel;
 class MotifInstanceLinePlotWidget;
+class MotifOverlayPainter;
+class QTimer;
 
 // Draws one candidate row of the motif finder: the caption, the overlay of
 // the candidate's occurrences and, right of it, the buttons "Accept",
 // "Reject", "Expand", "Resize" and "Split" top to bottom. The overlay is
 // rendered when the row is first painted and kept in a bounded cache, so
-// only rows that are seen ever cost a picture.
+// only rows that are seen ever cost a picture. A picture that takes longer
+// than a first slice (a candidate with tens of thousands of occurrences) is
+// drawn on in slices between turns of the event loop (MotifOverlayPainter),
+// the row showing it as it grows (OverlaysGrew), while the row is on
+// screen.
 //
 // The row whose overlay the user drags on gets a live plot widget over the
 // painted one (a persistent editor, MotifInstanceLinePlotWidget), which
@@ -51,7 +60,13 @@ public:
     }
     // Overlays rendered since construction (for tests and benchmarks).
     int GetRenderCount() const { return m_Renders; }
-    void ClearCache() { m_Cache.clear(); }
+    void ClearCache();
+    // Overlays still being drawn.
+    int GetUnfinishedCount() const { return int(m_Drawing.size()); }
+
+signals:
+    // More of the unfinished overlays was drawn: their rows want a repaint.
+    void OverlaysGrew();
 
 protected:
     // The live plot handles its own keys and focus: the item view's editing
@@ -60,11 +75,27 @@ protected:
 
 private:
     QPixmap Overlay(const QModelIndex& index, const QSize& size) const;
+    // One turn of the unfinished overlays.
+    void DrawOn();
+
+    // An overlay being drawn, and whether its row was painted since the
+    // last turn (one that goes unpainted for a few turns is off screen and
+    // is dropped).
+    struct Unfinished
+    {
+        std::shared_ptr<MotifOverlayPainter> painter;
+        const DataSet* data = nullptr;
+        quint64 revision = 0;
+        bool seen = true;
+        int missed = 0;
+    };
 
     MotifCandidateModel* m_Model;
     int m_PressedRow = -1;
     int m_PressedButton = -1;
     mutable QCache<QString, QPixmap> m_Cache;
+    mutable std::map<QString, Unfinished> m_Drawing;
+    QTimer* m_DrawTimer = nullptr;
     mutable int m_Renders = 0;
 };
 

@@ -256,7 +256,8 @@ void MotifWindow::ComputeMotifs()
     // One dialog for the search and the rows: Cancel stops the search and
     // keeps what it found so far. It shows before the series is prepared,
     // which takes a while over a week of rows (on a thread of its own, so
-    // the window answers meanwhile).
+    // the window answers meanwhile, and asking between stretches of rows
+    // whether to stop).
     ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
     ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
     PhaseReporter phase(progress);
@@ -264,14 +265,15 @@ void MotifWindow::ComputeMotifs()
     const int total = m_DataSet->GetItemCount() - window / 2;
     progress.Start(tr("Processing %1 of %2").arg(window / 2).arg(total), total);
     bool prepared = false;
-    BackgroundWork::Run(&phase, [&](ProgressReporter&) { prepared = m_Search.Prepare(m_DataSet, window); });
-    if (!prepared) {
+    BackgroundWork::Run(&phase,
+                        [&](ProgressReporter& relay) { prepared = m_Search.Prepare(m_DataSet, window, &relay); });
+    bool cancelled = progress.Cancelled();
+    if (!prepared && !cancelled) {
         progress.Finish();
         ShowError(tr("Error"), tr("Error: ") + m_Search.GetError());
         return;
     }
     std::vector<MotifInstance*> found;
-    bool cancelled = progress.Cancelled();
     if (!cancelled && !m_Search.Run(m_OverlapSize->value(), m_Threshold->value(), &phase, found, &cancelled, true)
         && !cancelled) {
         progress.Finish();
