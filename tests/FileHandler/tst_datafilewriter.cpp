@@ -357,9 +357,9 @@ void TestDataFileWriter::cancelledWriteKeepsOldFile_data()
     QTest::newRow("at the first step") << 0 << -1 << 10 << true << false;
     QTest::newRow("half way") << 8 << -1 << 10 << true << false;
     QTest::newRow("after the last row") << 1 << -1 << 0 << true << true;
-    QTest::newRow("before the commit") << -1 << 2 << 0 << true << true;
+    QTest::newRow("before the commit") << -1 << 3 << 0 << true << true;
     QTest::newRow("half way, no file before") << 8 << -1 << 10 << false << false;
-    QTest::newRow("before the commit, no file before") << -1 << 2 << 0 << false << true;
+    QTest::newRow("before the commit, no file before") << -1 << 3 << 0 << false << true;
 }
 
 void TestDataFileWriter::cancelledWriteKeepsOldFile()
