@@ -42,6 +42,7 @@
 #include "Motifs/motifcollection.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -273,6 +274,7 @@ void BM_SaveDataFile(benchmark::State& state)
         }
         Report(state, whole);
         const qint64 size = QFileInfo(path).size();
+        const QDateTime modified = QFileInfo(path).lastModified();
         state.counters["file_MB"] = double(size) / 1048576.0;
         LoopWatch cancelled(qint64(whole.OperationS() * 500));
         {
@@ -282,7 +284,11 @@ void BM_SaveDataFile(benchmark::State& state)
             cancelled.Begin();
             writer.Write(&progress);
             cancelled.End();
-            state.counters["unchanged"] = writer.WasCancelled() && QFileInfo(path).size() == size ? 1 : 0;
+            // The file as it was (neither replaced nor written to) and
+            // nothing left beside it.
+            const bool kept = QFileInfo(path).size() == size && QFileInfo(path).lastModified() == modified
+                              && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{"week.csv"};
+            state.counters["unchanged"] = writer.WasCancelled() && kept ? 1 : 0;
         }
         state.counters["cancel_ms"] = cancelled.CancelMs();
         state.counters["cancel_gap_ms"] = cancelled.LongestGapMs();

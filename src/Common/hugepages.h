@@ -10,4 +10,14 @@
 // buffers and on systems without it.
 void AdviseHugePages(void* data, size_t bytes);
 
+// A buffer of at least `bytes` that a thread fills again and again (a
+// reader's block of text, its values before they reach the columns): from
+// 2 MB on, a mapping of its own, aligned to huge pages and rounded up to
+// them, so that every page of it is a huge one where the system offers them
+// and none is shared with the heap; below that, from the heap. Unset
+// memory; null when the memory is not there. Give it back with
+// FreeHugeBuffer and the same size.
+void* AllocateHugeBuffer(size_t bytes);
+void FreeHugeBuffer(void* data, size_t bytes);
+
 #endif // HUGEPAGES_H

@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <QtDebug>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -35,7 +36,9 @@ namespace DelimitedReaderText {
 
 // Text buffers are written by a read before anything looks at them, so
 // growing one writes no zeros first (a vector's resize would, touching every
-// page of a fresh buffer twice).
+// page of a fresh buffer twice). A block's buffer takes huge pages of its
+// own (AllocateHugeBuffer): faulted in 4 KB at a time, the first block alone
+// would keep the other threads waiting while thousands of pages come in.
 template <typename T>
 struct UninitialisedAllocator
 {
@@ -45,8 +48,16 @@ struct UninitialisedAllocator
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
     {
     }
-    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    T* allocate(size_t n)
+    {
+        if (n > std::numeric_limits<size_t>::max() / sizeof(T))
+            throw std::bad_alloc();
+        void* data = AllocateHugeBuffer(n * sizeof(T));
+        if (!data)
+            throw std::bad_alloc();
+        return static_cast<T*>(data);
+    }
+    void deallocate(T* p, size_t n) noexcept { FreeHugeBuffer(p, n * sizeof(T)); }
     template <typename U>
     void construct(U* p) noexcept
     {
@@ -63,19 +74,69 @@ struct UninitialisedAllocator
 
 using TextBuffer = std::vector<char, UninitialisedAllocator<char>>;
 
-// At least size bytes. (No huge pages here: a buffer of a few megabytes may
-// lie in the heap, and the advice would outlive it there, for whatever the
-// heap holds next.)
+// At least size bytes.
 inline void GrowText(TextBuffer& buffer, size_t size)
 {
     if (buffer.size() < size)
         buffer.resize(size);
 }
 
+// The values a block's pieces read, before they reach the columns: one
+// buffer of huge pages for the whole block, kept from block to block, from
+// which each piece takes the room of its lines as it starts. Reading into
+// buffers of their own, the pieces would fault in thousands of fresh 4 KB
+// pages a block (a heap gives back what is freed), costing the cores more
+// than the copy into the columns.
+class ValueRoom
+{
+public:
+    ValueRoom() = default;
+    ValueRoom(const ValueRoom&) = delete;
+    ValueRoom& operator=(const ValueRoom&) = delete;
+    ~ValueRoom() { Release(); }
+
+    // Room for `values` values, the last block's kept where it is enough;
+    // empties it. False where the memory is not there (the pieces then use
+    // their own).
+    bool Reserve(size_t values)
+    {
+        m_Taken.store(0, std::memory_order_relaxed);
+        if (values <= m_Capacity)
+            return true;
+        Release();
+        if (values > std::numeric_limits<size_t>::max() / sizeof(double))
+            return false;
+        m_Data = static_cast<double*>(AllocateHugeBuffer(values * sizeof(double)));
+        m_Capacity = m_Data ? values : 0;
+        return m_Data != nullptr;
+    }
+    // Room for a piece's `values` values, or null where the block needs more
+    // than was reserved. Safe from several threads.
+    double* Take(size_t values)
+    {
+        const size_t at = m_Taken.fetch_add(values, std::memory_order_relaxed);
+        return values <= m_Capacity && at <= m_Capacity - values ? m_Data + at : nullptr;
+    }
+    // What the pieces asked for since Reserve, given or not.
+    size_t Asked() const { return m_Taken.load(std::memory_order_relaxed); }
+    void Release()
+    {
+        FreeHugeBuffer(m_Data, m_Capacity * sizeof(double));
+        m_Data = nullptr;
+        m_Capacity = 0;
+    }
+
+private:
+    double* m_Data = nullptr;
+    size_t m_Capacity = 0;
+    std::atomic<size_t> m_Taken{0};
+};
+
 } // namespace DelimitedReaderText
 
 using DelimitedReaderText::GrowText;
 using DelimitedReaderText::TextBuffer;
+using DelimitedReaderText::ValueRoom;
 
 namespace {
 
@@ -1501,10 +1562,10 @@ size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut,
 }
 
 // A run of whole lines that one thread parses, and what it found: its
-// accepted rows, column by column (column j at values + j * capacity), the
-// lines (counted from 1 within the piece) kept with fields no column placed,
-// and those kept short or cut at the last column. Its buffers are kept from
-// block to block.
+// accepted rows, column by column (column j at values + j * capacity, in the
+// block's ValueRoom), the lines (counted from 1 within the piece) kept with
+// fields no column placed, and those kept short or cut at the last column.
+// Its buffers are kept from block to block.
 struct DelimitedFileReader::Piece
 {
     // Adds a line's fields (column indices) to the columns' counts; a field
@@ -1534,8 +1595,10 @@ struct DelimitedFileReader::Piece
     qint64 lines = 0;
     int rows = 0;
     size_t capacity = 0;
-    std::unique_ptr<double[]> values;
-    size_t allocated = 0;
+    double* values = nullptr;
+    // Where the values stand when the block's room falls short.
+    std::unique_ptr<double[]> ownValues;
+    size_t ownCapacity = 0;
     std::vector<qint64> mismatches;
     // The first accepted line (counted as mismatches are) with a field of
     // each TextNumber evidence bit, or 0.
@@ -1597,10 +1660,10 @@ struct DelimitedFileReader::Piece
     }
 
     // groups and pointsKnown: what the file is known to write at the
-    // piece's start (LineSplitter::Split).
-    void Parse(const LineSplitter& splitter, int fields, unsigned groups, bool pointsKnown)
+    // piece's start (LineSplitter::Split). Its values go to room.
+    void Parse(const LineSplitter& splitter, int fields, unsigned groups, bool pointsKnown, ValueRoom& room)
     {
-        if (!Prepare(fields))
+        if (!Prepare(fields, room))
             return;
         bool watch = true; // columns without a number yet (Watch)
         qint64 line = 0;
@@ -1674,7 +1737,7 @@ struct DelimitedFileReader::Piece
             }
             if (notes.noted)
                 TakeNotes(&notes, line, &groups, &pointsKnown);
-            double* out = values.get() + rows;
+            double* out = values + rows;
             for (int j = 0; j < fields; ++j)
                 out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
             ++rows;
@@ -1686,7 +1749,7 @@ struct DelimitedFileReader::Piece
 private:
     // Empties what the last block found and makes room for this one's
     // lines; false where the memory is not there.
-    bool Prepare(int fields)
+    bool Prepare(int fields, ValueRoom& valueRoom)
     {
         rows = 0;
         mismatches.clear();
@@ -1698,13 +1761,17 @@ private:
         lines = CountLines(begin, end);
         capacity = static_cast<size_t>(lines);
         const size_t need = capacity * static_cast<size_t>(fields);
-        if (need > allocated) {
-            values.reset(new (std::nothrow) double[need]);
-            allocated = values ? need : 0;
-            if (!values) {
-                outOfMemory = true;
-                return false;
+        values = valueRoom.Take(need);
+        if (!values) {
+            if (need > ownCapacity) {
+                ownValues.reset(new (std::nothrow) double[need]);
+                ownCapacity = ownValues ? need : 0;
+                if (!ownValues) {
+                    outOfMemory = true;
+                    return false;
+                }
             }
+            values = ownValues.get();
         }
         const size_t room = static_cast<size_t>(fields) + 1;
         for (std::vector<int>* texts : {&digitText, &emptyText, &missingText, &wordText})
@@ -1816,12 +1883,14 @@ private:
 
 // The pieces of one block: parsed in one round, appended to the columns in
 // the next, while the following block is parsed into the other set. Each set
-// keeps its pieces' buffers from block to block.
+// keeps its pieces' buffers and its room for their values from block to
+// block.
 struct DelimitedFileReader::PieceSet
 {
     std::vector<Piece> pieces;
     int count = 0;
     qint64 rows = 0; // accepted rows of the pieces, once their warnings are taken
+    ValueRoom room;
 };
 
 DelimitedFileReader::ByteOrderMark DelimitedFileReader::ByteOrderMarkOf(const char* head, qint64 size)
@@ -2281,7 +2350,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (fields > 0) {
         const qint64 lines = CountLines(text.from, text.to);
         ReserveColumns(columns, fileSize, source.Consumed(), source.HandedOut(), lines, 0, lines, text.to - text.from);
-        if (!ReadRows(text, splitter, threads, blockBytes, fileSize, columns, hasNumber))
+        if (!ReadRows(text, splitter, threads, blockBytes, fileSize, lines, columns, hasNumber))
             return false;
     }
     if (source.Failed())
@@ -2354,7 +2423,7 @@ bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& spl
 }
 
 bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes,
-                                   qint64 fileSize, std::vector<std::vector<double>>& columns,
+                                   qint64 fileSize, qint64 firstLines, std::vector<std::vector<double>>& columns,
                                    std::vector<unsigned char>& hasNumber)
 {
     const int maxPieces = threads * kPiecesPerThread;
@@ -2370,9 +2439,13 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
     const PieceSet* parsed = nullptr;
     qint64 rows = 0; // rows of the blocks parsed so far, appended or not
     qint64 textDone = 0;
+    // Room for the values of the block of most lines so far (a row a line
+    // at most), and an eighth more for a block of shorter lines.
+    size_t roomWanted = static_cast<size_t>(firstLines) * columns.size();
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
         parsing->count = CutPieces(text.from, text.to, minPiece, text.block->begin(), text.block->spans, parsing->pieces);
+        parsing->room.Reserve(roomWanted + roomWanted / 8);
         bool readOutOfMemory = false;
         // What the blocks before this one showed of the file's marks; a
         // piece learns the rest from its own lines.
@@ -2380,6 +2453,7 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
         const bool pointsKnown = !splitter.ReadsCommas() || m_Evidence.pointDecimal != 0;
         const bool more = RunRound(text, true, splitter, threads, groups, pointsKnown, parsing, parsed, columns,
                                    hasNumber, &readOutOfMemory);
+        roomWanted = std::max(roomWanted, parsing->room.Asked());
         parsing->rows = 0;
         if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
             return false;
@@ -2486,7 +2560,7 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
             }
             Piece& piece = parsing->pieces[static_cast<size_t>(t - appends)];
             try {
-                piece.Parse(splitter, fields, groups, pointsKnown);
+                piece.Parse(splitter, fields, groups, pointsKnown, parsing->room);
             } catch (const std::bad_alloc&) {
                 piece.outOfMemory = true;
             }
@@ -2628,7 +2702,7 @@ void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vecto
     // The columns were reserved for the block: no allocation here.
     for (int i = 0; i < parsed.count; ++i) {
         const Piece& piece = parsed.pieces[static_cast<size_t>(i)];
-        const double* values = piece.values.get() + static_cast<size_t>(j) * piece.capacity;
+        const double* values = piece.values + static_cast<size_t>(j) * piece.capacity;
         column.insert(column.end(), values, values + piece.rows);
         *hasNumber |= piece.hasNumber[static_cast<size_t>(j)];
     }

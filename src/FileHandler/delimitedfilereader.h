@@ -296,8 +296,9 @@ private:
     // Cancel), then block by block its rows into the columns.
     bool ReadOpenFile(QFile* file);
     bool FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields);
+    // firstLines: the lines of the block in hand.
     bool ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
-                  std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
+                  qint64 firstLines, std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
     // The text [from, to) of a block cut into at most pieces.size() pieces at
     // record ends; their count.
     // The block's text starts at base; its records that span lines are

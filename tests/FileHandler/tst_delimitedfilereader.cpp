@@ -967,7 +967,28 @@ void TestDelimitedFileReader::anyThreadsAndBlocksReadAsOneThread_data()
     QByteArray lateFirstLine = QByteArray(500, '\n') + QByteArray(300, ' ') + "\n" + NumberLines(40, 2, 6);
     QByteArray longLine = NumberLines(20, 2, 7) + NumberLines(1, 3000, 8) + NumberLines(20, 2, 9);
 
+    // Where the first block's lines are long and the later ones short, the
+    // room a block's values are given and the columns, both sized from the
+    // first block, fall short and grow; the other way round they have room
+    // to spare. With records whose quotes hold line breaks, a piece has
+    // fewer rows than lines.
+    QByteArray longThenShort = NumberLines(40, 4, 30).replace(",", ",      ");
+    QByteArray shortThenLong;
+    QByteArray recordsThenShort;
+    for (int r = 0; r < 40; ++r)
+        recordsThenShort += QByteArray::number(r) + ",\"walk\n  fast\n\",-" + QByteArray::number(r) + ".5\n";
+    for (int r = 0; r < 1500; ++r) {
+        const QByteArray line = QByteArray::number(r % 10) + "," + QByteArray::number(r % 7) + ",-1,2\n";
+        longThenShort += line;
+        shortThenLong += line;
+        recordsThenShort += QByteArray::number(r % 10) + ",x,-" + QByteArray::number(r % 7) + "\n";
+    }
+    shortThenLong += NumberLines(40, 4, 31).replace(",", ",      ");
+
     QTest::newRow("numbers") << NumberLines(200, 6, 10) << "," << 0 << 0 << true << 200;
+    QTest::newRow("long lines, then short ones") << longThenShort << "," << 0 << 0 << true << 1540;
+    QTest::newRow("short lines, then long ones") << shortThenLong << "," << 0 << 0 << true << 1540;
+    QTest::newRow("records over lines, then short lines") << recordsThenShort << "," << 0 << 0 << true << 1540;
     // Enough values per block that the columns take them on several threads.
     QTest::newRow("many numbers") << NumberLines(20000, 4, 16) << "," << 0 << 0 << true << 20000;
     QTest::newRow("quoted and odd fields")
