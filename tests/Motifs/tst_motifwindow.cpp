@@ -151,6 +151,8 @@ public:
     void Update(qint64) override { --m_Left; }
     void Finish() override { ++finished; }
     bool Cancelled() const override { return m_Left <= 0; }
+    // As the dialog does: a turn without news still reports the cancel.
+    bool Idle() override { return Cancelled(); }
     int finished = 0;
 
 private:
