@@ -3,7 +3,13 @@
 // a timer asks to fire every 5 ms; the longest time between two of its turns
 // is the longest the window was frozen. Operations:
 //   MotifFinder       "Compute Motifs" with the window's defaults, cancelled
-//                     after 4 s (a whole search of a week takes hours),
+//                     after 8 s (a whole search of a week takes hours; by then
+//                     the first chunks of seeds are in, even on a busy
+//                     machine); then
+//                     the rows of what it found drawn for 3 s (rows_gap_ms),
+//                     and a second search cancelled at 0.3 s, while the
+//                     series is being prepared (prep_cancel_ms,
+//                     prep_cancel_gap_ms),
 //   Cuts/<method>     each automatic cut method with its dialog's defaults,
 //                     run whole, then once more cancelled half way,
 //   SaveDataFile      Save Data File of every column, run whole, then
@@ -36,6 +42,7 @@
 #include "Motifs/motifcollection.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,7 +174,7 @@ void BM_MotifFinder(benchmark::State& state)
         BenchUtil::WaitForPaint();
         BenchUtil::ResetPeakRss();
         const std::size_t base = BenchUtil::CurrentRss();
-        LoopWatch watch(4000);
+        LoopWatch watch(8000);
         watch.Begin();
         window.ComputeMotifs();
         watch.End();
@@ -176,6 +183,21 @@ void BM_MotifFinder(benchmark::State& state)
         state.counters["candidates"] = double(window.GetCandidates()->GetMotifCount());
         const std::size_t peak = BenchUtil::PeakRss();
         state.counters["extra_MB"] = double(peak > base ? peak - base : 0) / 1048576.0;
+        // The rows of the candidates on screen, drawn while the window answers.
+        LoopWatch rows;
+        rows.Begin();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        rows.End();
+        state.counters["rows_gap_ms"] = rows.LongestGapMs();
+        LoopWatch preparing(300);
+        preparing.Begin();
+        window.ComputeMotifs();
+        preparing.End();
+        state.counters["prep_cancel_ms"] = preparing.CancelMs();
+        state.counters["prep_cancel_gap_ms"] = preparing.LongestGapMs();
     }
 }
 
@@ -252,6 +274,7 @@ void BM_SaveDataFile(benchmark::State& state)
         }
         Report(state, whole);
         const qint64 size = QFileInfo(path).size();
+        const QDateTime modified = QFileInfo(path).lastModified();
         state.counters["file_MB"] = double(size) / 1048576.0;
         LoopWatch cancelled(qint64(whole.OperationS() * 500));
         {
@@ -261,7 +284,11 @@ void BM_SaveDataFile(benchmark::State& state)
             cancelled.Begin();
             writer.Write(&progress);
             cancelled.End();
-            state.counters["unchanged"] = writer.WasCancelled() && QFileInfo(path).size() == size ? 1 : 0;
+            // The file as it was (neither replaced nor written to) and
+            // nothing left beside it.
+            const bool kept = QFileInfo(path).size() == size && QFileInfo(path).lastModified() == modified
+                              && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{"week.csv"};
+            state.counters["unchanged"] = writer.WasCancelled() && kept ? 1 : 0;
         }
         state.counters["cancel_ms"] = cancelled.CancelMs();
         state.counters["cancel_gap_ms"] = cancelled.LongestGapMs();

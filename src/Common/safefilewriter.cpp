@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,7 +102,7 @@ qint64 SafeFileWriter::File::writeData(const char* data, qint64 size)
 }
 
 SafeFileWriter::SafeFileWriter(const QString& fileName, Replace replace)
-    : m_File(fileName)
+    : m_File(std::make_unique<File>(fileName))
     , m_Target(fileName)
     , m_Replace(replace)
 {
@@ -135,8 +137,8 @@ bool SafeFileWriter::Open(QIODevice::OpenMode mode)
         if (!MakeStage())
             return false;
     }
-    if (!m_File.open(mode | QIODevice::WriteOnly)) {
-        Fail(m_File.errorString());
+    if (!m_File->open(mode | QIODevice::WriteOnly)) {
+        Fail(m_File->errorString());
         RemoveStage();
         return false;
     }
@@ -177,7 +179,7 @@ bool SafeFileWriter::MakeStage()
             ::fchmod(fd, old.st_mode & 07777);
         ::close(fd);
         m_Stage = path;
-        m_File.setFileName(path);
+        m_File->setFileName(path);
         return true;
     }
     Fail(qt_error_string(EEXIST));
@@ -202,8 +204,8 @@ void SafeFileWriter::Fail(const QString& reason)
     // flush of Qt's buffer was cut short, that text is "Unknown error" and
     // the rest of the buffer is still there; pushed once more, it brings
     // the system's reason. The file is given up either way.
-    if (m_File.isOpen() && reason == m_File.errorString() && !m_File.flush())
-        m_Reason = m_File.errorString();
+    if (m_File && m_File->isOpen() && reason == m_File->errorString() && !m_File->flush())
+        m_Reason = m_File->errorString();
     if (m_Reason.isEmpty())
         m_Reason = QStringLiteral("Unknown error");
     qDebug() << "Not writing" << m_Target << ":" << m_Reason;
@@ -213,12 +215,12 @@ bool SafeFileWriter::Write(const char* data, qint64 size)
 {
     if (m_Failed)
         return false;
-    if (!m_File.isOpen()) {
+    if (!m_File || !m_File->isOpen()) {
         Fail(QStringLiteral("The file is not open"));
         return false;
     }
-    if (m_File.write(data, size) != size) {
-        Fail(m_File.errorString());
+    if (m_File->write(data, size) != size) {
+        Fail(m_File->errorString());
         return false;
     }
     return true;
@@ -232,7 +234,7 @@ void SafeFileWriter::Sync()
     // synced here, and a second descriptor of it closed to hear what close
     // says: such a file system writes back and reports at every close of a
     // descriptor, so the close in commit() has nothing left to fail on.
-    const int fd = m_File.handle();
+    const int fd = m_File->handle();
     if (fd < 0)
         return;
     if (::fdatasync(fd) != 0 && !CannotSyncHere(errno)) {
@@ -246,20 +248,74 @@ void SafeFileWriter::Sync()
 
 bool SafeFileWriter::CheckTarget()
 {
-    const PickedFile::Check target = PickedFile::InspectTarget(m_File.fileName());
+    const PickedFile::Check target = PickedFile::InspectTarget(m_File->fileName());
     if (target.refusal.isEmpty())
         return true;
     Fail(target.refusal);
     return false;
 }
 
+qint64 SafeFileWriter::WriteBehind(bool whole)
+{
+    if (m_Failed || !m_File || !m_File->isOpen())
+        return 0;
+#ifdef __linux__
+    if (!m_File->flush()) {
+        Fail(m_File->errorString());
+        return 0;
+    }
+    const int fd = m_File->handle();
+    const qint64 written = m_File->pos();
+    if (fd < 0)
+        return 0;
+    // A file the system cannot write back this way is synced whole by
+    // Commit() as before.
+    const auto range = [this, fd](qint64 from, qint64 to, unsigned int flags) {
+        if (from >= to || ::sync_file_range(fd, from, to - from, flags) == 0 || CannotSyncHere(errno)
+            || errno == ESPIPE)
+            return true;
+        Fail(qt_error_string(errno));
+        return false;
+    };
+    const unsigned int wait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    if (whole) {
+        if (!range(m_Started, written, SYNC_FILE_RANGE_WRITE))
+            return 0;
+        m_Started = qMax(m_Started, written);
+        const qint64 landed = qMin(m_Started, m_Landed + kWriteBehindBytes);
+        if (!range(m_Landed, landed, wait))
+            return 0;
+        m_Landed = landed;
+    } else if (written - m_Started >= kWriteBehindBytes) {
+        if (!range(m_Landed, m_Started, wait) || !range(m_Started, written, SYNC_FILE_RANGE_WRITE))
+            return 0;
+        m_Landed = m_Started;
+        m_Started = written;
+    }
+    return qMax<qint64>(0, written - m_Landed);
+#else
+    Q_UNUSED(whole);
+    return 0;
+#endif
+}
+
 void SafeFileWriter::Cancel()
 {
-    // commit() after cancelWriting() closes and removes the temporary file
-    // and leaves the target untouched.
-    if (m_File.isOpen()) {
-        m_File.cancelWriting();
-        m_File.commit();
+    // The temporary file goes with the QSaveFile, which leaves the target
+    // untouched (commit() after cancelWriting() would first sync what was
+    // written, a long wait for nothing). The file is held open past that,
+    // so its name goes at once and the last close, which frees its space
+    // (up to a second for gigabytes), is made on a thread of its own.
+    if (m_File && m_File->isOpen()) {
+        const int keep = m_File->handle() >= 0 ? ::fcntl(m_File->handle(), F_DUPFD_CLOEXEC, 0) : -1;
+        m_File.reset();
+        if (keep >= 0) {
+            try {
+                std::thread([keep]() { ::close(keep); }).detach();
+            } catch (const std::system_error&) {
+                ::close(keep);
+            }
+        }
     }
     RemoveStage();
 }
@@ -268,11 +324,11 @@ bool SafeFileWriter::Commit()
 {
     if (m_Committed)
         return !m_Failed;
-    if (!m_Failed && !m_File.isOpen())
+    if (!m_Failed && (!m_File || !m_File->isOpen()))
         Fail(QStringLiteral("The file is not open"));
     QString injected;
-    if (!m_Failed && (!m_File.flush() || m_File.error() != QFileDevice::NoError))
-        Fail(m_File.errorString());
+    if (!m_Failed && (!m_File->flush() || m_File->error() != QFileDevice::NoError))
+        Fail(m_File->errorString());
     if (!m_Failed && Injected(Stage::Flush, &injected))
         Fail(injected);
     if (!m_Failed)
@@ -289,8 +345,8 @@ bool SafeFileWriter::Commit()
         Cancel();
         return false;
     }
-    if (!m_File.commit()) {
-        Fail(m_File.errorString());
+    if (!m_File->commit()) {
+        Fail(m_File->errorString());
         RemoveStage();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
+#include <memory>
 
 // The one way the program writes a file. The bytes go into the temporary
 // file of a QSaveFile; Commit() pushes Qt's write buffer out itself, checks
@@ -30,7 +31,15 @@
 // the program shows, "Error writing file: " followed by the reason. Once a
 // write has failed, later writes are ignored and Commit() returns false. A
 // writer destroyed without a successful Commit() leaves the target alone.
-// Costs the QSaveFile, its 16 KB buffer and one sync of the file.
+// Costs the QSaveFile, its 16 KB buffer and one sync of the file. A file
+// given up loses its name at once; the space it took is given back on a
+// thread of its own (freeing gigabytes can take the file system a good part
+// of a second).
+//
+// A writer of a large file calls WriteBehind() as it goes: the bytes then
+// reach the disk a piece at a time while the rest is written, so no write
+// waits behind gigabytes the system holds in its cache, and Commit()'s sync
+// finds little left to do.
 //
 // QSaveFile writes beside the target under the target's name and seven
 // bytes more; a name within seven bytes of the file system's limit (255
@@ -68,9 +77,19 @@ public:
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
     // For writers that stream into the device (a QTextStream must be flushed
     // and its status reported with Fail before Commit).
-    QIODevice* GetDevice() { return &m_File; }
+    // Null once the write was given up (a failed Commit).
+    QIODevice* GetDevice() { return m_File.get(); }
     // Marks the write as failed for the given reason; the first reason wins.
     void Fail(const QString& reason);
+    // Starts the bytes written so far on their way to the disk, once they
+    // make a piece of kWriteBehindBytes, and waits for the piece started
+    // the call before (Linux; elsewhere nothing). With `whole`, the rest
+    // is started too and one piece waited for. Returns how many bytes
+    // written are not yet known to be on disk (0 after a failure), so that
+    // a caller that can stop asks between pieces; a wait takes about what
+    // the disk needs for one piece.
+    qint64 WriteBehind(bool whole = false);
+    static constexpr qint64 kWriteBehindBytes = qint64(4) << 20;
     // Flush, check, then replace the target. True only when the whole file
     // is on disk under its name (with Replace::OnPlace: beside it, until
     // Place()).
@@ -120,7 +139,7 @@ private:
     void Cancel();
     void Sync();
 
-    File m_File;
+    std::unique_ptr<File> m_File;
     QString m_Target;
     Replace m_Replace;
     // The file the target's links lead to, and the staged file renamed over
@@ -129,6 +148,9 @@ private:
     QString m_Stage;
     bool m_Failed = false;
     bool m_Committed = false;
+    // WriteBehind: bytes started towards the disk, and bytes known there.
+    qint64 m_Started = 0;
+    qint64 m_Landed = 0;
     QString m_Reason;
 };
 

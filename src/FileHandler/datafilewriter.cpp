@@ -10,8 +10,12 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
+#include <memory>
 #include <omp.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,7 +29,9 @@ struct RowBlock
 {
     int from = 0;
     int to = 0;
-    std::vector<char> text;
+    // Not zeroed: the thread that makes the text touches it first.
+    std::unique_ptr<char[]> text;
+    size_t room = 0;
     size_t size = 0;
 };
 
@@ -50,7 +56,7 @@ public:
     void Make(RowBlock& block) const
     {
         const int attributes = static_cast<int>(m_Columns.size());
-        char* const start = block.text.data();
+        char* const start = block.text.get();
         char* o = start;
         for (int i = block.from; i < block.to; ++i) {
             for (int j = 0; j < attributes; ++j) {
@@ -146,8 +152,10 @@ bool DataFileWriter::Write(ProgressReporter* progress)
             block.to = next + std::min(blockRows, rows - next);
             next = block.to;
             const size_t room = static_cast<size_t>(block.to - block.from) * text.RowRoom();
-            if (block.text.size() < room)
-                block.text.resize(room);
+            if (block.room < room) {
+                block.text.reset(new char[room]);
+                block.room = room;
+            }
             ++count;
         }
         return count;
@@ -160,9 +168,36 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     const qint64 step = qMax<qint64>(1, rows / 100);
     qint64 shown = 0;
 
+    // Blocks given to the other threads and not yet made; once cancelled,
+    // those not begun are left unmade.
+    std::atomic<int> pending{0};
+    std::atomic<bool> abandon{false};
+    // Until the blocks under way are made. With a dialog the calling thread
+    // makes none itself (a block takes a while on a busy machine): it lets
+    // the dialog answer between looks.
+    auto turned = std::chrono::steady_clock::now(); // the dialog's last turn
+    const auto awaitBlocks = [&]() {
+        while (pending.load(std::memory_order_acquire) > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            if (now - turned >= std::chrono::milliseconds(BackgroundWork::kTickMilliseconds)) {
+                turned = now;
+                if (progress->Idle()) {
+                    m_Cancelled = stop = true;
+                    abandon = true;
+                }
+            }
+        }
+    };
+    const bool helped = progress && threads > 1;
+
     // The thread that called (the GUI thread, which alone may show
-    // progress) writes each round in row order while the others make the
-    // next one.
+    // progress) hands the text to the other threads and each round, in row
+    // order, to a thread of its own to write, and keeps the dialog
+    // answering meanwhile; a cancel stops the writing between blocks. The
+    // system may hold a write up for a long while (a disk behind its
+    // cache); the bytes go on to the disk as they are written
+    // (WriteBehind), so none waits behind gigabytes.
 #pragma omp parallel num_threads(threads) if (threads > 1)
     {
 #pragma omp master
@@ -171,22 +206,30 @@ bool DataFileWriter::Write(ProgressReporter* progress)
             int count = assign(rounds[0]);
             for (int b = 0; b < count; ++b) {
                 RowBlock* block = &rounds[0][static_cast<size_t>(b)];
+                pending.fetch_add(1);
 #pragma omp task firstprivate(block)
-                text.Make(*block);
+                {
+                    if (!abandon.load(std::memory_order_relaxed))
+                        text.Make(*block);
+                    pending.fetch_sub(1, std::memory_order_release);
+                }
             }
+            if (helped)
+                awaitBlocks();
 #pragma omp taskwait
             while (count > 0 && !stop) {
                 const int following = 1 - current;
                 const int followingCount = assign(rounds[following]);
                 for (int b = 0; b < followingCount; ++b) {
                     RowBlock* block = &rounds[following][static_cast<size_t>(b)];
+                    pending.fetch_add(1);
 #pragma omp task firstprivate(block)
-                    text.Make(*block);
+                    {
+                        if (!abandon.load(std::memory_order_relaxed))
+                            text.Make(*block);
+                        pending.fetch_sub(1, std::memory_order_release);
+                    }
                 }
-                // The system may hold a write up for a long while (a disk
-                // behind its cache): the round goes out on a thread of its
-                // own while this one keeps the dialog answering, and a
-                // cancel stops it between blocks.
                 const std::vector<RowBlock>& written = rounds[current];
                 BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
                     for (int b = 0; b < count && !stop; ++b) {
@@ -196,9 +239,13 @@ bool DataFileWriter::Write(ProgressReporter* progress)
                             break;
                         }
                         const RowBlock& block = written[static_cast<size_t>(b)];
-                        stop = !file.Write(block.text.data(), static_cast<qint64>(block.size));
+                        stop = !file.Write(block.text.get(), static_cast<qint64>(block.size));
+                        file.WriteBehind();
                     }
                 });
+                turned = std::chrono::steady_clock::now();
+                if (stop)
+                    abandon = true;
                 const int done = rounds[current][static_cast<size_t>(count - 1)].to;
                 if (!stop && progress) {
                     if (done - shown >= step || done == rows) {
@@ -208,20 +255,32 @@ bool DataFileWriter::Write(ProgressReporter* progress)
                     if (progress->Cancelled()) {
                         m_Cancelled = true;
                         stop = true;
+                        abandon = true;
                     }
+                    turned = std::chrono::steady_clock::now();
                 }
+                if (helped)
+                    awaitBlocks();
 #pragma omp taskwait
                 current = following;
                 count = followingCount;
             }
         }
     }
+    // The last pieces reach the disk while Cancel still stops the save;
+    // the sync in Commit then has little left to wait for.
+    if (!stop) {
+        BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
+            while (file.WriteBehind(true) > 0 && !relay.Cancelled()) {
+            }
+        });
+        if (progress && progress->Cancelled())
+            m_Cancelled = true;
+    }
     // The writer's destructor leaves the old file as it was.
     if (m_Cancelled)
         return false;
-    // The caller shows "Error writing file: " before this text. The sync
-    // of a large file takes seconds: it runs beside the dialog too (a
-    // cancel comes too late by then; the file is whole).
+    // The caller shows "Error writing file: " before this text.
     bool committed = false;
     BackgroundWork::Run(progress, [&](ProgressReporter&) { committed = file.Commit(); });
     if (!committed) {

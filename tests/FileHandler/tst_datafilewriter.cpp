@@ -1,5 +1,6 @@
 #include "Common/numbertext.h"
 #include "Common/progressreporter.h"
+#include "Common/safefilewriter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/datafilewriter.h"
 #include "hardvalues.h"
@@ -24,12 +25,14 @@ QByteArray Written(double value)
 }
 
 // Records what a write reports; says "cancel" once it has seen `cancelAt`
-// updates (never, when negative).
+// updates, or from the `askedAt`th time it is asked on (never, when
+// negative).
 class RecordingProgress : public ProgressReporter
 {
 public:
-    explicit RecordingProgress(int cancelAt = -1)
+    explicit RecordingProgress(int cancelAt = -1, int askedAt = -1)
         : m_CancelAt(cancelAt)
+        , m_AskedAt(askedAt)
     {
     }
     void Start(const QString& label, qint64 maximum) override
@@ -39,15 +42,21 @@ public:
     }
     void Update(qint64 value) override { updates.append(value); }
     void Finish() override { ++finishes; }
-    bool Cancelled() const override { return m_CancelAt >= 0 && updates.size() >= m_CancelAt; }
+    bool Cancelled() const override
+    {
+        ++asked;
+        return (m_CancelAt >= 0 && updates.size() >= m_CancelAt) || (m_AskedAt > 0 && asked >= m_AskedAt);
+    }
 
     QStringList labels;
     qint64 maximum_ = -1;
     QList<qint64> updates;
     int finishes = 0;
+    mutable int asked = 0;
 
 private:
     int m_CancelAt;
+    int m_AskedAt;
 };
 
 // 997 rows of three columns: fractions, whole numbers, a missing sample
@@ -99,6 +108,7 @@ private slots:
     void progressInRowsAtBoundedRate();
     void cancelledWriteKeepsOldFile_data();
     void cancelledWriteKeepsOldFile();
+    void fileOfManyPiecesIsWhole();
 };
 
 void TestDataFileWriter::writesNamesAndRows()
@@ -333,43 +343,81 @@ void TestDataFileWriter::progressInRowsAtBoundedRate()
     QVERIFY(!writer.WasCancelled());
 }
 
-// Cancel at the first, a middle or the last step: the old file stays byte
-// for byte, no temporary file is left, and nothing is said to have failed.
+// Cancel at the first, a middle or the last step, or once every row is
+// written while the last bytes go to disk: the old file stays byte for
+// byte (where there was none, none is made), no temporary file is left, and
+// nothing is said to have failed.
 void TestDataFileWriter::cancelledWriteKeepsOldFile_data()
 {
     QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<int>("askedAt");
     QTest::addColumn<int>("blockRows");
-    QTest::newRow("at the first step") << 0 << 10;
-    QTest::newRow("half way") << 8 << 10;
-    QTest::newRow("after the last row") << 1 << 0;
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("allRows");
+    QTest::newRow("at the first step") << 0 << -1 << 10 << true << false;
+    QTest::newRow("half way") << 8 << -1 << 10 << true << false;
+    QTest::newRow("after the last row") << 1 << -1 << 0 << true << true;
+    QTest::newRow("before the commit") << -1 << 3 << 0 << true << true;
+    QTest::newRow("half way, no file before") << 8 << -1 << 10 << false << false;
+    QTest::newRow("before the commit, no file before") << -1 << 3 << 0 << false << true;
 }
 
 void TestDataFileWriter::cancelledWriteKeepsOldFile()
 {
     QFETCH(int, cancelAt);
+    QFETCH(int, askedAt);
     QFETCH(int, blockRows);
+    QFETCH(bool, existing);
+    QFETCH(bool, allRows);
     QTemporaryDir dir;
     const QByteArray old = "Acc_X\n0.25\nthe file as it was\n";
-    const QString path = TestSupport::WriteFile(dir.filePath("kept.csv"), old);
+    const QString path = dir.filePath("kept.csv");
+    if (existing)
+        TestSupport::WriteFile(path, old);
     const std::unique_ptr<DataSet> data = MixedRows();
     DataFileWriter writer(path);
     writer.SetDataSet(data.get());
     writer.SetThreadCount(3);
     writer.SetBlockRows(blockRows);
-    RecordingProgress progress(cancelAt);
+    RecordingProgress progress(cancelAt, askedAt);
     QVERIFY(!writer.Write(&progress));
     QVERIFY(writer.WasCancelled());
     QVERIFY(writer.GetErrorText().isEmpty());
-    QCOMPARE(TestSupport::ReadFile(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.csv"});
+    if (existing)
+        QCOMPARE(TestSupport::ReadFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{"kept.csv"} : QStringList());
     QCOMPARE(progress.finishes, 1);
     // Stopped where it was asked to.
     QCOMPARE(progress.updates.size(), qMax(cancelAt, 1));
-    QCOMPARE(progress.updates.last() == 997, cancelAt == 1);
+    QCOMPARE(progress.updates.last() == 997, allRows);
     // A later write that goes on replaces the file.
     QVERIFY(writer.Write());
     QVERIFY(!writer.WasCancelled());
     QCOMPARE(TestSupport::ReadFile(path), Expected(*data));
+}
+
+// A file of several pieces goes to disk as it is written: every byte is
+// there, in order, over an old file.
+void TestDataFileWriter::fileOfManyPiecesIsWhole()
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 240000; ++i)
+        rows.push_back({i / 7.0, i % 11 == 3 ? qQNaN() : std::sqrt(double(i)), -1e-5 * i});
+    const std::unique_ptr<DataSet> data(TestSupport::MakeDataSet({"a", "b", "c"}, rows));
+    const QByteArray expected = Expected(*data);
+    QVERIFY(expected.size() > 2 * SafeFileWriter::kWriteBehindBytes);
+    QTemporaryDir dir;
+    const QString path = TestSupport::WriteFile(dir.filePath("pieces.csv"), "old\n");
+    DataFileWriter writer(path);
+    writer.SetDataSet(data.get());
+    writer.SetThreadCount(3);
+    writer.SetBlockRows(5000);
+    RecordingProgress progress;
+    QVERIFY2(writer.Write(&progress), qPrintable(writer.GetErrorText()));
+    QCOMPARE(TestSupport::ReadFile(path), expected);
+    QCOMPARE(progress.updates.last(), qint64(240000));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pieces.csv"});
 }
 
 KELVORA_TEST_MAIN(TestDataFileWriter)

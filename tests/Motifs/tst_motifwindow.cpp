@@ -16,6 +16,7 @@
 #include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/Widgets/motifwindow.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -484,6 +486,18 @@ void TestMotifWindow::heavyOverlaysAreDrawnInSlices()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, whole);
+    // And that is the plot of every line drawn at once.
+    QVERIFY(heavy->GetMarkers().isEmpty());
+    QImage atOnce(plot.size(), QImage::Format_RGB32);
+    atOnce.fill(Qt::white);
+    OldMultipleLinePlot lines;
+    MotifInstanceLinePlotWidget::AddOccurrenceLines(lines, f.data.get(), heavy);
+    lines.SetSize(float(plot.height()), float(plot.width()));
+    QPainter painter(&atOnce);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    lines.Paint(painter);
+    painter.end();
+    QCOMPARE(whole, atOnce);
 }
 
 void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()

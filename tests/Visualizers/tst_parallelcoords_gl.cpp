@@ -559,7 +559,8 @@ void TestParallelCoordsGL::exactRowsDrawLikeOneBatchPerRow()
 // A million rows: a brush counts its rows under the "Drawing the rows..."
 // dialog, which offers Cancel; cancelled, the range goes from the axis and
 // the lines, the picture, the data and the segments stay as they were. The
-// same brush taken afterwards draws what a build for both ranges draws.
+// same brush taken afterwards draws what a build for both ranges draws. So
+// does "Clear Axis Selection": cancelled, the axis keeps its range.
 void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
 {
     const int rows = 1000000;
@@ -656,6 +657,54 @@ void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
     for (size_t i = 0; i < built.GetAll()->bundles.size(); ++i) {
         QCOMPARE(lines->GetAll()->bundles[i].line, built.GetAll()->bundles[i].line);
         QCOMPARE(lines->GetAll()->bundles[i].count, built.GetAll()->bundles[i].count);
+    }
+
+    // "Clear Axis Selection" on the second axis counts the rows under the
+    // same dialog; cancelled, the axis keeps its range and the lines their
+    // selection, else the lines are those of the first range alone.
+    const std::vector<PCoordsLineCollection::Bundle> both = lines->GetAll()->bundles;
+    const qint64 bothRows = lines->GetAll()->fullRows;
+    QTimer choose;
+    choose.setInterval(0);
+    QObject::connect(&choose, &QTimer::timeout, [&]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->text() == "Clear Axis Selection") {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+    });
+    auto clearSecond = [&]() {
+        choose.start();
+        view->ShowContextMenu(QPoint(int(second->GetCentreX()), 200));
+        choose.stop();
+    };
+    seen = Seen();
+    press.start();
+    clearSecond();
+    press.stop();
+    QCOMPARE(seen.label, QString("Drawing the rows..."));
+    QCOMPARE(seen.cancel, QString("Cancel"));
+    QCOMPARE(second->GetRangeCount(), 1);
+    QCOMPARE(first->GetRangeCount(), 1);
+    QCOMPARE(lines->GetAll()->fullRows, bothRows);
+    QCOMPARE(lines->GetAll()->bundles.size(), both.size());
+    for (size_t i = 0; i < both.size(); ++i) {
+        QCOMPARE(lines->GetAll()->bundles[i].line, both[i].line);
+        QCOMPARE(lines->GetAll()->bundles[i].count, both[i].count);
+        QCOMPARE(lines->GetAll()->bundles[i].full, both[i].full);
+    }
+    clearSecond();
+    QCOMPARE(second->GetRangeCount(), 0);
+    QCOMPARE(first->GetRangeCount(), 1);
+    QCOMPARE(lines->GetAll()->fullRows, fullRows);
+    QCOMPARE(lines->GetAll()->bundles.size(), bundles.size());
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        QCOMPARE(lines->GetAll()->bundles[i].line, bundles[i].line);
+        QCOMPARE(lines->GetAll()->bundles[i].count, bundles[i].count);
+        QCOMPARE(lines->GetAll()->bundles[i].full, bundles[i].full);
     }
 }
 

@@ -324,18 +324,23 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
     // the ends), so the search runs on the square drawing. The passes before
     // the splits go a stretch of rows at a time, asking between two whether
     // to stop, as the splits do.
+    // The rows without a value are never candidates: they are marked used
+    // from the start.
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     std::int64_t missing = 0;
-    if (!PipStretches(n, progress, [&](std::int64_t from, std::int64_t to) {
-            PresentRange(values, from, to, &low, &high, &missing);
-        }))
+    std::vector<std::uint8_t> marks;
+    marks.reserve(static_cast<size_t>(n));
+    const auto rangeAndMarks = [&](std::int64_t from, std::int64_t to) {
+        PresentRange(values, from, to, &low, &high, &missing);
+        marks.resize(static_cast<size_t>(to));
+        for (std::int64_t i = from; i < to; ++i)
+            marks[static_cast<size_t>(i)] = MissingSamples::IsMissing(values[i]) ? 1 : 0;
+    };
+    if (!PipStretches(n, progress, rangeAndMarks))
         return;
     const double scale = ScaleOfRange(low, high, n);
     std::vector<double> square;
-    // The rows without a value are never candidates: they are marked, in a
-    // pass of their own only where the first pass saw one.
-    const bool anyMissing = missing > 0;
     if (scale != 1.0) {
         square.reserve(static_cast<size_t>(n));
         const double* column = values;
@@ -363,8 +368,11 @@ void PIPExtractor::Extract(int attribute, int partitions, double minimumDistance
         return;
     }
 
-    PipSearch search = anyMissing ? PipSearch(values, n, m_Measure)
-                                  : PipSearch(values, n, m_Measure, std::vector<std::uint8_t>(size_t(n), 0));
+    PipSearch search(values, n, m_Measure, std::move(marks));
+    // The range of every block's values, which the first splits of a long
+    // piece read all of, a stretch at a time.
+    if (!PipStretches(n, progress, [&](std::int64_t from, std::int64_t to) { search.LearnRanges(int(from), int(to)); }))
+        return;
     std::vector<PIPSegment> pieces;
     // Every split takes an unused row and a piece with a candidate has two
     // rows, so there are seldom more than n / 2 + 1 pieces. Reserving that

@@ -93,6 +93,14 @@ void PipSearch::MarkUsed(int from, int to)
         m_Used[static_cast<size_t>(r)] = 1;
 }
 
+void PipSearch::LearnRanges(int from, int to)
+{
+    const int first = (std::max(0, from) + kBlock - 1) / kBlock;
+    const int last = std::min((std::min(to, m_Rows) + kBlock - 1) / kBlock, int(m_Ranges.size()));
+    for (int block = first; block < last; ++block)
+        RangeOf(block);
+}
+
 void PipSearch::Farthest(int start, int end, double& distance, int& index)
 {
     distance = PIPSegment::kNoCandidate;

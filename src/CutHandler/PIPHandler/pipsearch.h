@@ -36,6 +36,11 @@ public:
     void Farthest(int start, int end, double& distance, int& index);
     // Marks rows [from, to) as used.
     void MarkUsed(int from, int to);
+    // Works out the range of values of the blocks that start in rows [from,
+    // to), which a search would otherwise read when it first needs them; a
+    // caller that asks whether to stop between stretches of rows takes that
+    // pass out of the first search of a long piece.
+    void LearnRanges(int from, int to);
 
     const std::uint8_t* Marks() const { return m_Used.data(); }
 

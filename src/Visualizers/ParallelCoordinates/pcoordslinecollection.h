@@ -208,9 +208,11 @@ private:
     void SizeMarks(LineSet* set, bool touch);
     void SizeCounts(const LineSet& set);
     // A brush's count: the marks of the rows that pass, the counts per
-    // cell of pairs split into passing and faint, the bundles of each pair.
-    // False (the set as it was, the scratch ready for the next) when
-    // `progress` (may be null) was cancelled between two slices.
+    // cell of pairs split into passing and faint, the bundles of each pair
+    // (made beside the caller, which keeps `progress` turning). False (the
+    // set as it was, the scratch ready for the next) when `progress` (may
+    // be null) was cancelled between two slices or while the bundles were
+    // made.
     bool CountSelection(LineSet* set, const PlacedAxes& placed, ProgressReporter* progress = nullptr);
     void ResetCounts(LineSet* set);
     void CutBlocks(const LineSet& set);

@@ -3,6 +3,7 @@
 // and made into each pair's bundles.
 #include "pcoordslinecollection.h"
 
+#include "Common/backgroundwork.h"
 #include "Common/hugepages.h"
 #include "Common/progressreporter.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
@@ -168,9 +169,12 @@ void PCoordsCountListed(const quint16* left, const quint16* right, int rightCoun
 }
 
 // A pair's counts after a brush: the passing rows' counts (kept for the next
-// brush) from what was counted `how`, and the others' as the totals less them.
+// brush) from what was counted `how` (changes: added to `before`, the
+// passing rows' counts of the brush before), and the others' as the totals
+// less them.
 void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, const std::vector<quint32>& counted,
-                        std::vector<quint32>* passing, std::vector<quint32>* full, std::vector<quint32>* faint)
+                        const std::vector<quint32>* before, std::vector<quint32>* passing, std::vector<quint32>* full,
+                        std::vector<quint32>* faint)
 {
     const size_t cells = total.size();
     if (how == PCoordsCount::Passing) {
@@ -180,8 +184,9 @@ void PCoordsSplitCounts(PCoordsCount how, const std::vector<quint32>& total, con
         for (size_t c = 0; c < cells; ++c)
             (*passing)[c] = total[c] - counted[c];
     } else {
+        passing->resize(cells);
         for (size_t c = 0; c < cells; ++c)
-            (*passing)[c] += counted[c];
+            (*passing)[c] = (*before)[c] + counted[c];
     }
     full->assign(passing->begin(), passing->end());
     faint->resize(cells);
@@ -268,14 +273,17 @@ bool PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
     }
     bool listed = false; // the changes are counted per pair from their lists
     qint64 passed = 0;
+    qint64 step = 0;
+    bool since = false;
+    if (!selecting && progress)
+        progress->Start(QStringLiteral("Drawing the rows..."), qint64(pairs));
     if (selecting) {
         CutBlocks(*set);
         SizeMarks(set, false);
-        const bool since = set->passingKept && set->passing.size() == pairs;
+        since = set->passingKept && set->passing.size() == pairs;
         qint64 changed = 0;
-        qint64 step = 0;
         if (progress)
-            progress->Start(QStringLiteral("Drawing the rows..."), 2 * qint64(scratch.blocks.size()));
+            progress->Start(QStringLiteral("Drawing the rows..."), 2 * qint64(scratch.blocks.size()) + qint64(pairs));
         if (!MarkSelection(set, since, &passed, &changed, progress, &step))
             return false;
         // The fewest rows are counted: those that pass, the others (then
@@ -295,16 +303,15 @@ bool PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             return false;
         }
     }
-    ResetCounts(set);
-    if (selecting) {
-        set->fullRows = passed;
-        set->passing.resize(pairs);
-    }
-    set->passingKept = selecting;
-    set->marksStamp = m_SelectionStamp;
-    // Each pair's bundles on a core of its own, then in pair order.
-#pragma omp parallel for schedule(dynamic, 1)
-    for (size_t k = 0; k < pairs; ++k) {
+    // Each pair's bundles on a core of its own, into the scratch, beside
+    // the dialog (a few hundred milliseconds at 24 M rows on a busy
+    // machine), which may still cancel: only then are they the set's.
+    scratch.counted.resize(pairs);
+    scratch.full.resize(pairs);
+    scratch.faint.resize(pairs);
+    scratch.perPair.resize(pairs);
+    scratch.passing.resize(pairs);
+    const auto bundle = [&](size_t k) {
         std::vector<quint32>& full = scratch.full[k];
         std::vector<quint32>& faint = scratch.faint[k];
         if (!selecting) {
@@ -314,14 +321,44 @@ bool PCoordsLineCollection::CountSelection(LineSet* set, const PlacedAxes& place
             if (listed)
                 PCoordsCountListed(rowSlots[k], rowSlots[k + 1], slotCounts[k + 1], scratch.changes,
                                    &scratch.counted[k]);
-            PCoordsSplitCounts(how, set->totals[k], scratch.counted[k], &set->passing[k], &full, &faint);
+            PCoordsSplitCounts(how, set->totals[k], scratch.counted[k],
+                               how == PCoordsCount::Changes ? &set->passing[k] : nullptr, &scratch.passing[k], &full,
+                               &faint);
         }
         LineSet& pair = scratch.perPair[k];
         pair.bundles.clear();
         pair.pairStarts.clear();
         pair.slotPixels = 1;
         PCoordsAddPairBundles(&pair, placed.axes[k], placed.axes[k + 1], &full, &faint);
+    };
+    bool stopped = false;
+    BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int k = 0; k < int(pairs); ++k) {
+            if (!relay.Cancelled())
+                bundle(size_t(k));
+        }
+        stopped = relay.Cancelled();
+    });
+    if (progress) {
+        step += qint64(pairs);
+        progress->Update(step);
+        stopped = stopped || progress->Cancelled();
     }
+    if (stopped) {
+        if (selecting && since)
+            PCoordsTakeBackMarks(scratch.blocks, int(scratch.blocks.size()), set->marks.get());
+        return false;
+    }
+    ResetCounts(set);
+    if (selecting) {
+        set->fullRows = passed;
+        set->passing.resize(pairs);
+        for (size_t k = 0; k < pairs; ++k)
+            set->passing[k].swap(scratch.passing[k]);
+    }
+    set->passingKept = selecting;
+    set->marksStamp = m_SelectionStamp;
     JoinPairBundles(set);
     return true;
 }
@@ -336,12 +373,6 @@ void PCoordsLineCollection::ResetCounts(LineSet* set)
     set->glAlpha = -1.0;
     set->fullRows = set->rows;
     set->selectionStamp = m_SelectionStamp;
-    const size_t pairs = set->totals.size();
-    BrushScratch& scratch = *m_Scratch;
-    scratch.counted.resize(pairs);
-    scratch.full.resize(pairs);
-    scratch.faint.resize(pairs);
-    scratch.perPair.resize(pairs);
 }
 
 void PCoordsLineCollection::JoinPairBundles(LineSet* set)

@@ -157,6 +157,7 @@ struct PCoordsLineCollection::BrushScratch
     std::vector<std::vector<quint32>> counted;
     std::vector<std::vector<quint32>> full;
     std::vector<std::vector<quint32>> faint;
+    std::vector<std::vector<quint32>> passing; // the set's once the brush is done
     std::vector<LineSet> perPair;
     // Each thread's changed rows, listed while the blocks are marked, so a
     // brush that turns few rows counts them without a pass over the marks.

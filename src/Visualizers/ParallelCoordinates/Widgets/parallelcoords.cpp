@@ -1,5 +1,6 @@
 #include "Visualizers/ParallelCoordinates/Widgets/parallelcoords.h"
 
+#include "Common/Widgets/progressdialogreporter.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/rowstretch.h"
@@ -145,9 +146,17 @@ void ParallelCoords::FollowData(const QVector<int>& now, const DataChanges& chan
         m_FocusTo = kept ? focus.GetTo(m_DataSet) : -1;
     }
     if (axesChanged || changes.ChangesData(now)) {
-        auto busy = BusyDialog::Show(this, m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
-                                     tr("Drawing the rows..."));
-        m_Lines->Generate();
+        // The dialog is painted between the steps of the build; a change
+        // that comes meanwhile waits for it, as it waits for a brush.
+        std::unique_ptr<ProgressDialogReporter> progress;
+        if (m_DataSet && m_DataSet->GetItemCount() >= BusyDialog::kRows)
+            progress = std::make_unique<ProgressDialogReporter>(
+                this, ProgressDialogReporter::Options{tr("Parallel Coordinates"), QString()});
+        m_Brushing = true;
+        m_Lines->Generate(progress.get());
+        progress.reset();
+        m_Brushing = false;
+        RunDeferred();
     }
     update();
 }
@@ -230,7 +239,16 @@ void ParallelCoords::ShowContextMenu(QPoint pos)
     if (!menu)
         return;
     qDebug() << m_Axes->GetAxisAtPosition(position)->GetName();
-    if (PCoordsMenu::Act(ExecMenu(menu.get(), mapToGlobal(pos)), m_Axes.get(), m_Lines.get(), position))
+    QAction* chosen = ExecMenu(menu.get(), mapToGlobal(pos));
+    // "Clear Axis Selection" counts the rows as a brush does (its dialog
+    // lets events through): what would build the lines anew waits.
+    m_Brushing = true;
+    m_StopBrush = false;
+    const bool changed = PCoordsMenu::Act(chosen, m_Axes.get(), m_Lines.get(), position, this,
+                                          m_DataSet ? m_DataSet->GetItemCount() : 0, &m_StopBrush);
+    m_Brushing = false;
+    RunDeferred();
+    if (changed)
         update();
 }
 

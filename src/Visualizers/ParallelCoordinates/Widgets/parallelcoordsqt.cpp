@@ -200,8 +200,21 @@ void ParallelCoordsQt::ShowContextMenu(QPoint pos)
     if (!menu)
         return;
     QAction* chosen = ExecMenu(menu.get(), mapToGlobal(pos));
-    auto busy = BusyDialog::Show(this, chosen && m_DataSet ? m_DataSet->GetItemCount() : 0, tr("Parallel Coordinates"),
+    const int rows = m_DataSet ? m_DataSet->GetItemCount() : 0;
+    // "Clear Axis Selection" counts the rows as a brush does, under its own
+    // dialog with Cancel.
+    const bool clear = chosen && chosen->data().toString() == QLatin1String("clear");
+    auto busy = BusyDialog::Show(this, chosen && !clear ? rows : 0, tr("Parallel Coordinates"),
                                  tr("Drawing the rows..."));
-    if (PCoordsMenu::Act(chosen, m_Axes.get(), m_Lines.get(), position))
+    m_Brushing = true;
+    const bool changed = PCoordsMenu::Act(chosen, m_Axes.get(), m_Lines.get(), position, this, rows);
+    m_Brushing = false;
+    if (m_LayoutDeferred) {
+        m_LayoutDeferred = false;
+        SetAxisPositions();
         RepaintCache();
+    } else if (changed) {
+        RepaintCache();
+    }
+    update();
 }

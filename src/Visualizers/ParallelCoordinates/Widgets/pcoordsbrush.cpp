@@ -31,14 +31,25 @@ private:
 
 namespace PCoordsBrush {
 
-bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines, const bool* stop)
+namespace {
+
+// The dialog over a large set, shown at once, as the lines may be built
+// anew without reports.
+std::unique_ptr<PCoordsBrushProgress> ShowProgress(QWidget* view, int rows, const bool* stop)
 {
     std::unique_ptr<PCoordsBrushProgress> progress;
     if (rows >= BusyDialog::kRows) {
         progress = std::make_unique<PCoordsBrushProgress>(view, stop);
-        // Shown at once, as the lines may be built anew without reports.
         progress->Start(QCoreApplication::translate("ParallelCoords", "Drawing the rows..."), 0);
     }
+    return progress;
+}
+
+} // namespace
+
+bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines, const bool* stop)
+{
+    const std::unique_ptr<PCoordsBrushProgress> progress = ShowProgress(view, rows, stop);
     if (lines->UpdateSelection(progress.get()))
         return true;
     // The axis's other ranges, in their order, without the new one.
@@ -48,6 +59,21 @@ bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineColle
             delete kept;
         else
             axis->AddRange(kept);
+    }
+    return false;
+}
+
+bool Clear(QWidget* view, int rows, Axis* axis, PCoordsLineCollection* lines, const bool* stop)
+{
+    const QList<QPointF*> ranges = axis->TakeRanges();
+    const std::unique_ptr<PCoordsBrushProgress> progress = ShowProgress(view, rows, stop);
+    if (lines->UpdateSelection(progress.get())) {
+        qDeleteAll(ranges);
+        return true;
+    }
+    for (QPointF* kept : ranges) {
+        if (!axis->AddRange(kept))
+            delete kept;
     }
     return false;
 }

@@ -7,9 +7,10 @@ class QPointF;
 class QWidget;
 
 // What both parallel-coordinates views do once a brushed range was added to
-// an axis: the lines brought to the new selection, from BusyDialog::kRows
-// rows under the "Drawing the rows..." dialog over the view, which moves on
-// while they are counted and offers Cancel.
+// an axis, or an axis's ranges cleared ("Clear Axis Selection"): the lines
+// brought to the new selection, from BusyDialog::kRows rows under the
+// "Drawing the rows..." dialog over the view, which moves on while they are
+// counted and bundled and offers Cancel.
 namespace PCoordsBrush {
 
 // False when the user cancelled: `range` is taken off `axis` again (and
@@ -17,6 +18,9 @@ namespace PCoordsBrush {
 // null) cancels it too when it turns true while the dialog is up.
 bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines,
            const bool* stop = nullptr);
+// Takes every range off `axis`; false when the user cancelled: the axis
+// has its ranges again, and the lines keep the selection they had.
+bool Clear(QWidget* view, int rows, Axis* axis, PCoordsLineCollection* lines, const bool* stop = nullptr);
 
 } // namespace PCoordsBrush
 

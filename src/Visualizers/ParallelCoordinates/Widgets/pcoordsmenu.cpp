@@ -1,5 +1,6 @@
 #include "Visualizers/ParallelCoordinates/Widgets/pcoordsmenu.h"
 
+#include "Visualizers/ParallelCoordinates/Widgets/pcoordsbrush.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
 #include "Visualizers/ParallelCoordinates/pcoordslinecollection.h"
@@ -29,7 +30,8 @@ QMenu* Create(AxisCollection* axes, float x, int* position)
     return menu;
 }
 
-bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, int position)
+bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, int position, QWidget* view, int rows,
+         const bool* stop)
 {
     if (!chosen || !axes)
         return false;
@@ -41,10 +43,11 @@ bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, in
     } else if (data.toString() == QLatin1String("right")) {
         axes->MoveAxisRight(position);
     } else if (data.toString() == QLatin1String("clear")) {
-        if (Axis* axis = axes->GetAxisAtPosition(position))
+        Axis* axis = axes->GetAxisAtPosition(position);
+        if (axis && lines)
+            return PCoordsBrush::Clear(view, rows, axis, lines, stop);
+        if (axis)
             axis->ClearRanges();
-        if (lines)
-            lines->UpdateSelection();
         return true;
     } else {
         return false;

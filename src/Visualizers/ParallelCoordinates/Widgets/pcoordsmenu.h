@@ -7,6 +7,7 @@ class AxisCollection;
 class PCoordsLineCollection;
 class QAction;
 class QMenu;
+class QWidget;
 
 // The axis menu both parallel-coordinates views open on a right click:
 // "Move Left", "Move Right", "Clear Axis Selection" and "Axis Type" with
@@ -16,8 +17,12 @@ namespace PCoordsMenu {
 // Null when no axis lies under x; writes the display position.
 QMenu* Create(AxisCollection* axes, float x, int* position);
 // Carries out the chosen entry (null: nothing) on the axis at the position;
-// returns whether the picture changed.
-bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, int position);
+// returns whether the picture changed. "Clear Axis Selection" brings the
+// lines to the selection as a brush does, over `view`'s `rows` rows
+// (PCoordsBrush::Clear, `stop` as there); cancelled, the axis keeps its
+// ranges.
+bool Act(QAction* chosen, AxisCollection* axes, PCoordsLineCollection* lines, int position, QWidget* view = nullptr,
+         int rows = 0, const bool* stop = nullptr);
 
 } // namespace PCoordsMenu
 
