@@ -77,7 +77,7 @@ void BackgroundPassOn(BackgroundRelay& relay, ProgressReporter& progress, qint64
         shown = value;
         cancelled = progress.Cancelled();
     } else {
-        cancelled = progress.Idle() || progress.Cancelled();
+        cancelled = progress.Idle();
     }
     if (cancelled)
         relay.cancel.store(true, std::memory_order_relaxed);

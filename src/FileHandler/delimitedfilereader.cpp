@@ -151,8 +151,10 @@ const qint64 kEventInterval = 50; // ms between two rounds of event processing
 const size_t kBlockPerThread = size_t(4) << 20;
 const size_t kMaxBlock = size_t(64) << 20;
 // Pieces per thread and block, so that a thread that drew short lines finds
-// more work, and the smallest piece worth a thread.
-const int kPiecesPerThread = 4;
+// more work, and the smallest piece worth a thread. Eight rather than four:
+// the round waits for its last piece, longer where another program holds
+// that piece's core, and on four busy cores a read took 4-11 % less.
+const int kPiecesPerThread = 8;
 const size_t kMinPiece = size_t(64) << 10;
 // Values of a block worth appending to the columns on several threads.
 const qint64 kParallelValues = qint64(1) << 16;

@@ -886,15 +886,28 @@ void TestDelimitedFileReader::columnBound()
 void TestDelimitedFileReader::cancelHandsNothingOver_data()
 {
     QTest::addColumn<int>("cancelAt");
-    QTest::newRow("while counting the lines") << 0;
-    QTest::newRow("when reading starts") << 1;
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("blockBytes"); // 0: the default
+    QTest::addColumn<int>("rows");
+    const QByteArray small("1\t2\n3\t4\n5\n");
+    QTest::newRow("while counting the lines") << 0 << small << 0 << 3;
+    QTest::newRow("when reading starts") << 1 << small << 0 << 3;
+    // A block a line: the first progress step comes with rows in the
+    // columns, pieces parsed and their values waiting for the columns.
+    QTest::newRow("half way through the rows") << 2 << NumberLines(20000, 3, 40) << 1 << 20000;
 }
 
 void TestDelimitedFileReader::cancelHandsNothingOver()
 {
     QFETCH(int, cancelAt);
-    const QString path = TestSupport::WriteFile("cancel.txt", "1\t2\n3\t4\n5\n");
+    QFETCH(QByteArray, content);
+    QFETCH(int, blockBytes);
+    QFETCH(int, rows);
+    const QString path = TestSupport::WriteFile("cancel.txt", content);
     DelimitedFileReader reader(path);
+    reader.SetDelimiter(content.contains(',') ? "," : "\t");
+    reader.SetBlockBytes(blockBytes);
+    reader.SetThreadCount(2);
     CancellingReporter progress(cancelAt);
     reader.SetProgressReporter(&progress);
     QVERIFY(!reader.Read());
@@ -902,7 +915,7 @@ void TestDelimitedFileReader::cancelHandsNothingOver()
     QCOMPARE(reader.GetErrorText(), DelimitedFileReader::CancelledText());
     QVERIFY(reader.GetWarnings().isEmpty());
     QVERIFY(!reader.TakeDataSet());
-    QCOMPARE(progress.labels.size(), cancelAt + 1);
+    QCOMPARE(progress.labels.size(), qMin(cancelAt + 1, 2)); // "Initalizing File Reader", "Reading file"
     QCOMPARE(progress.finished, 1);
 
     // The same reader reads in full once nobody stops it.
@@ -911,7 +924,14 @@ void TestDelimitedFileReader::cancelHandsNothingOver()
     QVERIFY(!reader.WasCancelled());
     std::unique_ptr<DataSet> data = reader.TakeDataSet();
     QVERIFY(data);
-    QCOMPARE(data->GetItemCount(), 3);
+    QCOMPARE(data->GetItemCount(), rows);
+    // As a reader that was never stopped reads it.
+    const Result whole = ReadWith(path, content.contains(',') ? "," : "\t", 0, 0, 2, blockBytes);
+    QCOMPARE(whole.rows.size(), rows);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < data->GetAttributeCount(); ++j)
+            QVERIFY2(Same(data->GetValue(i, j), whole.rows[i][j]), qPrintable(QStringLiteral("row %1").arg(i)));
+    }
 }
 
 // The file is parsed in blocks cut into pieces at line ends, by as many

@@ -16,6 +16,7 @@
 #include "Motifs/motifcandidatemodel.h"
 #include "Motifs/motifcollection.h"
 #include "Motifs/Widgets/motifwindow.h"
+#include "Visualizers/TimeIntensityGraph/TemplateMatcher/Old/oldmultiplelineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -149,6 +151,8 @@ public:
     void Update(qint64) override { --m_Left; }
     void Finish() override { ++finished; }
     bool Cancelled() const override { return m_Left <= 0; }
+    // As the dialog does: a turn without news still reports the cancel.
+    bool Idle() override { return Cancelled(); }
     int finished = 0;
 
 private:
@@ -484,6 +488,18 @@ void TestMotifWindow::heavyOverlaysAreDrawnInSlices()
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, whole);
+    // And that is the plot of every line drawn at once.
+    QVERIFY(heavy->GetMarkers().isEmpty());
+    QImage atOnce(plot.size(), QImage::Format_RGB32);
+    atOnce.fill(Qt::white);
+    OldMultipleLinePlot lines;
+    MotifInstanceLinePlotWidget::AddOccurrenceLines(lines, f.data.get(), heavy);
+    lines.SetSize(float(plot.height()), float(plot.width()));
+    QPainter painter(&atOnce);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    lines.Paint(painter);
+    painter.end();
+    QCOMPARE(whole, atOnce);
 }
 
 void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()

@@ -18,14 +18,27 @@ MotifInstanceLinePlotWidget::MotifInstanceLinePlotWidget(QWidget* parent)
 {
 }
 
+namespace {
+
+// One occurrence's line, inside rows 0 .. n - 1.
+void MotifOccurrenceLine(OldMultipleLinePlot& plot, DataSet* data, const MotifInstance::Range& range)
+{
+    const int n = data ? data->GetItemCount() : 0;
+    plot.AddLine(data, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
+}
+
+// Occurrence lines made and drawn together between two looks at the clock.
+const int kLinesPerBatch = 32;
+
+} // namespace
+
 void MotifInstanceLinePlotWidget::AddOccurrenceLines(OldMultipleLinePlot& plot, DataSet* data,
                                                      const MotifInstance* motif)
 {
     if (!motif)
         return;
-    const int n = data ? data->GetItemCount() : 0;
     for (const MotifInstance::Range& range : motif->GetInstances())
-        plot.AddLine(data, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
+        MotifOccurrenceLine(plot, data, range);
 }
 
 void MotifInstanceLinePlotWidget::PaintMarkers(QPainter& painter, TimeAxis& axis, const QList<int>& rows, int offset,
@@ -57,9 +70,11 @@ MotifOverlayPainter::MotifOverlayPainter(DataSet* data, const MotifInstance* mot
         m_Done = true;
         return;
     }
-    m_Plot = std::make_unique<OldMultipleLinePlot>();
-    MotifInstanceLinePlotWidget::AddOccurrenceLines(*m_Plot, data, motif);
-    m_Plot->SetSize(float(size.height()), float(size.width()));
+    m_Data = data;
+    m_Ranges = motif->GetInstances();
+    m_Frame = std::make_unique<OldMultipleLinePlot>();
+    MotifOccurrenceLine(*m_Frame, data, m_Ranges.last());
+    m_Frame->SetSize(float(size.height()), float(size.width()));
     m_Markers = motif->GetMarkers();
     m_MarkerOffset = std::max(motif->GetInstance(0).first, 0);
 }
@@ -76,28 +91,37 @@ bool MotifOverlayPainter::Continue(qint64 nanoseconds)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.save();
     // As OldMultipleLinePlot::Paint draws: grid and axes under the lines.
-    painter.setFont(m_Plot->GetFont());
+    painter.setFont(m_Frame->GetFont());
     painter.translate(0, OldMultipleLinePlot::kTopOffset);
     if (!m_Started) {
         m_Started = true;
-        OldLinePlot::PaintGrid(painter, *m_Plot->GetTimeAxis(), *m_Plot->GetVerticalAxis());
-        m_Plot->GetTimeAxis()->Paint(painter);
-        m_Plot->GetVerticalAxis()->Paint(painter);
-        m_Next = m_Plot->GetNumberOfLines() - 1;
+        OldLinePlot::PaintGrid(painter, *m_Frame->GetTimeAxis(), *m_Frame->GetVerticalAxis());
+        m_Frame->GetTimeAxis()->Paint(painter);
+        m_Frame->GetVerticalAxis()->Paint(painter);
+        m_Next = m_Ranges.size() - 1;
     }
     for (bool first = true; m_Next >= 0; first = false) {
         if (!first && nanoseconds >= 0 && clock.nsecsElapsed() >= nanoseconds)
             break;
-        m_Plot->GetLine(m_Next--)->Paint(painter);
+        // Occurrences m_Next down to `low`, the later drawn first.
+        const int low = std::max(0, m_Next - kLinesPerBatch + 1);
+        OldMultipleLinePlot batch;
+        for (int k = low; k <= m_Next; ++k)
+            MotifOccurrenceLine(batch, m_Data, m_Ranges.at(k));
+        batch.SetSize(float(m_Picture.height()), float(m_Picture.width()));
+        for (int line = batch.GetNumberOfLines() - 1; line >= 0; --line)
+            batch.GetLine(line)->Paint(painter);
+        m_Next = low - 1;
     }
     painter.restore();
     if (m_Next >= 0)
         return false;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    MotifInstanceLinePlotWidget::PaintMarkers(painter, *m_Plot->GetTimeAxis(), m_Markers, m_MarkerOffset,
+    MotifInstanceLinePlotWidget::PaintMarkers(painter, *m_Frame->GetTimeAxis(), m_Markers, m_MarkerOffset,
                                               m_Picture.height());
     m_Done = true;
-    m_Plot.reset();
+    m_Frame.reset();
+    m_Ranges.clear();
     return true;
 }
 

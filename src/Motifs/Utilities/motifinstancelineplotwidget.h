@@ -78,9 +78,12 @@ private:
 // time at a time: grid and axes first, then the occurrence lines (the last
 // first, so the first lies on top), then the markers. A motif of a week of
 // rows can have a hundred thousand occurrences, whose lines take seconds to
-// draw; drawn in slices the window answers between them and shows the
-// picture as it grows. The painter copies what it needs of the motif (its
-// rows and markers) and reads the data set while it draws.
+// make and draw; made and drawn a batch at a time, in slices, the window
+// answers between them and shows the picture as it grows. Every line sits on
+// the same axes (attribute 0's range, stretched over the width), so a batch
+// drawn from a plot of its own lines draws as the plot of all. The painter
+// copies what it needs of the motif (its rows and markers) and reads the
+// data set while it draws.
 class MotifOverlayPainter
 {
 public:
@@ -97,11 +100,15 @@ public:
     const QImage& Picture() const { return m_Picture; }
 
 private:
-    std::unique_ptr<OldMultipleLinePlot> m_Plot;
+    DataSet* m_Data = nullptr;
+    QList<QPair<int, int>> m_Ranges;
+    // The plot of the last occurrence alone: its time axis is the one the
+    // plot of all lines draws its grid, axes and markers on.
+    std::unique_ptr<OldMultipleLinePlot> m_Frame;
     QImage m_Picture;
     QList<int> m_Markers;
     int m_MarkerOffset = 0;
-    // The next line to draw, counting down; -1 before the grid.
+    // The next occurrence to draw, counting down.
     int m_Next = -1;
     bool m_Started = false;
     bool m_Done = false;

@@ -24,10 +24,11 @@ const int kButtonSpacing = 5;
 const int kMinimumPlotWidth = 60;
 // About 60 MB of overlays, in kilobytes: many screens of rows.
 const int kCacheKilobytes = 60 * 1024;
-// How long a paint draws on a new overlay, and a turn on the unfinished
-// ones (together), before the event loop runs again: well inside the
-// 100 ms a window may take to answer. The turns come every kDrawPause.
-const qint64 kFirstSliceNs = 15 * 1000 * 1000;
+// How long a paint draws on a new overlay (a screenful of new rows a few
+// times that), and a turn on the unfinished ones (together), before the
+// event loop runs again: well inside the 100 ms a window may take to
+// answer. The turns come every kDrawPause.
+const qint64 kFirstSliceNs = 5 * 1000 * 1000;
 const qint64 kTurnNs = 30 * 1000 * 1000;
 const int kDrawPause = 10;
 // Turns an unfinished overlay may go without its row being painted.
@@ -49,6 +50,15 @@ MotifCandidateDelegate::MotifCandidateDelegate(MotifCandidateModel* model, QObje
     m_DrawTimer = new QTimer(this);
     m_DrawTimer->setInterval(kDrawPause);
     connect(m_DrawTimer, &QTimer::timeout, this, &MotifCandidateDelegate::DrawOn);
+}
+
+void MotifCandidateDelegate::SetDrawingPaused(bool paused)
+{
+    m_Paused = paused;
+    if (paused)
+        m_DrawTimer->stop();
+    else if (!m_Drawing.empty())
+        m_DrawTimer->start();
 }
 
 void MotifCandidateDelegate::ClearCache()
@@ -108,13 +118,14 @@ QPixmap MotifCandidateDelegate::Overlay(const QModelIndex& index, const QSize& s
         unfinished.painter = std::make_shared<MotifOverlayPainter>(data, motif, size);
         unfinished.data = data;
         unfinished.revision = data ? data->GetRevision() : 0;
-        if (unfinished.painter->Continue(kFirstSliceNs)) {
+        if (!m_Paused && unfinished.painter->Continue(kFirstSliceNs)) {
             QPixmap picture = QPixmap::fromImage(unfinished.painter->Picture());
             m_Cache.insert(key, new QPixmap(picture), std::max(1, size.width() * size.height() * 4 / 1024));
             return picture;
         }
         drawing = m_Drawing.emplace(key, std::move(unfinished)).first;
-        m_DrawTimer->start();
+        if (!m_Paused)
+            m_DrawTimer->start();
     }
     drawing->second.seen = true;
     return QPixmap::fromImage(drawing->second.painter->Picture());

@@ -63,6 +63,9 @@ public:
     void ClearCache();
     // Overlays still being drawn.
     int GetUnfinishedCount() const { return int(m_Drawing.size()); }
+    // While paused (the window searches for rows that will replace these)
+    // no overlay is drawn on; what is unfinished waits.
+    void SetDrawingPaused(bool paused);
 
 signals:
     // More of the unfinished overlays was drawn: their rows want a repaint.
@@ -96,6 +99,7 @@ private:
     mutable QCache<QString, QPixmap> m_Cache;
     mutable std::map<QString, Unfinished> m_Drawing;
     QTimer* m_DrawTimer = nullptr;
+    bool m_Paused = false;
     mutable int m_Renders = 0;
 };
 

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -261,6 +262,10 @@ void MotifWindow::ComputeMotifs()
     ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
     ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
     PhaseReporter phase(progress);
+    // The rows on screen are about to be replaced: their pictures are not
+    // drawn on meanwhile, so the turns of the event loop stay short.
+    m_Delegate->SetDrawingPaused(true);
+    const auto resume = qScopeGuard([this]() { m_Delegate->SetDrawingPaused(false); });
     const int window = m_WindowSize->value();
     const int total = m_DataSet->GetItemCount() - window / 2;
     progress.Start(tr("Processing %1 of %2").arg(window / 2).arg(total), total);
