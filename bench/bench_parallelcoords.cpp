@@ -300,11 +300,15 @@ void BM_ColumnPass(benchmark::State& state)
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
+double PCoordsMsSince(std::chrono::steady_clock::time_point start);
+
 // Opening the "Parallel Coordinates" window as its menu entry does (rows x
 // attributes): axes and lines built, the window shown and its view sized,
 // until the first frame is painted. Run under xvfb-run: without GL the view
 // is never sized and the figure leaves out what its first resize does.
-// "show ms" is what the user waits after the progress reached its end.
+// "show ms" is what the user waits after the progress reached its end;
+// "generate longest gap ms" the longest the event loop was not turned
+// while the lines were built.
 void BM_OpenWindow(benchmark::State& state)
 {
     DataSet* data = PCoordsData(int(state.range(0)), int(state.range(1)));
@@ -312,11 +316,24 @@ void BM_OpenWindow(benchmark::State& state)
     double generateMs = 0.0;
     double showMs = 0.0;
     double frameMs = 0.0;
+    double longest = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         ParallelCoordsWidget window;
         window.SetDataSet(data);
+        // The event loop while the lines are built under the dialog, as in
+        // BM_BrushEventGap.
+        auto last = std::chrono::steady_clock::now();
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&last, &longest]() {
+            longest = std::max(longest, PCoordsMsSince(last));
+            last = std::chrono::steady_clock::now();
+        });
+        timer.start();
         window.GenerateVisualisation();
+        longest = std::max(longest, PCoordsMsSince(last));
+        timer.stop();
         const auto generated = std::chrono::steady_clock::now();
         const QSize built = window.GetView()->size();
         // As the main window shows a tool window: fitted to the screen's
@@ -340,6 +357,7 @@ void BM_OpenWindow(benchmark::State& state)
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["generate ms"] = generateMs / n;
+    state.counters["generate longest gap ms"] = longest;
     state.counters["show ms"] = showMs / n;
     // Of that, painting the first frame (after the window was exposed).
     state.counters["frame ms"] = frameMs / n;

@@ -5,12 +5,21 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+// How much lower the work runs than the thread that shows its progress.
+constexpr int kNiceness = 5;
 
 // What the work reports, kept for the calling thread to pass on.
 class BackgroundRelay : public ProgressReporter
@@ -33,6 +42,7 @@ public:
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
+    std::exception_ptr failure;
     std::vector<std::pair<QString, qint64>> phases;
     qint64 value = 0;
     std::atomic<bool> cancel{false};
@@ -82,31 +92,47 @@ void BackgroundWork::Run(ProgressReporter* progress, const Work& work)
         work(quiet);
         return;
     }
-    BackgroundRelay relay;
-    std::exception_ptr failure;
-    std::thread worker([&relay, &work, &failure]() {
+    // Shared with the worker, which is not waited for once the work
+    // returned: a thread that ran OpenMP loops lets its team go as it ends,
+    // which takes a busy machine up to a hundred milliseconds the dialog
+    // would stand still for.
+    const auto relay = std::make_shared<BackgroundRelay>();
+    std::thread([relay, &work]() {
+        // Below the calling thread, as are the OpenMP threads it starts: on
+        // a machine whose cores are all busy the dialog's thread is woken at
+        // its tick, not tens of milliseconds later.
+#ifdef __linux__
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)),
+                      ::getpriority(PRIO_PROCESS, 0) + kNiceness);
+#endif
+        std::exception_ptr failure;
         try {
-            work(relay);
+            work(*relay);
         } catch (...) {
             failure = std::current_exception();
         }
-        std::lock_guard<std::mutex> lock(relay.mutex);
-        relay.finished = true;
-        relay.done.notify_all();
-    });
+        std::lock_guard<std::mutex> lock(relay->mutex);
+        relay->failure = failure;
+        relay->finished = true;
+        relay->done.notify_all();
+    }).detach();
     qint64 shown = 0;
     for (;;) {
         bool finished = false;
         {
-            std::unique_lock<std::mutex> lock(relay.mutex);
-            finished = relay.done.wait_for(lock, std::chrono::milliseconds(kTickMilliseconds),
-                                           [&relay]() { return relay.finished; });
+            std::unique_lock<std::mutex> lock(relay->mutex);
+            finished = relay->done.wait_for(lock, std::chrono::milliseconds(kTickMilliseconds),
+                                            [&relay]() { return relay->finished; });
         }
-        BackgroundPassOn(relay, *progress, shown);
+        BackgroundPassOn(*relay, *progress, shown);
         if (finished)
             break;
     }
-    worker.join();
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(relay->mutex);
+        failure = relay->failure;
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -7,9 +7,11 @@
 
 // Long work that must not hold up the thread that shows its progress (a
 // pass over a week of rows, a search, a file written and synced): the work
-// runs on a thread of its own while the calling thread keeps turning the
-// caller's reporter, so a progress dialog's event loop runs every
-// kTickMilliseconds whatever the work is doing.
+// runs on a thread of its own, at a lower priority (it and the OpenMP
+// threads it starts), while the calling thread keeps turning the caller's
+// reporter, so a progress dialog's event loop runs every kTickMilliseconds
+// whatever the work is doing, even with every core busy. The thread is not
+// waited for once the work returned (it only lets its OpenMP team go).
 //
 // The work reports through a relay (ProgressReporter): each phase it starts
 // reaches the caller's reporter as a Start, in order, and every tick the

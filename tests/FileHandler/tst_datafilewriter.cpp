@@ -25,8 +25,8 @@ QByteArray Written(double value)
 }
 
 // Records what a write reports; says "cancel" once it has seen `cancelAt`
-// updates, or from the `askedAt`th time it is asked on (never, when
-// negative).
+// updates, or from the `askedAt`th time it is asked after every row was
+// reported on (never, when negative).
 class RecordingProgress : public ProgressReporter
 {
 public:
@@ -40,12 +40,17 @@ public:
         labels.append(label);
         maximum_ = maximum;
     }
-    void Update(qint64 value) override { updates.append(value); }
+    void Update(qint64 value) override
+    {
+        updates.append(value);
+        asked = 0;
+    }
     void Finish() override { ++finishes; }
     bool Cancelled() const override
     {
         ++asked;
-        return (m_CancelAt >= 0 && updates.size() >= m_CancelAt) || (m_AskedAt > 0 && asked >= m_AskedAt);
+        const bool all = !updates.isEmpty() && updates.last() == maximum_;
+        return (m_CancelAt >= 0 && updates.size() >= m_CancelAt) || (m_AskedAt > 0 && all && asked >= m_AskedAt);
     }
 
     QStringList labels;
@@ -357,9 +362,9 @@ void TestDataFileWriter::cancelledWriteKeepsOldFile_data()
     QTest::newRow("at the first step") << 0 << -1 << 10 << true << false;
     QTest::newRow("half way") << 8 << -1 << 10 << true << false;
     QTest::newRow("after the last row") << 1 << -1 << 0 << true << true;
-    QTest::newRow("before the commit") << -1 << 3 << 0 << true << true;
+    QTest::newRow("before the commit") << -1 << 2 << 0 << true << true;
     QTest::newRow("half way, no file before") << 8 << -1 << 10 << false << false;
-    QTest::newRow("before the commit, no file before") << -1 << 3 << 0 << false << true;
+    QTest::newRow("before the commit, no file before") << -1 << 2 << 0 << false << true;
 }
 
 void TestDataFileWriter::cancelledWriteKeepsOldFile()

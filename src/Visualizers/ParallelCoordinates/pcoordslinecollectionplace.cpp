@@ -3,6 +3,7 @@
 // slots, and each pair's counts made into bundles.
 #include "pcoordslinecollection.h"
 
+#include "Common/backgroundwork.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
@@ -233,7 +234,10 @@ void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed, ProgressReporter
             continue;
         }
         AxisSlots made{placement, std::vector<quint16>(size_t(rows))};
-        PCoordsPlaceColumn(placement, rows, made.rowSlots.data());
+        // Beside the dialog, which keeps answering (an axis of 24 M rows
+        // takes a good part of 100 ms the first time, on a busy machine).
+        BackgroundWork::Run(progress,
+                            [&](ProgressReporter&) { PCoordsPlaceColumn(placement, rows, made.rowSlots.data()); });
         kept.push_back(std::move(made));
         if (progress)
             progress->Update(++*step);
@@ -270,12 +274,14 @@ void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& place
     for (size_t k = 0; k + 1 < rowSlots.size(); ++k)
         set->totals.emplace_back(size_t(slotCounts[k]) * size_t(slotCounts[k + 1]), 0);
     for (const auto& slice : slices) {
-        PCoordsCountPairs(rowSlots, slotCounts, slice, &set->totals);
+        BackgroundWork::Run(progress,
+                            [&](ProgressReporter&) { PCoordsCountPairs(rowSlots, slotCounts, slice, &set->totals); });
         if (progress)
             progress->Update(++step);
     }
     set->slotsStamp = m_SlotsStamp;
-    CountSelection(set, placed);
+    // The ranges brushed on the axes mark every row: beside the dialog too.
+    BackgroundWork::Run(progress, [&](ProgressReporter&) { CountSelection(set, placed); });
     if (progress)
         progress->Finish();
 }
