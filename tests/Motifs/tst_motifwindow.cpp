@@ -460,7 +460,7 @@ void TestMotifWindow::onlyRowsOnScreenArePainted()
 // A candidate of tens of thousands of occurrences: its row's picture takes
 // more than one slice, so the first paint draws a part of it and the turns
 // of the event loop after it draw on, until the row shows the picture a
-// whole render gives.
+// whole render gives; so does its live plot.
 void TestMotifWindow::heavyOverlaysAreDrawnInSlices()
 {
     MotifFixture f;
@@ -500,6 +500,15 @@ void TestMotifWindow::heavyOverlaysAreDrawnInSlices()
     lines.Paint(painter);
     painter.end();
     QCOMPARE(whole, atOnce);
+
+    // The row's live plot (a press on the picture opens it) draws the same
+    // picture in slices too.
+    MotifInstanceLinePlotWidget* live = f.window.OpenPlot(heavy);
+    QVERIFY(live);
+    QTRY_VERIFY(live->IsDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!live->IsDrawing(), 300000);
+    QCOMPARE(live->size(), plot.size());
+    QCOMPARE(live->grab().toImage().convertToFormat(QImage::Format_RGB32), whole);
 }
 
 void TestMotifWindow::pressOnAnOverlayDragsItsLivePlot()

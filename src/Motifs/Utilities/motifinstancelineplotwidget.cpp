@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 MotifInstanceLinePlotWidget::MotifInstanceLinePlotWidget(QWidget* parent)
@@ -29,6 +30,9 @@ void MotifOccurrenceLine(OldMultipleLinePlot& plot, DataSet* data, const MotifIn
 
 // Occurrence lines made and drawn together between two looks at the clock.
 const int kLinesPerBatch = 32;
+// A live plot drawn in slices: each slice's length and the pause between.
+const qint64 kSliceNs = 30 * 1000 * 1000;
+const int kSlicePause = 10;
 
 } // namespace
 
@@ -59,6 +63,14 @@ QPixmap MotifInstanceLinePlotWidget::Render(DataSet* data, const MotifInstance* 
 }
 
 MotifOverlayPainter::MotifOverlayPainter(DataSet* data, const MotifInstance* motif, const QSize& size)
+    : MotifOverlayPainter(data, motif ? motif->GetInstances() : QList<QPair<int, int>>(),
+                          motif ? motif->GetMarkers() : QList<int>(),
+                          motif && motif->GetInstanceCount() > 0 ? std::max(motif->GetInstance(0).first, 0) : 0, size)
+{
+}
+
+MotifOverlayPainter::MotifOverlayPainter(DataSet* data, const QList<QPair<int, int>>& ranges, const QList<int>& markers,
+                                         int markerOffset, const QSize& size)
     : m_Picture(size, QImage::Format_ARGB32_Premultiplied)
 {
     if (m_Picture.isNull()) {
@@ -66,17 +78,17 @@ MotifOverlayPainter::MotifOverlayPainter(DataSet* data, const MotifInstance* mot
         return;
     }
     m_Picture.fill(Qt::white);
-    if (!motif || motif->GetInstanceCount() == 0) {
+    if (ranges.isEmpty()) {
         m_Done = true;
         return;
     }
     m_Data = data;
-    m_Ranges = motif->GetInstances();
+    m_Ranges = ranges;
     m_Frame = std::make_unique<OldMultipleLinePlot>();
     MotifOccurrenceLine(*m_Frame, data, m_Ranges.last());
     m_Frame->SetSize(float(size.height()), float(size.width()));
-    m_Markers = motif->GetMarkers();
-    m_MarkerOffset = std::max(motif->GetInstance(0).first, 0);
+    m_Markers = markers;
+    m_MarkerOffset = markerOffset;
 }
 
 MotifOverlayPainter::~MotifOverlayPainter() = default;
@@ -212,9 +224,66 @@ void MotifInstanceLinePlotWidget::mouseReleaseEvent(QMouseEvent*)
     update();
 }
 
+void MotifInstanceLinePlotWidget::Redraw()
+{
+    if (!m_Sliced) {
+        RepaintCache();
+        return;
+    }
+    // The lines as the plot holds them (rows clamped to the data already);
+    // the markers are drawn over the picture by paintEvent.
+    QList<QPair<int, int>> ranges;
+    DataSet* data = nullptr;
+    for (OldAmplitudeLine* line : m_Lines) {
+        if (!line->GetDataSet() || line->GetFrom() == -1 || line->GetTo() == -1)
+            continue;
+        data = line->GetDataSet();
+        ranges.append(qMakePair(line->GetFrom(), line->GetTo()));
+    }
+    m_Slices = std::make_unique<MotifOverlayPainter>(data, ranges, QList<int>(), 0, contentsRect().size());
+    if (!m_SliceTimer) {
+        m_SliceTimer = new QTimer(this);
+        m_SliceTimer->setInterval(kSlicePause);
+        connect(m_SliceTimer, &QTimer::timeout, this, &MotifInstanceLinePlotWidget::DrawOn);
+    }
+    DrawOn();
+    if (m_Slices)
+        m_SliceTimer->start();
+}
+
+void MotifInstanceLinePlotWidget::DrawOn()
+{
+    if (!m_Slices) {
+        m_SliceTimer->stop();
+        return;
+    }
+    if (m_Slices->Continue(kSliceNs)) {
+        m_Picture = m_Slices->Picture();
+        m_Slices.reset();
+        m_SliceTimer->stop();
+    }
+    update();
+}
+
+void MotifInstanceLinePlotWidget::resizeEvent(QResizeEvent* event)
+{
+    if (!m_Sliced) {
+        SelectionMultipleLinePlotWidget::resizeEvent(event);
+        return;
+    }
+    QWidget::resizeEvent(event);
+    SetSize(float(height()), float(width()));
+    Redraw();
+}
+
 void MotifInstanceLinePlotWidget::paintEvent(QPaintEvent* event)
 {
-    SelectionMultipleLinePlotWidget::paintEvent(event);
+    if (m_Sliced) {
+        QPainter picture(this);
+        picture.drawImage(0, 0, m_Slices ? m_Slices->Picture() : m_Picture);
+    } else {
+        SelectionMultipleLinePlotWidget::paintEvent(event);
+    }
     QPainter painter(this);
     PaintMarkers(painter, *GetTimeAxis(), m_Markers, m_MarkerOffset, height());
     if (m_Selection.IsValid()) {

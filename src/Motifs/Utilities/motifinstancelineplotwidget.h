@@ -12,6 +12,8 @@
 
 class DataSet;
 class MotifInstance;
+class MotifOverlayPainter;
+class QTimer;
 class TimeAxis;
 
 // The overlay plot of one motif row of the motif finder: every occurrence is
@@ -40,6 +42,17 @@ public:
     // (MotifOverlayPainter drawn whole).
     static QPixmap Render(DataSet* data, const MotifInstance* motif, const QSize& size);
 
+    // Whether the cached picture is drawn in slices between turns of the
+    // event loop (a MotifOverlayPainter, the picture growing as it is
+    // drawn) rather than at once: for the finder's live row, whose motif
+    // may have a hundred thousand occurrences. Off unless set.
+    void SetDrawnInSlices(bool sliced) { m_Sliced = sliced; }
+    // The picture of the lines as they are now: at once (RepaintCache) or,
+    // drawn in slices, begun afresh.
+    void Redraw();
+    // Whether a picture drawn in slices is still being drawn.
+    bool IsDrawing() const { return m_Slices != nullptr; }
+
     // Sets the offset and appends the rows to the markers.
     void AddMarkers(const QList<int>& rows, int offset);
     QList<int> GetMarkers() const { return m_Markers; }
@@ -67,11 +80,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void DrawOn();
+
     PlotSelection m_Selection;
     int m_MarkerOffset = 0;
     QList<int> m_Markers;
+    bool m_Sliced = false;
+    // Drawn in slices: the painter while it draws, then its picture.
+    std::unique_ptr<MotifOverlayPainter> m_Slices;
+    QImage m_Picture;
+    QTimer* m_SliceTimer = nullptr;
 };
 
 // The picture MotifInstanceLinePlotWidget::Render makes, drawn a slice of
@@ -88,6 +109,9 @@ class MotifOverlayPainter
 {
 public:
     MotifOverlayPainter(DataSet* data, const MotifInstance* motif, const QSize& size);
+    // The same from the occurrences' rows and the markers themselves.
+    MotifOverlayPainter(DataSet* data, const QList<QPair<int, int>>& ranges, const QList<int>& markers,
+                        int markerOffset, const QSize& size);
     ~MotifOverlayPainter();
     MotifOverlayPainter(const MotifOverlayPainter&) = delete;
     MotifOverlayPainter& operator=(const MotifOverlayPainter&) = delete;

@@ -209,6 +209,8 @@ QWidget* MotifCandidateDelegate::createEditor(QWidget* parent, const QStyleOptio
     if (!motif)
         return nullptr;
     auto* plot = new MotifInstanceLinePlotWidget(parent);
+    // A motif of a week of rows can have a hundred thousand occurrences.
+    plot->SetDrawnInSlices(true);
     MotifInstanceLinePlotWidget::AddOccurrenceLines(*plot, m_Model->GetDataSet(), motif);
     if (motif->GetInstanceCount() > 0)
         plot->AddMarkers(motif->GetMarkers(), std::max(motif->GetInstance(0).first, 0));

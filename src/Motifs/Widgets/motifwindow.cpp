@@ -367,7 +367,7 @@ void MotifWindow::RedrawPlot(MotifInstanceLinePlotWidget* plot, MotifInstance* m
         return;
     plot->Clear();
     MotifInstanceLinePlotWidget::AddOccurrenceLines(*plot, m_DataSet, motif);
-    plot->RepaintCache();
+    plot->Redraw();
 }
 
 void MotifWindow::RedrawRow(MotifInstance* motif)
