@@ -10,12 +10,9 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <limits>
 #include <memory>
 #include <omp.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -168,104 +165,60 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     const qint64 step = qMax<qint64>(1, rows / 100);
     qint64 shown = 0;
 
-    // Blocks given to the other threads and not yet made; once cancelled,
-    // those not begun are left unmade.
-    std::atomic<int> pending{0};
-    std::atomic<bool> abandon{false};
-    // Until the blocks under way are made. With a dialog the calling thread
-    // makes none itself (a block takes a while on a busy machine): it lets
-    // the dialog answer between looks.
-    auto turned = std::chrono::steady_clock::now(); // the dialog's last turn
-    const auto awaitBlocks = [&]() {
-        while (pending.load(std::memory_order_acquire) > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto now = std::chrono::steady_clock::now();
-            if (now - turned >= std::chrono::milliseconds(BackgroundWork::kTickMilliseconds)) {
-                turned = now;
-                if (progress->Idle()) {
-                    m_Cancelled = stop = true;
-                    abandon = true;
-                }
-            }
-        }
-    };
-    const bool helped = progress && threads > 1;
-
-    // The thread that called (the GUI thread, which alone may show
-    // progress) hands the text to the other threads and each round, in row
-    // order, to a thread of its own to write, and keeps the dialog
-    // answering meanwhile; a cancel stops the writing between blocks. The
-    // system may hold a write up for a long while (a disk behind its
-    // cache); the bytes go on to the disk as they are written
-    // (WriteBehind), so none waits behind gigabytes.
+    // The calling thread (the GUI thread, which alone may show progress)
+    // only keeps the dialog answering: each round is written, in row order,
+    // on a thread of its own while the other threads of its team make the
+    // next one (all below the dialog's thread, BackgroundWork), and a cancel
+    // stops both between blocks. The system may hold a write up for a long
+    // while (a disk behind its cache); the bytes go on to the disk as they
+    // are written (WriteBehind), so none waits behind gigabytes.
+    const auto writeRound = [&](const std::vector<RowBlock>* written, int writtenCount, std::vector<RowBlock>* made,
+                                int madeCount) {
+        BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
 #pragma omp parallel num_threads(threads) if (threads > 1)
-    {
-#pragma omp master
-        {
-            int current = 0;
-            int count = assign(rounds[0]);
-            for (int b = 0; b < count; ++b) {
-                RowBlock* block = &rounds[0][static_cast<size_t>(b)];
-                pending.fetch_add(1);
-#pragma omp task firstprivate(block)
-                {
-                    if (!abandon.load(std::memory_order_relaxed))
-                        text.Make(*block);
-                    pending.fetch_sub(1, std::memory_order_release);
-                }
-            }
-            if (helped)
-                awaitBlocks();
-#pragma omp taskwait
-            while (count > 0 && !stop) {
-                const int following = 1 - current;
-                const int followingCount = assign(rounds[following]);
-                for (int b = 0; b < followingCount; ++b) {
-                    RowBlock* block = &rounds[following][static_cast<size_t>(b)];
-                    pending.fetch_add(1);
-#pragma omp task firstprivate(block)
-                    {
-                        if (!abandon.load(std::memory_order_relaxed))
-                            text.Make(*block);
-                        pending.fetch_sub(1, std::memory_order_release);
-                    }
-                }
-                const std::vector<RowBlock>& written = rounds[current];
-                BackgroundWork::Run(progress, [&](ProgressReporter& relay) {
-                    for (int b = 0; b < count && !stop; ++b) {
-                        if (relay.Cancelled()) {
-                            m_Cancelled = true;
-                            stop = true;
-                            break;
-                        }
-                        const RowBlock& block = written[static_cast<size_t>(b)];
-                        stop = !file.Write(block.text.get(), static_cast<qint64>(block.size));
-                        file.WriteBehind();
-                    }
-                });
-                turned = std::chrono::steady_clock::now();
-                if (stop)
-                    abandon = true;
-                const int done = rounds[current][static_cast<size_t>(count - 1)].to;
-                if (!stop && progress) {
-                    if (done - shown >= step || done == rows) {
-                        progress->Update(done);
-                        shown = done;
-                    }
-                    if (progress->Cancelled()) {
+            {
+#pragma omp single nowait
+                for (int b = 0; b < writtenCount && !stop; ++b) {
+                    if (relay.Cancelled()) {
                         m_Cancelled = true;
                         stop = true;
-                        abandon = true;
+                        break;
                     }
-                    turned = std::chrono::steady_clock::now();
+                    const RowBlock& block = (*written)[static_cast<size_t>(b)];
+                    stop = !file.Write(block.text.get(), static_cast<qint64>(block.size));
+                    file.WriteBehind();
                 }
-                if (helped)
-                    awaitBlocks();
-#pragma omp taskwait
-                current = following;
-                count = followingCount;
+#pragma omp for schedule(dynamic, 1)
+                for (int b = 0; b < madeCount; ++b) {
+                    if (!relay.Cancelled())
+                        text.Make((*made)[static_cast<size_t>(b)]);
+                }
+            }
+            // Blocks left unmade are never written.
+            if (relay.Cancelled())
+                m_Cancelled = stop = true;
+        });
+    };
+    int current = 0;
+    int count = assign(rounds[0]);
+    writeRound(nullptr, 0, &rounds[0], count);
+    while (count > 0 && !stop) {
+        const int following = 1 - current;
+        const int followingCount = assign(rounds[following]);
+        writeRound(&rounds[current], count, &rounds[following], followingCount);
+        const int done = rounds[current][static_cast<size_t>(count - 1)].to;
+        if (!stop && progress) {
+            if (done - shown >= step || done == rows) {
+                progress->Update(done);
+                shown = done;
+            }
+            if (progress->Cancelled()) {
+                m_Cancelled = true;
+                stop = true;
             }
         }
+        current = following;
+        count = followingCount;
     }
     // The last pieces reach the disk while Cancel still stops the save;
     // the sync in Commit then has little left to wait for.

@@ -19,10 +19,10 @@ class ProgressReporter;
 // row order, so the bytes are the same for any thread count and block size.
 // A week of 40 Hz samples takes seconds: progress is reported in rows
 // written after each round of blocks, and Cancelled() asked then. With a
-// reporter the calling thread only hands out the work: the text is made by
-// the other threads and written on one of its own (BackgroundWork), so a
-// dialog answers throughout and its Cancel also stops the work between two
-// blocks, or while the last bytes go to disk, up to the commit. Memory: two
+// reporter the calling thread only turns it: the text is made and written
+// beside it (BackgroundWork), so a dialog answers throughout and its Cancel
+// also stops the work between two blocks, or while the last bytes go to
+// disk, up to the commit. Memory: two
 // rounds of blocks of about 1 MB of text, two per thread.
 class DataFileWriter
 {
