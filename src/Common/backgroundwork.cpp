@@ -19,7 +19,7 @@
 namespace {
 
 // How much lower the work runs than the thread that shows its progress.
-constexpr int kNiceness = 5;
+constexpr int kNiceness = 10;
 
 // What the work reports, kept for the calling thread to pass on.
 class BackgroundRelay : public ProgressReporter

@@ -233,11 +233,14 @@ void PCoordsLineCollection::KeepSlots(const PlacedAxes& placed, ProgressReporter
             found->rowSlots.clear();
             continue;
         }
-        AxisSlots made{placement, std::vector<quint16>(size_t(rows))};
         // Beside the dialog, which keeps answering (an axis of 24 M rows
-        // takes a good part of 100 ms the first time, on a busy machine).
-        BackgroundWork::Run(progress,
-                            [&](ProgressReporter&) { PCoordsPlaceColumn(placement, rows, made.rowSlots.data()); });
+        // takes a good part of 100 ms the first time on a busy machine, its
+        // 48 MB of slots as long again).
+        AxisSlots made{placement, {}};
+        BackgroundWork::Run(progress, [&](ProgressReporter&) {
+            made.rowSlots.resize(size_t(rows));
+            PCoordsPlaceColumn(placement, rows, made.rowSlots.data());
+        });
         kept.push_back(std::move(made));
         if (progress)
             progress->Update(++*step);
@@ -281,7 +284,15 @@ void PCoordsLineCollection::BuildFromSlots(LineSet* set, const PlacedAxes& place
     }
     set->slotsStamp = m_SlotsStamp;
     // The ranges brushed on the axes mark every row: beside the dialog too.
-    BackgroundWork::Run(progress, [&](ProgressReporter&) { CountSelection(set, placed); });
+    BackgroundWork::Run(progress, [&](ProgressReporter&) {
+        CountSelection(set, placed);
+        // Under the dialog (Generate's build of all rows): what a brush
+        // writes is made here, before the dialog goes (Generate would).
+        if (progress && !set->totals.empty()) {
+            SizeMarks(set, true);
+            SizeCounts(*set);
+        }
+    });
     if (progress)
         progress->Finish();
 }
