@@ -15,6 +15,11 @@
 #include <memory>
 #include <new>
 #include <thread>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -216,6 +221,15 @@ void SlidingMotifTakeCandidates(std::vector<QList<QPair<int, int>>>& found, int 
     }
 }
 
+// Lowers the priority of the calling thread (a search's worker) by a few
+// steps.
+void SlidingMotifRunBelowCaller()
+{
+#ifdef __linux__
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), ::getpriority(PRIO_PROCESS, 0) + 5);
+#endif
+}
+
 // How often the caller's thread lets the event loop run while a chunk is
 // being searched.
 const int kSlidingMotifTick = 20;
@@ -272,7 +286,15 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     // the work within a block of rows.
     SlidingMotifSearchRun run;
     m_Stop = &run.stop;
-    std::thread worker([this, step, threshold, &run]() { SearchChunks(step, threshold, run); });
+    const bool below = progress != nullptr;
+    std::thread worker([this, step, threshold, &run, below]() {
+        // Below the thread that shows the progress, as are the OpenMP
+        // threads it starts (BackgroundWork's work runs so too): with every
+        // core busy, the dialog's thread is still woken at its tick.
+        if (below)
+            SlidingMotifRunBelowCaller();
+        SearchChunks(step, threshold, run);
+    });
     int lastCentre = h;
     bool stopped = false;
     for (;;) {

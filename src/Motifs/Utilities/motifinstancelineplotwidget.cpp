@@ -28,8 +28,8 @@ void MotifOccurrenceLine(OldMultipleLinePlot& plot, DataSet* data, const MotifIn
     plot.AddLine(data, 0, std::max(range.first, 0), std::min(range.second, n - 1), Qt::black, 0.0f);
 }
 
-// Occurrence lines made and drawn together between two looks at the clock.
-const int kLinesPerBatch = 32;
+// Occurrence lines made together, on axes of their own.
+const int kLinesPerBatch = 64;
 // A live plot drawn in slices: each slice's length and the pause between.
 const qint64 kSliceNs = 30 * 1000 * 1000;
 const int kSlicePause = 10;
@@ -115,15 +115,17 @@ bool MotifOverlayPainter::Continue(qint64 nanoseconds)
     for (bool first = true; m_Next >= 0; first = false) {
         if (!first && nanoseconds >= 0 && clock.nsecsElapsed() >= nanoseconds)
             break;
-        // Occurrences m_Next down to `low`, the later drawn first.
-        const int low = std::max(0, m_Next - kLinesPerBatch + 1);
-        OldMultipleLinePlot batch;
-        for (int k = low; k <= m_Next; ++k)
-            MotifOccurrenceLine(batch, m_Data, m_Ranges.at(k));
-        batch.SetSize(float(m_Picture.height()), float(m_Picture.width()));
-        for (int line = batch.GetNumberOfLines() - 1; line >= 0; --line)
-            batch.GetLine(line)->Paint(painter);
-        m_Next = low - 1;
+        if (!m_Batch) {
+            // Occurrences m_BatchLow .. m_Next, the later drawn first.
+            m_BatchLow = std::max(0, m_Next - kLinesPerBatch + 1);
+            m_Batch = std::make_unique<OldMultipleLinePlot>();
+            for (int k = m_BatchLow; k <= m_Next; ++k)
+                MotifOccurrenceLine(*m_Batch, m_Data, m_Ranges.at(k));
+            m_Batch->SetSize(float(m_Picture.height()), float(m_Picture.width()));
+        }
+        m_Batch->GetLine(m_Next - m_BatchLow)->Paint(painter);
+        if (m_Next-- == m_BatchLow)
+            m_Batch.reset();
     }
     painter.restore();
     if (m_Next >= 0)
@@ -133,6 +135,7 @@ bool MotifOverlayPainter::Continue(qint64 nanoseconds)
                                               m_Picture.height());
     m_Done = true;
     m_Frame.reset();
+    m_Batch.reset();
     m_Ranges.clear();
     return true;
 }

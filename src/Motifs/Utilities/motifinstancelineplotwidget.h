@@ -132,8 +132,11 @@ private:
     QImage m_Picture;
     QList<int> m_Markers;
     int m_MarkerOffset = 0;
-    // The next occurrence to draw, counting down.
+    // The next occurrence to draw, counting down, and the plot of the
+    // batch of lines it belongs to (occurrences m_BatchLow on).
     int m_Next = -1;
+    std::unique_ptr<OldMultipleLinePlot> m_Batch;
+    int m_BatchLow = 0;
     bool m_Started = false;
     bool m_Done = false;
 };
