@@ -598,6 +598,19 @@ void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
     QCOMPARE(first->GetRangeCount(), 1);
     const std::vector<PCoordsLineCollection::Bundle> bundles = lines->GetAll()->bundles;
     const qint64 fullRows = lines->GetAll()->fullRows;
+    // Where the drawn bundles differ from `expected` (whether each passes
+    // the selection compared too where `full`); empty where they agree.
+    auto differs = [lines](const std::vector<PCoordsLineCollection::Bundle>& expected, bool full) {
+        const std::vector<PCoordsLineCollection::Bundle>& drawn = lines->GetAll()->bundles;
+        if (drawn.size() != expected.size())
+            return QString("%1 bundles drawn, %2 expected").arg(drawn.size()).arg(expected.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i].line != expected[i].line || drawn[i].count != expected[i].count
+                || (full && drawn[i].full != expected[i].full))
+                return QString("bundle %1 differs").arg(i);
+        }
+        return QString();
+    };
     QVERIFY(fullRows > 0 && fullRows < rows);
     const QImage picture = view->HasGL() ? view->grabFramebuffer() : QImage();
 
@@ -631,12 +644,7 @@ void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
     QCOMPARE(second->GetRangeCount(), 0);
     QCOMPARE(first->GetRangeCount(), 1);
     QCOMPARE(lines->GetAll()->fullRows, fullRows);
-    QCOMPARE(lines->GetAll()->bundles.size(), bundles.size());
-    for (size_t i = 0; i < bundles.size(); ++i) {
-        QCOMPARE(lines->GetAll()->bundles[i].line, bundles[i].line);
-        QCOMPARE(lines->GetAll()->bundles[i].count, bundles[i].count);
-        QCOMPARE(lines->GetAll()->bundles[i].full, bundles[i].full);
-    }
+    QVERIFY2(differs(bundles, true).isEmpty(), qPrintable(differs(bundles, true)));
     if (view->HasGL())
         QCOMPARE(view->grabFramebuffer(), picture);
     for (int c = 0; c < 3; ++c)
@@ -653,11 +661,8 @@ void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
     built.Generate();
     QCOMPARE(lines->GetAll()->fullRows, built.GetAll()->fullRows);
     QVERIFY(lines->GetAll()->fullRows < fullRows);
-    QCOMPARE(lines->GetAll()->bundles.size(), built.GetAll()->bundles.size());
-    for (size_t i = 0; i < built.GetAll()->bundles.size(); ++i) {
-        QCOMPARE(lines->GetAll()->bundles[i].line, built.GetAll()->bundles[i].line);
-        QCOMPARE(lines->GetAll()->bundles[i].count, built.GetAll()->bundles[i].count);
-    }
+    const QString fromBuilt = differs(built.GetAll()->bundles, false);
+    QVERIFY2(fromBuilt.isEmpty(), qPrintable(fromBuilt));
 
     // "Clear Axis Selection" on the second axis counts the rows under the
     // same dialog; cancelled, the axis keeps its range and the lines their
@@ -690,22 +695,12 @@ void TestParallelCoordsGL::cancelledBrushKeepsThePicture()
     QCOMPARE(second->GetRangeCount(), 1);
     QCOMPARE(first->GetRangeCount(), 1);
     QCOMPARE(lines->GetAll()->fullRows, bothRows);
-    QCOMPARE(lines->GetAll()->bundles.size(), both.size());
-    for (size_t i = 0; i < both.size(); ++i) {
-        QCOMPARE(lines->GetAll()->bundles[i].line, both[i].line);
-        QCOMPARE(lines->GetAll()->bundles[i].count, both[i].count);
-        QCOMPARE(lines->GetAll()->bundles[i].full, both[i].full);
-    }
+    QVERIFY2(differs(both, true).isEmpty(), qPrintable(differs(both, true)));
     clearSecond();
     QCOMPARE(second->GetRangeCount(), 0);
     QCOMPARE(first->GetRangeCount(), 1);
     QCOMPARE(lines->GetAll()->fullRows, fullRows);
-    QCOMPARE(lines->GetAll()->bundles.size(), bundles.size());
-    for (size_t i = 0; i < bundles.size(); ++i) {
-        QCOMPARE(lines->GetAll()->bundles[i].line, bundles[i].line);
-        QCOMPARE(lines->GetAll()->bundles[i].count, bundles[i].count);
-        QCOMPARE(lines->GetAll()->bundles[i].full, bundles[i].full);
-    }
+    QVERIFY2(differs(bundles, true).isEmpty(), qPrintable(differs(bundles, true)));
 }
 
 #include "tst_parallelcoords_gl.moc"
