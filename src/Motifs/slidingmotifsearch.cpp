@@ -287,6 +287,7 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     SlidingMotifSearchRun run;
     m_Stop = &run.stop;
     const bool below = progress != nullptr;
+    run.leaveCallerCore = below;
     std::thread worker([this, step, threshold, &run, below]() {
         // Below the thread that shows the progress, as are the OpenMP
         // threads it starts (BackgroundWork's work runs so too): with every
@@ -376,7 +377,8 @@ void SlidingMotifSearch::SearchChunks(int step, double threshold, SlidingMotifSe
         run.finished = true;
         run.wake.notify_all();
     };
-    const int threads = std::max(1, FftEngine::MaxThreads());
+    const int cores = FftEngine::MaxThreads();
+    const int threads = std::max(1, run.leaveCallerCore && cores > 2 ? cores - 1 : cores);
     std::vector<Workspace> work;
     std::vector<DiagonalWork> diagonalWork;
     Diagonals plan;

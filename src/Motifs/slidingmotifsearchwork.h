@@ -48,6 +48,10 @@ struct SlidingMotifSearchRun
     // Set by the caller's thread; the search threads ask it between blocks
     // of rows and leave their chunk unfinished.
     std::atomic<bool> stop{false};
+    // A core left to the caller's thread: on a machine whose every core the
+    // search holds, the caller is otherwise woken up to a tenth of a second
+    // late, however low the search threads' priority.
+    bool leaveCallerCore = false;
 };
 
 // The transform form's scan of one seed, taken up block by block as its
