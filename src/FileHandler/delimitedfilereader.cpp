@@ -1668,6 +1668,8 @@ struct DelimitedFileReader::Piece
     // digit (kept, those fields left out).
     DigitFields shortLines;
     DigitFields longLines;
+    DigitFields joinedLines; // longer lines whose text column took their extra fields
+    DigitFields paddedLines; // longer lines with no digit past the last column
     // Lines that are no data lines of the file (LineSplitter::NoDataLine),
     // left out: how many, and the first few.
     DigitFields leftOut;
@@ -1792,6 +1794,7 @@ struct DelimitedFileReader::Piece
                 Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
             if (joinedLine) {
                 Note(longLines, line);
+                Note(joinedLines, line);
             } else if (count > fields) {
                 // Fields past the last column that hold a digit and that
                 // no column of text places: the row stays, told, with its
@@ -1811,6 +1814,7 @@ struct DelimitedFileReader::Piece
                     Meet(Unforeseen::kLonger, line, lineBegin, lineEnd);
                 } else {
                     Note(longLines, line);
+                    Note(paddedLines, line);
                 }
             } else if (count < fields) {
                 // The fields a line lacks are missing samples.
@@ -1840,6 +1844,8 @@ private:
         mismatches.clear();
         shortLines = DigitFields();
         longLines = DigitFields();
+        joinedLines = DigitFields();
+        paddedLines = DigitFields();
         leftOut = DigitFields();
         leftOutLines.clear();
         unforeseen.clear();
@@ -2307,6 +2313,8 @@ bool DelimitedFileReader::Read()
         m_MissingFields.clear();
         m_ShortLines = DigitFields();
         m_LongLines = DigitFields();
+        m_JoinedLines = DigitFields();
+        m_PaddedLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
         m_Mismatches = 0;
@@ -2760,6 +2768,8 @@ bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qi
         };
         addLines(m_ShortLines, piece.shortLines);
         addLines(m_LongLines, piece.longLines);
+        addLines(m_JoinedLines, piece.joinedLines);
+        addLines(m_PaddedLines, piece.paddedLines);
         addLines(m_LeftOut, piece.leftOut);
         for (qint64 line : piece.leftOutLines) {
             if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))

@@ -201,6 +201,13 @@ public:
     // out): how many, and the file line of the first.
     const DigitFields& GetShortLines() const { return m_ShortLines; }
     const DigitFields& GetLongLines() const { return m_LongLines; }
+    // Of the lines with more fields, those whose column of text took the
+    // extra fields (an unquoted text holding the delimiter,
+    // LineSplitter::JoinText); GetLongLines counts them too.
+    const DigitFields& GetJoinedLines() const { return m_JoinedLines; }
+    // The others: no digit past the last column (a delimiter ending some
+    // lines, a word), those fields left out.
+    const DigitFields& GetPaddedLines() const { return m_PaddedLines; }
     // After a successful Read, the lines that are no data lines of the
     // file, left out (only where the layout named the columns of text,
     // SetLayout): a line with a word in a column of numbers or of dates and
@@ -398,6 +405,8 @@ private:
     bool m_UnfinishedLine = false;
     int m_FooterLines = 0; // DelimitedLayout::footerLines
     DigitFields m_LongLines;
+    DigitFields m_JoinedLines;
+    DigitFields m_PaddedLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;
     qint64 m_Mismatches = 0; // long lines whose fields no column places

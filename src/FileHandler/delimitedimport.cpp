@@ -68,6 +68,8 @@ void ColumnNotes::Clear()
     reorderLines.clear();
     tableEnd = 0;
     mismatchLines = DelimitedFileReader::DigitFields();
+    joinedLines = DelimitedFileReader::DigitFields();
+    paddedLines = DelimitedFileReader::DigitFields();
     mismatchKept = 0;
     unfinishedLine = false;
 }
@@ -141,11 +143,22 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + QStringLiteral(" columns have missing samples, no value, in their last columns: ")
                     + times(notes.shortLines, "line", "lines") + QLatin1Char('.'));
     }
-    if (notes.longLines.count > 0) {
+    // A text that took the delimiter, and fields past the last column
+    // without digits (a delimiter ending some lines, a note), each as it is.
+    if (notes.joinedLines.count > 0) {
         text.append(QStringLiteral("Lines with more fields than the ") + columns
                     + QStringLiteral(" columns keep their rows: a text that holds the delimiter stands whole in its "
-                                     "column, and fields past the last column that hold no digit are left out: ")
-                    + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
+                                     "column: ")
+                    + times(notes.joinedLines, "line", "lines") + QLatin1Char('.'));
+    }
+    // A layout's notes filled by hand hold the long lines alone.
+    const DelimitedFileReader::DigitFields plain =
+        notes.joinedLines.count + notes.paddedLines.count == 0 ? notes.longLines : notes.paddedLines;
+    if (plain.count > 0) {
+        text.append(QStringLiteral("Lines with more fields than the ") + columns
+                    + QStringLiteral(" columns keep their rows: fields past the last column that hold no digit "
+                                     "(empty, or words) are left out: ")
+                    + times(plain, "line", "lines") + QLatin1Char('.'));
     }
     if (notes.mismatchLines.count > 0)
         text.append(MismatchesKeptText(notes));
@@ -316,6 +329,8 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.shortLines = reader.GetShortLines();
     outcome.notes.unfinishedLine = reader.LeftOutUnfinishedLine();
     outcome.notes.longLines = reader.GetLongLines();
+    outcome.notes.joinedLines = reader.GetJoinedLines();
+    outcome.notes.paddedLines = reader.GetPaddedLines();
     outcome.notes.mismatchLines = reader.GetMismatchLines();
     // Past the first column of text such a line's fields have no place.
     outcome.notes.mismatchKept = outcome.notes.columns;

@@ -55,6 +55,10 @@ struct ColumnNotes
     // their fields past the last column left out
     // (DelimitedFileReader::GetMismatchLines).
     DelimitedFileReader::DigitFields mismatchLines;
+    // Of longLines, those whose column of text took the extra fields
+    // (DelimitedFileReader::GetJoinedLines).
+    DelimitedFileReader::DigitFields joinedLines;
+    DelimitedFileReader::DigitFields paddedLines; // the others (GetPaddedLines)
     // The columns such a line keeps: all, or those up to the first column
     // of text, after which where its fields belong is not known.
     int mismatchKept = 0;

@@ -1741,7 +1741,8 @@ QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const 
 
 // The names lines below the data of a reading (the sample's, in its order;
 // never a comment, a units line or the names line itself): lines of two or
-// more words, one over a column of numbers or of dates and times. Those
+// more words (three, or as many as the columns, for another table), one over
+// a column of numbers or of dates and times. Those
 // that name the columns of the names line in another order continue the
 // table (`reorders`: the line, the column each field names); the first that
 // names other columns starts another table (`tableEnd`, -1 where none).
@@ -1795,7 +1796,9 @@ LaterNames LaterNamesLines(const QStringList& lines, const Reading& r)
                 continue;
             }
         }
-        if (r.rowNames || r.unnamed > 0 || r.countedRowNames)
+        // Two words on a line of more columns are an event or a note
+        // ("Logger,restarted"), not the names of a table.
+        if (r.rowNames || r.unnamed > 0 || r.countedRowNames || (names.size() < 3 && names.size() != r.fields))
             continue;
         later.tableEnd = i;
         break;
