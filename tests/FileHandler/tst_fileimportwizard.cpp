@@ -537,6 +537,10 @@ void TestFileImportWizard::skippedLinesAreShownOnce()
             continue;
         ++shown;
         QVERIFY(asked.text.contains("Attribute mis-match at line 2\nAttribute mis-match at line 5"));
+        // What became of them: their rows are kept.
+        QVERIFY2(asked.text.startsWith("2 lines hold more fields than the 2 columns, with digits past the last "
+                                       "column: each is kept, its fields past column 2 left out (first on line 2)."),
+                 qPrintable(asked.text));
     }
     QCOMPARE(shown, 1);
     QCOMPARE(w.preview->columnCount(), 2);
@@ -1232,9 +1236,8 @@ void TestFileImportWizard::missingSamplesAreTold_data()
         << QByteArray("Depth,Temp\n-250.75\n-251,13.5,x\n-252,13.25\n") << QStringList{"Depth", "Temp"}
         << Rows{{-250.75, nan}, {-251, 13.5}, {-252, 13.25}}
         << "Lines with fewer fields than the 2 columns have missing samples, no value, in their last columns: 1 "
-           "line, first on line 2.\nLines with more fields than the 2 columns keep their rows: a text that holds "
-           "the delimiter stands whole in its column, and fields past the last column that hold no digit are left "
-           "out: 1 line, first on line 3.";
+           "line, first on line 2.\nLines with more fields than the 2 columns keep their rows: fields past the last "
+           "column that hold no digit (empty, or words) are left out: 1 line, first on line 3.";
     QTest::newRow("Windows-1252 minus") << QByteArray("Tiefe\tTemp \xb0"
                                                       "C\n\x96"
                                                       "12,5\t4,25\n\x96"
