@@ -1222,6 +1222,22 @@ void TestFileImportWizard::missingSamplesAreTold_data()
         << QByteArray("t;v\n1;NA\n2;N/A\n3;#N/A\n4;-\n5;null\n6;ERR\n7;8,5\n") << QStringList{"t", "v"}
         << Rows{{1, nan}, {2, nan}, {3, nan}, {4, nan}, {5, nan}, {6, nan}, {7, 8.5}}
         << missing + "column 2 (v): 6 fields, first on line 2.";
+    // Aligned columns whose depth the lines read first did not show (one
+    // in 15,000 lines): the names line names it all the same, each depth
+    // under its own name.
+    QByteArray aligned = "    time      ax   depth\n";
+    Rows alignedRows;
+    for (int i = 0; i < 30000; ++i) {
+        const QByteArray time = QByteArray::number(i * 0.025, 'f', 3);
+        const bool depth = i == 2000 || i == 15001;
+        aligned += time.rightJustified(8) + QByteArray::number((i % 7) * 0.125, 'f', 3).rightJustified(8)
+                   + (depth ? QByteArray::number(-10.5 - i * 0.001, 'f', 3).rightJustified(8) : QByteArray()) + '\n';
+        alignedRows.append({time.toDouble(), (i % 7) * 0.125,
+                            depth ? QByteArray::number(-10.5 - i * 0.001, 'f', 3).toDouble() : nan});
+    }
+    QTest::newRow("a column the lines read first did not show")
+        << aligned << QStringList{"time", "ax", "depth"} << alignedRows
+        << empty + "column 3 (depth): 29998 fields, first on line 2.";
     QTest::newRow("overflow and nan") << QByteArray("a,b\n1,1e400\n2,nan\n3,4\n") << QStringList{"a", "b"}
                                       << Rows{{1, nan}, {2, nan}, {3, 4}}
                                       << missing + "column 2 (b): 2 fields, first on line 2.";
