@@ -73,6 +73,8 @@ void ProgressDialogReporter::Start(const QString& label, qint64 maximum)
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setWindowTitle(m_Options.title);
         m_Dialog = dialog;
+        // From here the event loop runs inside the work's wait.
+        m_Hold = std::make_unique<WorkInProgress::Hold>(m_Options.title);
         dialog->setRange(0, ClampToInt(maximum));
         dialog->setValue(0);
         dialog->setLabelText(label);
@@ -106,8 +108,10 @@ bool ProgressDialogReporter::Idle()
 
 void ProgressDialogReporter::Finish()
 {
-    if (!m_Dialog)
+    if (!m_Dialog) {
+        m_Hold.reset();
         return;
+    }
     if (m_Dialog->wasCanceled())
         m_Cancelled = true;
     if (m_Guard)
@@ -115,6 +119,7 @@ void ProgressDialogReporter::Finish()
     m_Dialog->hide();
     delete m_Dialog.data();
     m_Guard = nullptr;
+    m_Hold.reset();
 }
 
 bool ProgressDialogReporter::Cancelled() const
