@@ -275,11 +275,12 @@ void MainWindow::cutAutomationAttribute(int id)
         ErrorReporter::Show(this, tr("Error Generating Cuts"), tr("Error: ") + automation.GetError());
         return;
     }
-    // Cancelled at its dialog or while it measured: said, as Save and the
-    // motif search say theirs, so that an empty status bar is not taken for
-    // a run that found nothing.
+    // A run stopped while it measured says so, as Save and the motif search
+    // say theirs, so that an empty status bar is not taken for a run that
+    // found nothing; a parameter dialog closed with Cancel ran nothing.
     if (automation.WasCancelled()) {
-        statusBar()->showMessage(CutCancelledText(id));
+        if (!automation.WasCancelledAtDialog())
+            statusBar()->showMessage(CutCancelledText(id));
         return;
     }
     // The strip may show too little to tell: the count (or why there is
