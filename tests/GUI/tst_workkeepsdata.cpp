@@ -387,9 +387,15 @@ void TestWorkKeepsData::replacingActionsAreOfferedOnlyWhenIdle()
         QVERIFY(!window.GetAutomaticCutsMenu()->isEnabled());
         QVERIFY(!window.GetDeriveMenu()->isEnabled());
         QVERIFY(window.FindAction("Online Help")->isEnabled());
+        DataSet* kept = window.GetDataSet();
         window.openFile();
         QCOMPARE(ErrorReporter::Last().second, WorkInProgress::BusyText("Open Data File", "Save Data File"));
         QCOMPARE(ModalSeam::AskedQuestions().size(), 0); // no wizard, no file chooser
+        // A set handed over meanwhile (the window owns it) goes, unused.
+        ErrorReporter::Clear();
+        window.SetDataSet(TestSupport::MakeDataSet({"c"}, {{5}}));
+        QCOMPARE(window.GetDataSet(), kept);
+        QCOMPARE(ErrorReporter::Last().first, WorkInProgress::BusyTitle());
     }
     for (const QString& text : replacing)
         QVERIFY2(window.FindAction(text)->isEnabled(), qPrintable(text));
