@@ -40,7 +40,7 @@
 namespace {
 
 enum class Job { Brush, ClearAxis, Cut, Save, MotifSearch };
-enum class Action { OpenDataFile, ImportProject, ReopenToolWindow, DeriveAttribute, CloseMainWindow };
+enum class Action { OpenDataFile, ImportProject, ReopenToolWindow, CloseToolWindow, DeriveAttribute, CloseMainWindow };
 
 // A wave that the motif search finds again every period, in three columns.
 std::vector<std::vector<double>> WaveRows(int rows)
@@ -182,10 +182,15 @@ void TestWorkKeepsData::actionDuringWorkIsRefused_data()
                                                     {"the tool window again", Action::ReopenToolWindow},
                                                     {"Derive Attributes", Action::DeriveAttribute},
                                                     {"closing the main window", Action::CloseMainWindow}};
-    for (const auto& job : jobs)
+    for (const auto& job : jobs) {
         for (const auto& action : actions)
             QTest::newRow(qPrintable(QString("%1, then %2").arg(job.first, action.first)))
                 << job.second << action.second;
+        // The work's own window, closed from outside it.
+        if (job.second == Job::Brush || job.second == Job::ClearAxis || job.second == Job::MotifSearch)
+            QTest::newRow(qPrintable(QString("%1, then closing its window").arg(job.first)))
+                << job.second << Action::CloseToolWindow;
+    }
 }
 
 void TestWorkKeepsData::actionDuringWorkIsRefused()
@@ -266,6 +271,10 @@ void TestWorkKeepsData::actionDuringWorkIsRefused()
                 window.showPCoords();
             }
             break;
+        case Action::CloseToolWindow:
+            actionText = job == Job::MotifSearch ? "Motif Finder" : "Parallel Coordinates";
+            closed = job == Job::MotifSearch ? motifs->close() : pcoords->close();
+            break;
         case Action::DeriveAttribute:
             actionText = "Derive Attributes";
             ModalSeam::PushDialogHandler([](QDialog*) { return int(QDialog::Accepted); });
@@ -309,10 +318,20 @@ void TestWorkKeepsData::actionDuringWorkIsRefused()
     QVERIFY(inject.ran);
     QVERIFY(inject.busy);
 
-    // Refused, saying why, with nothing of it done.
-    const QPair<QString, QString> shown = ErrorReporter::Last();
-    QCOMPARE(shown.first, WorkInProgress::BusyTitle());
-    QVERIFY2(shown.second.contains(QString("\"%1\"").arg(actionText)), qPrintable(shown.second));
+    // Refused, saying why, with nothing of it done. The work's own window
+    // stays as a window covered by its dialog stays.
+    if (action == Action::CloseToolWindow) {
+        QVERIFY(!closed);
+        QVERIFY(pcoords || motifs);
+        QVERIFY(job == Job::MotifSearch ? motifs->isVisible() : pcoords->isVisible());
+    } else if (action != Action::CloseMainWindow || job == Job::Brush || job == Job::ClearAxis
+               || job == Job::MotifSearch) {
+        // (The main window under a cut's or a save's own dialog ignores
+        // the close as the tool windows do under theirs.)
+        const QPair<QString, QString> shown = ErrorReporter::Last();
+        QCOMPARE(shown.first, WorkInProgress::BusyTitle());
+        QVERIFY2(shown.second.contains(QString("\"%1\"").arg(actionText)), qPrintable(shown.second));
+    }
     QVERIFY(!closed || action != Action::CloseMainWindow);
     const bool answered = action == Action::OpenDataFile || action == Action::ImportProject
                           || action == Action::DeriveAttribute;

@@ -36,6 +36,24 @@ private:
     bool m_EscapeCancels;
 };
 
+// The window the work runs for stays open until the work has returned: a
+// close that reaches it meanwhile (a call from another window, a window
+// closed for its changed columns) would free it under the work. A close
+// from its own title bar never comes, as the dialog blocks the window.
+class KeepWindowGuard : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int ClampToInt(qint64 value)
 {
     return static_cast<int>(qBound<qint64>(0, value, INT_MAX));
@@ -75,6 +93,9 @@ void ProgressDialogReporter::Start(const QString& label, qint64 maximum)
         m_Dialog = dialog;
         // From here the event loop runs inside the work's wait.
         m_Hold = std::make_unique<WorkInProgress::Hold>(m_Options.title);
+        // Goes with the dialog, and with it the filter.
+        if (m_Parent)
+            m_Parent->window()->installEventFilter(new KeepWindowGuard(dialog));
         dialog->setRange(0, ClampToInt(maximum));
         dialog->setValue(0);
         dialog->setLabelText(label);

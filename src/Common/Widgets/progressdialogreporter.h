@@ -17,7 +17,8 @@ class QWidget;
 // user from starting a second run or finishing on a half-built result.
 // Windows it does not cover (a parentless tool window's dialog leaves the
 // main window free) are kept from the work's data through the Hold the
-// reporter takes while its dialog shows (WorkInProgress).
+// reporter takes while its dialog shows (WorkInProgress), and the window it
+// works for ignores a close meanwhile.
 //
 // Without a widget application (tests without a screen, command-line
 // tools) nothing is shown and nothing else happens.
