@@ -2216,6 +2216,7 @@ bool DelimitedFileReader::Read()
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
         m_Mismatches = 0;
+        m_MismatchLines = DigitFields();
         m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
@@ -2589,6 +2590,8 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
                 break;
             if (++m_Mismatches <= kMaxMismatches)
                 m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
+            if (m_MismatchLines.count++ == 0)
+                m_MismatchLines.firstLine = *lineNumber + line;
         }
         if (mixed) {
             m_Warnings.clear();

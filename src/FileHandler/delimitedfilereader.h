@@ -201,6 +201,11 @@ public:
     // out): how many, and the file line of the first.
     const DigitFields& GetShortLines() const { return m_ShortLines; }
     const DigitFields& GetLongLines() const { return m_LongLines; }
+    // After a successful Read, the rows of lines with more fields than the
+    // columns whose fields past the last column hold digits that no column
+    // places (kept with the "Attribute mis-match" warning, those fields left
+    // out): how many, and the file line of the first.
+    const DigitFields& GetMismatchLines() const { return m_MismatchLines; }
     // After a successful Read, the lines that are no data lines of the
     // file, left out (only where the layout named the columns of text,
     // SetLayout): a line with a word in a column of numbers or of dates and
@@ -369,6 +374,7 @@ private:
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;
     qint64 m_Mismatches = 0; // long lines whose fields no column places
+    DigitFields m_MismatchLines;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

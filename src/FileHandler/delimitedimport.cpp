@@ -62,6 +62,7 @@ void ColumnNotes::Clear()
     columns = 0;
     shortLines = DelimitedFileReader::DigitFields();
     longLines = DelimitedFileReader::DigitFields();
+    mismatchLines = DelimitedFileReader::DigitFields();
     leftOut = DelimitedFileReader::DigitFields();
     leftOutLines.clear();
     unfinishedLine = false;
@@ -223,6 +224,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.shortLines = reader.GetShortLines();
     outcome.notes.unfinishedLine = reader.LeftOutUnfinishedLine();
     outcome.notes.longLines = reader.GetLongLines();
+    outcome.notes.mismatchLines = reader.GetMismatchLines();
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     for (size_t j = 0; j < numbers.size(); ++j) {

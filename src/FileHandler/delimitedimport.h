@@ -51,6 +51,10 @@ struct ColumnNotes
     int columns = 0;
     DelimitedFileReader::DigitFields shortLines;
     DelimitedFileReader::DigitFields longLines;
+    // The lines with more fields whose digits past the last column no column
+    // places, kept with those fields left out
+    // (DelimitedFileReader::GetMismatchLines).
+    DelimitedFileReader::DigitFields mismatchLines;
     // The lines that are no data lines, left out (a footer, a comment, a
     // second names line: DelimitedFileReader::GetLeftOutLines), and the
     // numbers of the first ten.
