@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 
 namespace {
@@ -65,6 +66,7 @@ bool DataProcessor::CheckDataSet()
     // Every operation starts with this check or the name's: an earlier
     // run's note is not this one's.
     m_CoverageText.clear();
+    m_Overflows.clear();
     if (!m_DataSet) {
         qDebug() << "No data file specified. Returning.";
         m_ErrorText = Refused(QStringLiteral("no data set."));
@@ -96,6 +98,7 @@ QString DataProcessor::EmptyNameText()
 bool DataProcessor::CheckName(const QString& name)
 {
     m_CoverageText.clear();
+    m_Overflows.clear();
     if (IsBlankName(name)) {
         m_ErrorText = Refused(EmptyNameText());
         return false;
@@ -121,8 +124,32 @@ std::vector<double> DataProcessor::NewColumn(size_t n)
     return column;
 }
 
+QString DataProcessor::GetCoverageText() const
+{
+    QStringList texts;
+    if (!m_CoverageText.isEmpty())
+        texts.append(m_CoverageText);
+    for (const QPair<QString, qint64>& overflow : m_Overflows) {
+        texts.append(QStringLiteral("%1 has no value on %2 %3: the result there is too large to hold as a number.")
+                         .arg(overflow.first, ResultCoverage::Count(overflow.second),
+                              overflow.second == 1 ? QStringLiteral("row") : QStringLiteral("rows")));
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
 int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& values)
 {
+    // A result past the largest double (the square of an input near 1e300)
+    // is no value: an infinity spoils every range and statistic, and a file
+    // would hold "inf", which every reader takes for a missing sample. Said
+    // with the result (GetCoverageText).
+    qint64 overflowed = 0;
+    for (double& value : values) {
+        if (std::isinf(value)) {
+            value = std::numeric_limits<double>::quiet_NaN();
+            ++overflowed;
+        }
+    }
     // A derived column never overwrites another, least of all a raw one the
     // file brought: a name the set holds already is named apart ("Speed_2"),
     // and the menu entry shows the name the column got.
@@ -131,6 +158,8 @@ int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& val
         m_ErrorText = Refused(QStringLiteral("the data set's columns are not complete."));
         return -1;
     }
+    if (overflowed > 0)
+        m_Overflows.append(qMakePair(name, overflowed));
     DerivedAttribute added;
     added.attributeIndex = m_DataSet->GetAttributeCount() - 1;
     added.name = name;

@@ -121,7 +121,7 @@ public:
     // on too few rows because their rows or windows hold missing samples
     // (ResultCoverage), how many have one and why; "" otherwise. The columns
     // are added all the same.
-    QString GetCoverageText() const { return m_CoverageText; }
+    QString GetCoverageText() const;
 
     // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
@@ -286,6 +286,9 @@ private:
     QString m_ErrorText;
     QString m_DoneText;
     QString m_CoverageText;
+    // Columns of the running operation with results too large to hold, and
+    // how many (AddColumn: no value there).
+    QList<QPair<QString, qint64>> m_Overflows;
     // The first column the running operation may add.
     int m_FirstRunColumn = 0;
     ProgressReporter* m_Progress = nullptr;
