@@ -129,12 +129,27 @@ QString DataProcessor::GetCoverageText() const
     QStringList texts;
     if (!m_CoverageText.isEmpty())
         texts.append(m_CoverageText);
-    for (const QPair<QString, qint64>& overflow : m_Overflows) {
-        texts.append(QStringLiteral("%1 has no value on %2 %3: the result there is too large to hold as a number.")
-                         .arg(overflow.first, ResultCoverage::Count(overflow.second),
-                              overflow.second == 1 ? QStringLiteral("row") : QStringLiteral("rows")));
-    }
+    for (const QPair<QString, qint64>& overflow : m_Overflows)
+        texts.append(TooLargeText(overflow.first, overflow.second));
     return texts.join(QLatin1Char('\n'));
+}
+
+QString DataProcessor::TooLargeText(const QString& column, qint64 rows)
+{
+    return QStringLiteral("%1 has no value on %2 %3: the result there is too large to hold as a number.")
+        .arg(column, ResultCoverage::Count(rows), rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+}
+
+qint64 DataProcessor::DropInfinities(double* values, qint64 count)
+{
+    qint64 dropped = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        if (std::isinf(values[i])) {
+            values[i] = std::numeric_limits<double>::quiet_NaN();
+            ++dropped;
+        }
+    }
+    return dropped;
 }
 
 int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& values)
@@ -143,13 +158,7 @@ int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& val
     // is no value: an infinity spoils every range and statistic, and a file
     // would hold "inf", which every reader takes for a missing sample. Said
     // with the result (GetCoverageText).
-    qint64 overflowed = 0;
-    for (double& value : values) {
-        if (std::isinf(value)) {
-            value = std::numeric_limits<double>::quiet_NaN();
-            ++overflowed;
-        }
-    }
+    const qint64 overflowed = DropInfinities(values.data(), qint64(values.size()));
     // A derived column never overwrites another, least of all a raw one the
     // file brought: a name the set holds already is named apart ("Speed_2"),
     // and the menu entry shows the name the column got.

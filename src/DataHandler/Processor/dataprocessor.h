@@ -122,6 +122,12 @@ public:
     // (ResultCoverage), how many have one and why; "" otherwise. The columns
     // are added all the same.
     QString GetCoverageText() const;
+    // What a derived column says of its results too large for a double,
+    // which it holds as no value: "VeDBA has no value on 2 rows: the result
+    // there is too large to hold as a number."
+    static QString TooLargeText(const QString& column, qint64 rows);
+    // Turns the infinities of a result into no value; how many there were.
+    static qint64 DropInfinities(double* values, qint64 count);
 
     // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
