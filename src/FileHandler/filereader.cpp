@@ -37,7 +37,7 @@ bool FileReader::HoldsXml(const QString& path)
 {
     QFile file(path);
     PickedFile::Check check;
-    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check))
+    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check) || PickedFile::HoldsNoText(file))
         return IsXmlFile(path);
     // The reader finds the encoding (a byte order mark, UTF-16) itself; a
     // line of delimited text is character data where markup must come.

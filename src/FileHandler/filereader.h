@@ -43,8 +43,8 @@ public:
     static bool IsXmlFile(const QString& path);
     // Whether the file holds an XML document (its first markup, after any
     // byte order mark and blanks), whatever its name: what Open reads it
-    // as. A file that cannot be looked at is taken by its name, so the
-    // road that reads it says why.
+    // as. A file that cannot be looked at, or that holds no text, is taken
+    // by its name, so the road that reads it says why.
     static bool HoldsXml(const QString& path);
 
 private:
