@@ -105,6 +105,18 @@ public:
     int GetSamplingRate() const { return m_SamplingRate; }
     void SetSamplingRate(int rate) { m_SamplingRate = rate; }
 
+    // The file the set was read from, and what of it a save of the set does
+    // not write (lines, columns, fields, the way it is written), so that
+    // every writer that would replace that file can say so first. Empty for
+    // a set no file gave; cleared once another file has taken its place.
+    void SetSourceFile(const QString& path, const QStringList& notWritten)
+    {
+        m_SourceFile = path;
+        m_SourceNotWritten = notWritten;
+    }
+    QString GetSourceFile() const { return m_SourceFile; }
+    QStringList GetSourceNotWritten() const { return m_SourceNotWritten; }
+
     // Bulk access for engines and readers.
     // The values of one attribute, one per row; null when no row holds it.
     // Valid until the next change of rows or attributes.
@@ -116,6 +128,9 @@ public:
     // and do, without making the row's object.
     int GetValueCount(int row) const;
     QString GetRowTime(int row) const { return m_Times.Get(row); }
+    // Whether every row's time text is its own (RowTimes::Distinct): then a
+    // row is found again by its time text alone.
+    bool HasDistinctRowTimes() const { return m_Times.Distinct(m_RowCount); }
     void SetRowTime(int row, const QString& time);
     // Row objects made so far (for tests and benchmarks).
     int GetItemObjectCount() const;
@@ -236,6 +251,8 @@ private:
     QList<AttributeType>* m_Types = nullptr;
     QHash<int, bool> m_Baselines;
     int m_SamplingRate = 40;
+    QString m_SourceFile;
+    QStringList m_SourceNotWritten;
 
     std::vector<std::vector<double>> m_Columns;
     int m_RowCount = 0;

@@ -223,3 +223,23 @@ int RowTimes::Find(const QString& time, int rows) const
     }
     return -1;
 }
+
+bool RowTimes::Distinct(int rows) const
+{
+    std::vector<std::pair<qint64, qint64>> numbers;
+    qint64 covered = 0;
+    for (const Run& run : m_Runs) {
+        if (run.number <= 0)
+            return false;
+        covered += run.count;
+        numbers.emplace_back(run.number, qint64(run.number) + run.count);
+    }
+    if (covered < rows)
+        return false;
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 1; i < numbers.size(); ++i) {
+        if (numbers[i].first < numbers[i - 1].second)
+            return false;
+    }
+    return true;
+}

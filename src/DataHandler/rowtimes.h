@@ -26,6 +26,10 @@ public:
     void RemoveRows(int index, int count);
     // The first of the rows whose text is time, or -1.
     int Find(const QString& time, int rows) const;
+    // Whether each of the rows has a text of its own that no other row has
+    // (every row numbered, no two numbered alike), so that a row is found
+    // again by its text. Costs a look at the runs, not at the rows.
+    bool Distinct(int rows) const;
     // Runs kept (for tests and benchmarks).
     int GetRunCount() const { return static_cast<int>(m_Runs.size()); }
 

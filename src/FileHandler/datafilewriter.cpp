@@ -7,6 +7,7 @@
 #include "Common/safefilewriter.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
+#include "FileHandler/filereader.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -113,6 +114,10 @@ bool DataFileWriter::Write(ProgressReporter* progress)
         m_ErrorText = QStringLiteral("Data set not initalized.");
         return false;
     }
+    // A name that says XML is opened as XML: comma-separated text under it
+    // would open as nothing.
+    if (FileReader::IsXmlFile(m_FileName))
+        return WriteXml(progress);
     SafeFileWriter file(m_FileName);
     if (!file.Open()) {
         m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
@@ -237,6 +242,135 @@ bool DataFileWriter::Write(ProgressReporter* progress)
     bool committed = false;
     BackgroundWork::Run(progress, [&](ProgressReporter&) { committed = file.Commit(); });
     if (!committed) {
+        m_ErrorText = file.GetReason();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A text as the character data of an element.
+QByteArray XmlText(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// Why a name or time text cannot stand in the XML data file: its fields
+// are parted by commas with no quoting, and XML holds no control
+// characters (a carriage return would come back as a line feed).
+QString XmlUnfit(const QString& text)
+{
+    if (text.contains(QLatin1Char(',')))
+        return QStringLiteral("it holds a comma, which parts the fields of that format");
+    for (const QChar c : text) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0xfffe
+            || c.unicode() == 0xffff || c.isSurrogate())
+            return QStringLiteral("it holds a character an XML file cannot hold");
+    }
+    return QString();
+}
+
+// The type texts the XML reader knows (DataItem::GetAttributeType); any
+// other type reads back as Other, so it is written so.
+QString XmlTypeText(AttributeType type)
+{
+    switch (type) {
+    case AccX: return QStringLiteral("Acc X");
+    case AccY: return QStringLiteral("Acc Y");
+    case AccZ: return QStringLiteral("Acc Z");
+    case MagX: return QStringLiteral("Com X");
+    case MagY: return QStringLiteral("Com Y");
+    case MagZ: return QStringLiteral("Com_Z");
+    default: return QStringLiteral("Other");
+    }
+}
+
+} // namespace
+
+QString DataFileWriter::XmlRefusal(const DataSet& data)
+{
+    const QString format = QStringLiteral(" cannot be written as an XML data file: ");
+    for (int j = 0; j < data.GetAttributeCount(); ++j) {
+        const QString why = XmlUnfit(data.GetAttributeName(j));
+        if (!why.isEmpty())
+            return QStringLiteral("The column name \"%1\"").arg(data.GetAttributeName(j)) + format + why
+                   + QStringLiteral(". Save it under a name ending .csv.");
+    }
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        const QString time = data.GetRowTime(i);
+        const QString why = XmlUnfit(time);
+        if (!why.isEmpty())
+            return QStringLiteral("The time text \"%1\" of row %2").arg(time).arg(i + 1) + format + why
+                   + QStringLiteral(". Save it under a name ending .csv.");
+    }
+    return QString();
+}
+
+bool DataFileWriter::WriteXml(ProgressReporter* progress)
+{
+    m_ErrorText = XmlRefusal(*m_DataSet);
+    if (!m_ErrorText.isEmpty())
+        return false;
+    SafeFileWriter file(m_FileName);
+    if (!file.Open()) {
+        m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
+        return false;
+    }
+    const int attributes = qMax(0, m_DataSet->GetAttributeCount());
+    const int rows = m_DataSet->GetItemCount();
+    // The first type entry "Time" marks the field that holds each row's
+    // time text, written first.
+    QStringList names{QStringLiteral("Time")};
+    QStringList types{QStringLiteral("Time")};
+    for (int j = 0; j < attributes; ++j) {
+        names.append(m_DataSet->GetAttributeName(j));
+        const QList<AttributeType>* known = m_DataSet->GetAttributeTypes();
+        types.append(XmlTypeText(known && j < known->size() ? known->at(j) : Other));
+    }
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataset>\n<attributenames>";
+    text += XmlText(names.join(QLatin1Char(','))) + "</attributenames>\n<attributetypes>";
+    text += XmlText(types.join(QLatin1Char(','))) + "</attributetypes>\n";
+
+    const ProgressScope finish(progress);
+    if (progress)
+        progress->Start(QStringLiteral("Writing ") + QFileInfo(m_FileName).fileName(), rows);
+    std::vector<const double*> columns(static_cast<size_t>(attributes));
+    std::vector<int> lengths(static_cast<size_t>(attributes));
+    for (int j = 0; j < attributes; ++j) {
+        columns[size_t(j)] = m_DataSet->GetColumnData(j);
+        lengths[size_t(j)] = columns[size_t(j)] ? m_DataSet->GetColumnLength(j) : 0;
+    }
+    const int step = qMax(1, rows / 100);
+    char number[NumberText::kMaxLength];
+    for (int i = 0; i < rows; ++i) {
+        text += "<item>";
+        text += XmlText(m_DataSet->GetRowTime(i));
+        for (int j = 0; j < attributes; ++j) {
+            text += ',';
+            // A missing sample is an empty field, which the reader takes
+            // for no value.
+            if (i < lengths[size_t(j)])
+                text.append(number, int(NumberText::Write(columns[size_t(j)][i], number) - number));
+        }
+        text += "</item>\n";
+        if (text.size() >= int(kTextPerBlock)) {
+            if (!file.Write(text))
+                break;
+            file.WriteBehind();
+            text.clear();
+        }
+        if (progress && (i + 1) % step == 0) {
+            progress->Update(i + 1);
+            if (progress->Cancelled()) {
+                m_Cancelled = true;
+                return false;
+            }
+        }
+    }
+    text += "</dataset>\n";
+    file.Write(text);
+    if (!file.Commit()) {
         m_ErrorText = file.GetReason();
         return false;
     }

@@ -36,7 +36,16 @@ public:
     // as it was). Column names are written as spreadsheet-safe cells. A run
     // the progress reporter cancels returns false with WasCancelled() and no
     // error text, the old file kept.
+    //
+    // A file name ending ".xml" (in any case) is written as an XML data file,
+    // the one FileReader reads: the names, the types it knows, and an
+    // "item" per row with the row's time text first, so that the set opens
+    // again with its times. That format has no quoting, so a name or a time
+    // text holding a comma (or a character XML cannot hold) is refused with
+    // the reason, before anything is written.
     bool Write(ProgressReporter* progress = nullptr);
+    // Why the set cannot be written as an XML data file, or empty.
+    static QString XmlRefusal(const DataSet& data);
     QString GetErrorText() const { return m_ErrorText; }
     bool WasCancelled() const { return m_Cancelled; }
 
@@ -47,6 +56,8 @@ public:
     void SetBlockRows(int rows) { m_BlockRows = rows; }
 
 private:
+    bool WriteXml(ProgressReporter* progress);
+
     QString m_ErrorText;
     QString m_FileName;
     DataSet* m_DataSet = nullptr;

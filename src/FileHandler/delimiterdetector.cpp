@@ -138,11 +138,13 @@ QString HeaderName(QString name, int column)
 {
     name = name.trimmed();
     // Quoted as the program's own exports write a name, spreadsheet guard,
-    // doubled quotes, commas and blanks inside the quotes and all.
-    if (IsQuoted(name))
+    // doubled quotes, commas and blanks inside the quotes and all; an empty
+    // name in quotes is the empty name a column had.
+    const bool quoted = IsQuoted(name);
+    if (quoted)
         name = CsvCell::QuotedText(name.mid(1, name.size() - 2));
     // A line break would make the name two lines of every file it goes to.
-    if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+    if ((name.isEmpty() && !quoted) || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return QStringLiteral("Col_") + QString::number(column + 1);
     return name;
 }
@@ -630,7 +632,10 @@ bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
     bool named = false;
     for (int j = 0; j < fields.size(); ++j) {
         const QString& field = fields.at(j);
-        const bool quoted = IsQuoted(field) && !Content(field.trimmed()).trimmed().isEmpty();
+        const bool quoted = IsQuoted(field);
+        // An empty or blank name is written in quotes too ("", " "), as no
+        // data line of bare fields writes a missing sample.
+        const bool blankName = quoted && Content(field.trimmed()).trimmed().isEmpty();
         const Kind kind = KindOf(field, commas);
         // A bare number or date beside it makes the line data that quotes
         // only what holds its delimiter ("1,013.25" between commas).
@@ -639,7 +644,7 @@ bool QuotedNameOverData(const SplitLines& split, int k, bool commas)
                 return false;
             continue;
         }
-        if (kind == Kind::kText)
+        if (kind == Kind::kText && !blankName)
             continue;
         if (last) {
             named = true;
@@ -1701,8 +1706,16 @@ QStringList LayoutNames(const Reading& r)
     QStringList names;
     for (int j = 0; j < r.unnamed; ++j)
         names.append(HeaderName(QString(), j));
-    for (int j = 0; j < r.names.size(); ++j)
-        names.append(HeaderName(r.names.at(j), r.unnamed + j));
+    for (int j = 0; j < r.names.size(); ++j) {
+        QString name = HeaderName(r.names.at(j), r.unnamed + j);
+        // R's write.csv heads its quoted row names with an empty name; an
+        // empty name over bare data is the name a column had.
+        const int column = r.unnamed + j;
+        if (name.isEmpty() && !r.data.isEmpty() && column < r.data.first().size()
+            && IsQuoted(r.data.first().at(column)))
+            name = HeaderName(QString(), column);
+        names.append(name);
+    }
     return names;
 }
 
@@ -1734,6 +1747,24 @@ int FooterLines(const Reading& r, const QStringList& lines)
         ++footers;
     }
     return footers;
+}
+
+// Of the readings of a file without a number in its data (the given
+// delimiter's, or each one's), the one that finds a names line with no data
+// line below it, naming most columns; false where none does.
+bool NamesOnly(const QStringList& lines, int head, int delimiter, int startRow, Reading* found)
+{
+    bool any = false;
+    for (int id = 0; id < DelimiterDetector::kDelimiters; ++id) {
+        if (delimiter >= 0 && id != delimiter)
+            continue;
+        const Reading r = Evaluate(lines, head, id, startRow);
+        if (r.headerLine >= 0 && r.dataLines == 0 && r.named > 0 && (!any || r.named > found->named)) {
+            *found = r;
+            any = true;
+        }
+    }
+    return any;
 }
 
 QString NoNumbersCauseAmong(const QVector<Reading>& readings, const QStringList& lines, int id);
@@ -1866,7 +1897,24 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int st
         layout.cutNumbersCause = CutCauseAmong(readings, chosen.id);
     layout.noNumbersCause = NoNumbersCauseAmong(readings, lines, chosen.id);
     if (!layout.numbers) {
-        // Nothing to go by: no guess at the rows either.
+        // Nothing to go by: no guess at the rows either, but for a names
+        // line over no data line (the names of a set without rows, as a
+        // label export writes a group without segments): names, not a row
+        // of the numbers some of them read as.
+        if (NamesOnly(lines, head, delimiter, startRow, &chosen)) {
+            layout.delimiter = chosen.id;
+            layout.blankRuns = chosen.runs;
+            layout.startRow = chosen.startRow;
+            layout.headerLine = chosen.headerLine;
+            layout.names = LayoutNames(chosen);
+            // A delimiter that ends the line stands before no name.
+            if (layout.names.size() > 1 && !chosen.names.isEmpty() && chosen.names.last().trimmed().isEmpty()) {
+                layout.names.removeLast();
+                layout.trailingDelimiter = true;
+            }
+            layout.fields = layout.names.size();
+            return layout;
+        }
         layout.startRow = qMax(0, startRow);
         return layout;
     }

@@ -9,8 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
+
+namespace {
+constexpr double kXmlNoValue = std::numeric_limits<double>::quiet_NaN();
+}
 
 FileReader::FileReader(const QString& fileName)
     : m_FileName(fileName)
@@ -25,6 +31,40 @@ FileReader::~FileReader()
 bool FileReader::IsXmlFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+}
+
+bool FileReader::HoldsXml(const QString& path)
+{
+    QFile file(path);
+    PickedFile::Check check;
+    if (!PickedFile::Open(file, QIODevice::ReadOnly, &check) || PickedFile::HoldsNoText(file))
+        return IsXmlFile(path);
+    // The reader finds the encoding (a byte order mark, UTF-16) itself; a
+    // line of delimited text is character data where markup must come.
+    QXmlStreamReader reader(file.read(4096));
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            // Reported before any text; an XML declaration gives it a
+            // version.
+            if (!reader.documentVersion().isEmpty())
+                return true;
+            continue;
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::ProcessingInstruction:
+            continue;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace())
+                continue;
+            return false;
+        default:
+            return false;
+        }
+    }
+    return false;
 }
 
 DataSet* FileReader::GetDataSet()
@@ -166,7 +206,7 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
             }
             bool ok = false;
             const double v = parts[f].trimmed().toDouble(&ok);
-            values[static_cast<size_t>(column++)] = ok ? v : 0.0;
+            values[static_cast<size_t>(column++)] = ok && std::isfinite(v) ? v : kXmlNoValue;
         }
         data->AppendRow(values.data(), columns);
         if (timePos >= 0)

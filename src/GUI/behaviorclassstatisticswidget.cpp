@@ -3,6 +3,7 @@
 #include "Common/csvcell.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
@@ -184,10 +185,14 @@ void BehaviorClassStatisticsWidget::exportSideBySide()
     if (m_Attribute < 0)
         return;
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("CSV (*.csv)"));
-    if (path.isEmpty())
+    if (path.isEmpty()
+        || !ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("the statistics export"),
+                                         {ReplaceImportedFile::DataText(m_DataSet)}))
         return;
     QString error;
-    if (!WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error)) {
+    if (WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error)) {
+        ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
+    } else {
         // A failed write already reads "Error writing file: " and the reason.
         ErrorReporter::Show(this, tr("Error writing file"),
                             error.startsWith(QLatin1String("Error")) ? error : tr("Error writing file: ") + error);

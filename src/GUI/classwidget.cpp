@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/resourcepaths.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/colormap.h"
@@ -445,12 +446,16 @@ void LabeledDataTabWidget::exportGroup()
     if (!tab || !tab->GetBehaviorLabel())
         return;
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Text (*.txt)"));
-    if (path.isEmpty())
+    if (path.isEmpty()
+        || !ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("the group's export"),
+                                         {ReplaceImportedFile::DataText(m_DataSet)}))
         return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteBehaviorLabel(tab->GetBehaviorLabel()))
         ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
+    else
+        ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
 }
 
 void LabeledDataTabWidget::statsGroup()

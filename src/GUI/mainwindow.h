@@ -94,6 +94,10 @@ public:
     // With unsaved work, asks whether to drop it (default No); true when
     // there is nothing to lose or the user said Yes.
     bool ConfirmDiscard();
+    // Before a writer replaces the file the data came from: the question of
+    // ReplaceImportedFile; on No the status bar says nothing was written.
+    bool ConfirmReplaceImported(const QStringList& targets, const QString& writer,
+                                const QStringList& lost = QStringList());
     static QString DiscardTitle();
     static QString DiscardText();
     // The question's text when search results not accepted into a label
@@ -300,11 +304,6 @@ private:
     bool m_UnsavedColumns = false;
     // The data set's content revision that the last open or save wrote.
     quint64 m_SavedContent = 0;
-    // The file the data set was imported from and what it holds that Save
-    // Data File will not write (FileImportWizard::GetLeftOutOfSave): a save
-    // over that very file names them before it replaces it.
-    QString m_SourcePath;
-    QStringList m_SourceLeftOut;
     ColumnWatch* m_ColumnWatch = nullptr;
 
     QList<QPointer<QWidget>> m_ToolWindows;

@@ -7,6 +7,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/urlopener.h"
 #include "Common/projectinfo.h"
@@ -125,8 +126,6 @@ void MainWindow::ReleaseData()
     m_ColumnWatch->Watch(nullptr);
     delete m_DataSet;
     m_DataSet = nullptr;
-    m_SourcePath.clear();
-    m_SourceLeftOut.clear();
 }
 
 void MainWindow::DetachViews()
@@ -194,8 +193,6 @@ void MainWindow::openFile()
             ShowReadError(DelimitedImport::NoDataRowsText());
         else if (data && ConfirmDiscard() && ConfirmToolWindowsClose()) {
             SetDataSet(data.release());
-            m_SourcePath = wizard.GetSourcePath();
-            m_SourceLeftOut = wizard.GetLeftOutOfSave();
         }
     }
     UpdateActions();
@@ -210,20 +207,10 @@ void MainWindow::saveDataFile()
         return;
     // The file dialog asks only whether to replace a file; over the file the
     // data came from the question names what of it the save will not hold.
-    const QFileInfo target(path);
-    const bool overSource = !m_SourcePath.isEmpty() && target.exists()
-                            && target.canonicalFilePath() == QFileInfo(m_SourcePath).canonicalFilePath();
-    if (overSource && !m_SourceLeftOut.isEmpty()) {
-        const QString text = tr("%1 is the file this data came from. It holds what Save Data File will not write: "
-                                "%2. Replace it all the same?")
-                                 .arg(target.fileName(), m_SourceLeftOut.join(QStringLiteral("; ")));
-        if (ModalSeam::Question(this, tr("Replace the imported file?"), text, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No)
-            != QMessageBox::Yes) {
-            statusBar()->showMessage(
-                tr("Save Data File cancelled: nothing was written to %1.").arg(target.fileName()), 8000);
-            return;
-        }
+    if (!ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("Save Data File"))) {
+        statusBar()->showMessage(
+            tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
+        return;
     }
     DataFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
@@ -234,8 +221,7 @@ void MainWindow::saveDataFile()
         m_UnsavedColumns = false;
         m_SavedContent = m_DataSet->GetContentRevision();
         // The file now holds what the set holds, and nothing more.
-        if (overSource)
-            m_SourceLeftOut.clear();
+        ReplaceImportedFile::Replaced(m_DataSet, {path}, true);
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else if (writer.WasCancelled()) {
         statusBar()->showMessage(
@@ -473,7 +459,8 @@ void MainWindow::exportProject()
         this, tr("Export Labels"),
         ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)")),
         QStringLiteral("fcr"));
-    if (path.isEmpty())
+    if (path.isEmpty()
+        || !ConfirmReplaceImported({path}, tr("Export Project"), {ReplaceImportedFile::DataText(m_DataSet)}))
         return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
@@ -481,8 +468,19 @@ void MainWindow::exportProject()
         ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
+    ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
     m_UnsavedSegments = false;
     statusBar()->showMessage(tr("Project exported: %1").arg(QFileInfo(path).fileName()), 8000);
+}
+
+bool MainWindow::ConfirmReplaceImported(const QStringList& targets, const QString& writer, const QStringList& lost)
+{
+    if (ReplaceImportedFile::Confirm(this, m_DataSet, targets, writer, lost))
+        return true;
+    statusBar()->showMessage(tr("%1 cancelled: nothing was written to %2.")
+                                 .arg(writer, QFileInfo(ReplaceImportedFile::SourceAmong(m_DataSet, targets)).fileName()),
+                             8000);
+    return false;
 }
 
 void MainWindow::exportSummaryLabels()
@@ -532,6 +530,16 @@ void MainWindow::exportSummaryLabels()
 
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
+    // Each file the export would write, where one of them is the file the
+    // data came from.
+    const QStringList targets = format == separate   ? writer.TargetFiles(m_LabelCollection, true)
+                                : format == combined ? writer.TargetFiles(m_LabelCollection, false)
+                                                     : QStringList{path};
+    const QStringList lost = format == aligned ? QStringList{tr("the data alone (the export adds a column of the "
+                                                                "row times and one of the behaviours)")}
+                                               : QStringList{ReplaceImportedFile::DataText(m_DataSet)};
+    if (!ConfirmReplaceImported(targets, format, lost))
+        return;
     bool written = false;
     if (format == summary)
         written = writer.WriteSummary(m_LabelCollection, attribute);
@@ -545,6 +553,7 @@ void MainWindow::exportSummaryLabels()
         ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
+    ReplaceImportedFile::Replaced(m_DataSet, targets, false);
     QString message = tr("Labels exported: %1").arg(QFileInfo(path).fileName());
     // An own column of the export that a data column's name took.
     if (!writer.GetNamingNote().isEmpty())

@@ -149,6 +149,21 @@ bool ThroughLastRow(const std::vector<SplitField>& fields)
                   == 0;
 }
 
+// The fourth field of a record whose times other rows hold too
+// (LabelFileWriter::RowsField): the segment's own rows, or false.
+bool RowsOf(const std::vector<SplitField>& fields, int* start, int* end)
+{
+    return fields.size() > 3 && !fields[3].quoted
+           && LabelFileWriter::ReadRowsField(QString::fromUtf8(fields[3].text), start, end);
+}
+
+bool OwnFourthField(const std::vector<SplitField>& fields)
+{
+    int start = 0;
+    int end = 0;
+    return ThroughLastRow(fields) || RowsOf(fields, &start, &end);
+}
+
 // A line that is empty or blank is no record; any other line with fewer
 // than three fields is one that lacks its times.
 bool IsBlankLine(const std::vector<SplitField>& fields)
@@ -233,7 +248,7 @@ LineShape ProjectLineShape(const std::vector<SplitField>& fields, QString* what)
     size_t used = fields.size();
     while (used > 3 && !fields[used - 1].quoted && fields[used - 1].text.trimmed().isEmpty())
         --used;
-    const bool throughLast = used == 4 && ThroughLastRow(fields);
+    const bool throughLast = used == 4 && OwnFourthField(fields);
     if (used > 3 && !throughLast) {
         *what = QStringLiteral("holds %1 fields, where a project line holds three").arg(used);
         return LineShape::NoProject;
@@ -360,6 +375,8 @@ struct PendingRecords
         int start;
         int end;
         bool throughLast; // the end row is the segment's last (LabelFileWriter::kThroughLastRow)
+        int rowsFrom;     // the segment's rows as the record names them (LabelFileWriter::RowsField),
+        int rowsTo;       // -1 when it names none
     };
 
     DistinctTexts names;
@@ -445,8 +462,32 @@ void MatchPending(const DataSet* data, PendingRecords& batch, const MatchTarget&
         return row == INT_MAX ? -1 : row;
     };
 
+    // Rows a record names are its rows where they still hold its times (the
+    // same data); else the times decide, as for a record that names none.
+    auto ownRows = [&](const PendingRecords::Record& record, int* start, int* end) {
+        if (record.rowsFrom < 0 || record.rowsFrom >= rows || record.rowsTo < record.rowsFrom || record.rowsTo > rows)
+            return false;
+        if (data->GetRowTime(record.rowsFrom) != batch.times.At(record.start)
+            || data->GetRowTime(std::min(record.rowsTo, rows - 1)) != batch.times.At(record.end))
+            return false;
+        *start = record.rowsFrom;
+        *end = record.rowsTo;
+        return true;
+    };
+
     GroundTruithReader::Dropped& dropped = *target.dropped;
     for (const PendingRecords::Record& record : batch.records) {
+        int own = 0;
+        int ownEnd = 0;
+        if (ownRows(record, &own, &ownEnd)) {
+            ++*target.matched;
+            if (*target.sink)
+                (*target.sink)(batch.names.At(record.name), own, ownEnd);
+            else
+                target.collection->AddBehavior(batch.names.At(record.name).toString(),
+                                               new GroundTruithBehavior(own, ownEnd));
+            continue;
+        }
         const int start = rowOf(record.start);
         const int end = rowOf(record.end);
         // A record whose end comes before its start would cut a segment of
@@ -583,8 +624,12 @@ bool GroundTruithReader::ReadFile()
                 ++m_Dropped.incomplete;
             return;
         }
+        int rowsFrom = -1;
+        int rowsTo = -1;
+        if (!RowsOf(fields, &rowsFrom, &rowsTo))
+            rowsFrom = rowsTo = -1;
         batch.records.push_back({batch.names.Intern(NameOf(fields[0])), batch.times.Intern(TimeOf(fields[1])),
-                                 batch.times.Intern(TimeOf(fields[2])), ThroughLastRow(fields)});
+                                 batch.times.Intern(TimeOf(fields[2])), ThroughLastRow(fields), rowsFrom, rowsTo});
         const qint64 held = batch.HeldBytes();
         m_PeakWorkingBytes = std::max(m_PeakWorkingBytes, kProjectBlockBytes + held);
         if (held >= batchBytes)

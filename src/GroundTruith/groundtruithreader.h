@@ -45,7 +45,8 @@ class ProgressReporter;
 // (Outcome::NotProject), wherever it stands, so a file picked by mistake is
 // refused after its first lines, not after all of it: a line of more than
 // three fields (a logger, a spreadsheet) but the writer's fourth
-// (LabelFileWriter::kThroughLastRow), one whose name is a number, a date
+// (LabelFileWriter::kThroughLastRow, or LabelFileWriter::RowsField: the
+// record's rows, taken where they hold its times), one whose name is a number, a date
 // or a time (a logger of readings: its counts may well look like row
 // numbers), one cut by tabs rather than commas (a label tab's export), and
 // bytes no text file holds (a picture). A line with a name and no times

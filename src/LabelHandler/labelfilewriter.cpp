@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -164,11 +165,81 @@ bool LabelFileWriter::ExportNames(LabelCollection* labels, QStringList* names)
     return true;
 }
 
+QStringList LabelFileWriter::TargetFiles(LabelCollection* labels, bool separate)
+{
+    QStringList names;
+    QStringList files;
+    const QString error = m_Error;
+    const bool named = labels && ExportNames(labels, &names);
+    m_Error = error;
+    if (!named)
+        return files;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!separate) {
+            files.append(m_Path + QLatin1Char('/') + names[i] + QStringLiteral(".txt"));
+            continue;
+        }
+        const int count = labels->GetBehaviorLabel(i)->GetLabelCount();
+        for (int k = 0; k < count; ++k)
+            files.append(m_Path + QLatin1Char('/') + names[i] + QStringLiteral("/cut%1.txt").arg(k));
+    }
+    return files;
+}
+
 bool LabelFileWriter::InsideFolder(const QString& path) const
 {
     const QString folder = QDir(m_Path).absolutePath();
     const QString target = QFileInfo(path).absoluteFilePath();
     return QDir::cleanPath(target).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+QString LabelFileWriter::RowsField(int start, int end)
+{
+    return QStringLiteral("rows %1-%2").arg(qint64(start) + 1).arg(end);
+}
+
+bool LabelFileWriter::ReadRowsField(const QString& field, int* start, int* end)
+{
+    static const QRegularExpression rows(QStringLiteral("^rows (\\d{1,10})-(\\d{1,10})$"));
+    const QRegularExpressionMatch match = rows.match(field.trimmed());
+    if (!match.hasMatch())
+        return false;
+    const qint64 first = match.captured(1).toLongLong();
+    const qint64 last = match.captured(2).toLongLong();
+    if (first < 1 || first > INT_MAX || last > INT_MAX)
+        return false;
+    *start = int(first - 1);
+    *end = int(last);
+    return true;
+}
+
+QHash<QString, int> LabelFileWriter::FirstRowsOfTimes(LabelCollection* labels) const
+{
+    // The rows Import Project would take for each time text the records
+    // name: the first row that holds it. Found in one pass, which stops
+    // once every text is found; none is needed where no two rows share a
+    // text (the row numbers an import gives).
+    QHash<QString, int> first;
+    const int rows = m_DataSet->GetItemCount();
+    if (rows == 0 || m_DataSet->HasDistinctRowTimes())
+        return first;
+    for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
+        const BehaviorLabel* label = labels->GetBehaviorLabel(i);
+        for (int k = 0; k < label->GetLabelCount(); ++k) {
+            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+            first.insert(TimeText(segment->GetStart()), -1);
+            first.insert(TimeText(segment->GetEnd()), -1);
+        }
+    }
+    int left = first.size();
+    for (int r = 0; r < rows && left > 0; ++r) {
+        const auto it = first.find(m_DataSet->GetRowTime(r));
+        if (it != first.end() && it.value() < 0) {
+            it.value() = r;
+            --left;
+        }
+    }
+    return first;
 }
 
 bool LabelFileWriter::WriteProject(LabelCollection* labels)
@@ -180,16 +251,28 @@ bool LabelFileWriter::WriteProject(LabelCollection* labels)
         m_Error = out.GetError();
         return false;
     }
+    const int rows = m_DataSet->GetItemCount();
+    const QHash<QString, int> firstRows = FirstRowsOfTimes(labels);
     for (int i = 0; i < labels->GetBehaviorLabelCount(); ++i) {
         BehaviorLabel* label = labels->GetBehaviorLabel(i);
         const QString name = QuoteField(label->GetName());
         for (int k = 0; k < label->GetLabelCount(); ++k) {
             const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-            out << name << ',' << QuoteTime(TimeText(segment->GetStart())) << ','
-                << QuoteTime(TimeText(segment->GetEnd()));
+            const int start = segment->GetStart();
+            const int end = segment->GetEnd();
+            const QString startTime = TimeText(start);
+            const QString endTime = TimeText(end);
+            out << name << ',' << QuoteTime(startTime) << ',' << QuoteTime(endTime);
+            // Times an earlier row holds too name other rows: the record
+            // names its own.
+            const bool shared = !firstRows.isEmpty()
+                                && (firstRows.value(startTime, -1) != std::clamp(start, 0, rows - 1)
+                                    || firstRows.value(endTime, -1) != std::clamp(end, 0, rows - 1));
+            if (shared)
+                out << ',' << RowsField(start, end);
             // The end's time is that of the row after the segment, clipped
             // to the last row: one that takes in the last row says so.
-            if (segment->GetEnd() >= m_DataSet->GetItemCount() && segment->GetStart() < m_DataSet->GetItemCount())
+            else if (end >= rows && start < rows)
                 out << ',' << kThroughLastRow;
             out << '\n';
         }

@@ -1,6 +1,7 @@
 #ifndef LABELFILEWRITER_H
 #define LABELFILEWRITER_H
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,6 +28,16 @@ public:
     // to the last row: a segment that takes in the last row is written with
     // this fourth field, so that Import Project brings it back ending there.
     static constexpr char kThroughLastRow[] = "through the last row";
+    // A segment whose start or end time text an earlier row holds too (a
+    // logger that writes whole seconds, forty rows each) would come back on
+    // that earlier row: its record names its rows in this fourth field
+    // instead, "rows <first>-<last>" (1-based, as the rows are numbered on
+    // import), which Import Project takes where those rows still hold the
+    // record's times. Records of rows their times name alone, and files
+    // written before, have no such field and are read by their times.
+    static QString RowsField(int start, int end);
+    // The segment [*start, *end) of a rows field; false for any other text.
+    static bool ReadRowsField(const QString& field, int* start, int* end);
 
     void SetDataSet(DataSet* data) { m_DataSet = data; }
     QString GetError() const { return m_Error; }
@@ -59,6 +70,10 @@ public:
     // old ones of an earlier labelling. The error names the file the
     // export stopped at and, should a rename fail once the files are
     // written, those it already replaced.
+    // The files WriteSeparateData (`separate`) or WriteCombinedData would
+    // write for these labels under the path; empty where a label's name
+    // cannot be a file name (the export then refuses it).
+    QStringList TargetFiles(LabelCollection* labels, bool separate);
     // Every row with the index of its label (-1 for none).
     bool WriteDataWithBehaviors(LabelCollection* labels);
 
@@ -91,6 +106,9 @@ private:
     // The name an own column of the export is written under.
     QString OwnColumn(const QString& name);
     QString TimeText(int row) const;
+    // The first row of each time text the labels' records name, where rows
+    // share texts; empty where every row's text is its own.
+    QHash<QString, int> FirstRowsOfTimes(LabelCollection* labels) const;
     // One file-name component per label: the label's name, with a numeric
     // suffix for later labels whose name was already used (compared without
     // case, as on case-insensitive disks). False when a name cannot be a

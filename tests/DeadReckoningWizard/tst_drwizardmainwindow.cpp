@@ -34,10 +34,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +142,7 @@ private slots:
     void menuEntryOpensTheWizardOnTheData();
     void withoutDataNothingOpens();
     void writtenColumnsShowInTheAttributesMenu();
+    void vedbaTooLargeToHoldIsNoValueAndSaidSo();
     void cancelledRunTakesItsColumnsOffTheViews();
     void viewsKeepTheirColumnThroughRunsAndACancel();
     void cancelledRunLeavesNothingUnsaved();
@@ -234,6 +238,47 @@ void TestDRWizardMainWindow::writtenColumnsShowInTheAttributesMenu()
     QCOMPARE(AttributeTexts(w), *w.GetDataSet()->GetAttributeNames());
     QCOMPARE(AttributeTexts(w).at(7), QString("Acc_X_Cor"));
     QCOMPARE(AttributeTexts(w).last(), QString("VeDBA"));
+    wizard->reject();
+}
+
+// A VeDBA past the largest double (an acceleration near 1e300) is no value
+// in the column the step writes, and the page says on how many rows; the
+// other rows keep theirs.
+void TestDRWizardMainWindow::vedbaTooLargeToHoldIsNoValueAndSaidSo()
+{
+    MainWindow w;
+    std::vector<std::vector<double>> rows(400, std::vector<double>{0, 0, 1, 5, 1, 0, 1});
+    rows[200][0] = 1e300;
+    w.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Pressure"}, rows));
+    w.deadReckWizard();
+    BreltWizard* wizard = OpenWizard();
+    QVERIFY(wizard);
+    wizard->next(); // Welcome -> Analysis Steps
+    wizard->next();
+    wizard->next();
+    auto* vedba = qobject_cast<VedbaWizardPage*>(wizard->currentPage());
+    QVERIFY(vedba);
+    // The raw axes, not the aligned ones the page proposes.
+    for (QComboBox* box : vedba->findChildren<QComboBox*>()) {
+        if (box->currentText().endsWith("_Cor"))
+            box->setCurrentIndex(box->findText(box->currentText().chopped(4)));
+    }
+    ErrorReporter::Clear();
+    vedba->computeVeDBA();
+    QCOMPARE(ErrorReporter::Shown().size(), 1);
+    QCOMPARE(ErrorReporter::Last().first, QString("VeDBA"));
+    QVERIFY2(QRegularExpression("^VeDBA has no value on \\d+ rows?: the result there is too large to hold as a "
+                                "number\\.$")
+                 .match(ErrorReporter::Last().second)
+                 .hasMatch(),
+             qPrintable(ErrorReporter::Last().second));
+    wizard->next();
+    const DataSet* data = w.GetDataSet();
+    const std::vector<double> values = Values(data, data->GetAttributeIndex("VeDBA"));
+    QCOMPARE(int(values.size()), 400);
+    QVERIFY(std::none_of(values.begin(), values.end(), [](double v) { return std::isinf(v); }));
+    QVERIFY(std::isnan(values[200]));
+    QVERIFY(!std::isnan(values[100]));
     wizard->reject();
 }
 

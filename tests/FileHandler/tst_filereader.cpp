@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 class TestFileReader : public QObject
@@ -55,7 +56,9 @@ private slots:
         QCOMPARE(data->GetItemCount(), 2);
         QCOMPARE(data->GetItem(0)->GetTime(), QString());
         QCOMPARE(data->GetValue(1, 0), 1.0);
-        QCOMPARE(data->GetValue(1, 1), 0.0); // "x" does not convert
+        // "x" reads as no number: a missing sample, never a 0 the file
+        // does not hold.
+        QVERIFY(std::isnan(data->GetValue(1, 1)));
         QCOMPARE(data->GetValue(1, 2), 4.0);
     }
 

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -184,6 +185,9 @@ private slots:
     void withoutDataNothingIsAsked();
     void projectExportedAndImportedAgain();
     void projectNamesWithCommasAndQuotesComeBack();
+    void projectOverRepeatedTimesKeepsEachSegmentsRows();
+    void writersAskBeforeReplacingTheImportedFile_data();
+    void writersAskBeforeReplacingTheImportedFile();
     void importSkipsIntervalsThatCannotBeCut();
     void importIntoTheOriginatingDataAddsNoGroup();
     void importSaysWhatItDropped();
@@ -706,6 +710,139 @@ void TestMainWindowLabelFiles::projectNamesWithCommasAndQuotesComeBack()
     QCOMPARE(LabelRanges(labels->GetBehaviorLabel(0)), (Ranges{{2, 6}}));
     QCOMPARE(LabelRanges(labels->GetBehaviorLabel(1)), (Ranges{{6, 12}}));
     QCOMPARE(w.GetLabeledDataTab()->GetTabWidget()->tabText(0), QString("rest, lying"));
+}
+
+// Rows that share their time texts (an XML file of whole seconds, 40 rows a
+// second): a record whose times an earlier row holds too names its own rows,
+// and comes back on them; one whose times name its rows alone is written as
+// before.
+void TestMainWindowLabelFiles::projectOverRepeatedTimesKeepsEachSegmentsRows()
+{
+    const auto secondsData = [] {
+        std::vector<std::vector<double>> values;
+        for (int r = 0; r < 1200; ++r)
+            values.push_back({double(r), std::sin(r * 0.01)});
+        DataSet* data = TestSupport::MakeDataSet({"x", "y"}, values);
+        for (int r = 0; r < 1200; ++r)
+            data->SetRowTime(r, QString::number(r / 40));
+        return data;
+    };
+    MainWindow w;
+    w.SetDataSet(secondsData());
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("walk");
+    BehaviorLabel* rest = w.GetLabeledDataTab()->AddGroup("rest");
+    Link(walk, cuts->InsertCut(10, 30, CutSegment::UNLABELED));
+    Link(walk, cuts->InsertCut(399, 401, CutSegment::UNLABELED));
+    Link(rest, cuts->InsertCut(40, 80, CutSegment::UNLABELED));
+    Link(rest, cuts->InsertCut(1150, 1200, CutSegment::UNLABELED));
+    const QString path = m_Dir.filePath("seconds.fcr");
+    ModalSeam::PushAnswer(path);
+    w.exportProject();
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("walk,\"0\",\"0\",rows 11-30\n"
+                                                     "walk,\"9\",\"10\",rows 400-401\n"
+                                                     "rest,\"1\",\"2\"\n"
+                                                     "rest,\"28\",\"29\",rows 1151-1200\n"));
+
+    w.SetDataSet(secondsData());
+    ModalSeam::PushAnswer(path);
+    w.FindAction("Import Project")->trigger();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(w.statusBar()->currentMessage(), QString("Project imported: seconds.fcr (2 labels, 4 segments)"));
+    LabelCollection* labels = w.GetLabelCollection();
+    QCOMPARE(labels->GetBehaviorLabelCount(), 2);
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(0)), (Ranges{{10, 30}, {399, 401}}));
+    QCOMPARE(LabelRanges(labels->GetBehaviorLabel(1)), (Ranges{{40, 80}, {1150, 1200}}));
+}
+
+// Every writer that would replace the file the data came from asks first,
+// naming what of it the writer will not hold; No keeps the file byte for
+// byte, Yes writes it.
+void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile_data()
+{
+    QTest::addColumn<QString>("format"); // an Export Label Summary format, or another writer
+    QTest::addColumn<QString>("source"); // the imported file, in the folder of the export
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    const QString data = "It holds what %1 will not write: its data (20 rows of 2 columns).";
+    const QString summary = "Write Label Collection (Summary)";
+    const QString separate = "Write Label Collection (Data - Seperate Files)";
+    const QString combined = "Write Label Collection (Data - Combined)";
+    const QString aligned = "Write Data Aligned With Behaviors";
+    const int no = int(QMessageBox::No);
+    const int yes = int(QMessageBox::Yes);
+    QTest::newRow("summary, No") << summary << "walk.csv" << no << data.arg(summary);
+    QTest::newRow("summary, Yes") << summary << "walk.csv" << yes << data.arg(summary);
+    QTest::newRow("aligned, No") << aligned << "walk.csv" << no
+                                 << "It holds what " + aligned
+                                        + " will not write: the data alone (the export adds a column of the row "
+                                          "times and one of the behaviours).";
+    QTest::newRow("combined, No") << combined << "walk.txt" << no << data.arg(combined);
+    QTest::newRow("combined, Yes") << combined << "walk.txt" << yes << data.arg(combined);
+    QTest::newRow("separate, No") << separate << "walk/cut1.txt" << no << data.arg(separate);
+    QTest::newRow("project, No") << "Export Project" << "walk.fcr" << no << data.arg("Export Project");
+    QTest::newRow("group export, No") << "the group's export" << "walk.txt" << no
+                                      << data.arg("the group's export");
+}
+
+void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, source);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(source)).path()));
+    QByteArray content = "x,y\n";
+    for (int r = 0; r < 20; ++r)
+        content += QByteArray::number(r + 1) + ',' + QByteArray::number(1.5 * r - 2) + '\n';
+    const QString path = TestSupport::WriteFile(dir.filePath(source), content);
+    MainWindow w;
+    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
+        ModalSeam::PushAnswer(path); // the "Locate file" question
+        dialog->findChild<QPushButton*>("locateButton")->click();
+        dialog->findChild<QPushButton*>("importButton")->click();
+        dialog->accept();
+        return dialog->result();
+    });
+    w.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QCOMPARE(w.GetDataSet()->GetItemCount(), 20);
+    CutCollection* cuts = w.GetCutCollection();
+    BehaviorLabel* walk = w.GetLabeledDataTab()->AddGroup("walk");
+    Link(walk, cuts->InsertCut(0, 5, CutSegment::UNLABELED));
+    Link(walk, cuts->InsertCut(10, 20, CutSegment::UNLABELED));
+    ModalSeam::ClearAsked();
+
+    if (format == "Export Project") {
+        ModalSeam::PushAnswer(path);
+        ModalSeam::PushAnswer(answer);
+        w.exportProject();
+    } else if (format == "the group's export") {
+        ModalSeam::PushAnswer(path);
+        ModalSeam::PushAnswer(answer);
+        QMetaObject::invokeMethod(w.GetLabeledDataTab(), "exportGroup");
+    } else {
+        ModalSeam::PushAnswer(format);
+        ModalSeam::PushAnswer(format.contains("Files") || format.contains("Combined") ? dir.path() : path);
+        if (format.contains("Summary"))
+            ModalSeam::PushAnswer(QString("y"));
+        ModalSeam::PushAnswer(answer);
+        w.exportSummaryLabels();
+    }
+    QCOMPARE(ModalSeam::PendingAnswers(), 0);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const ModalSeam::Asked asked = ModalSeam::AskedQuestions().last();
+    QCOMPARE(asked.kind, ModalSeam::Kind::Question);
+    QCOMPARE(asked.title, QString("Replace the imported file?"));
+    QCOMPARE(asked.text, QFileInfo(path).fileName() + " is the file this data came from. " + question
+                             + " Replace it all the same?");
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(TestSupport::ReadFile(path) == content, answer == int(QMessageBox::No));
+    if (answer == int(QMessageBox::No) && format != "the group's export")
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QString("%1 cancelled: nothing was written to %2.").arg(format, QFileInfo(path).fileName()));
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

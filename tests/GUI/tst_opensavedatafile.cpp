@@ -4,11 +4,17 @@
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
 #include "GUI/mainwindow.h"
+#include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelfilewriter.h"
+#include "FileHandler/delimiterdetector.h"
 #include "testsupport.h"
 #include "testmain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -66,6 +72,35 @@ void CancelProgressWhenShown(int tries = 1000)
     });
 }
 
+// Save Data File to a path, answering its questions: Yes to a question
+// when one comes, then the success box.
+void SaveThroughWindow(MainWindow& window, const QString& path)
+{
+    ModalSeam::PushAnswer(path);
+    ModalSeam::PushAnswer(int(QMessageBox::Ok));
+    window.saveDataFile();
+}
+
+// Answers the next derive dialog with the first three columns as x, y, z
+// and the name VeDBA.
+void AnswerVedbaDialog()
+{
+    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+        const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+        for (int k = 0; k < combos.size(); ++k)
+            combos[k]->setCurrentIndex(k % 3);
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!edits.isEmpty())
+            edits.first()->setText("VeDBA");
+        return int(QDialog::Accepted);
+    });
+}
+
+bool SameValue(double want, double got)
+{
+    return std::isnan(want) ? std::isnan(got) : std::memcmp(&want, &got, sizeof want) == 0;
+}
+
 } // namespace
 
 class TestOpenSaveDataFile : public QObject
@@ -86,6 +121,14 @@ private slots:
     void ownFileReopensWithNamesAndValues();
     void saveOverImportedFileNamesWhatGoes_data();
     void saveOverImportedFileNamesWhatGoes();
+    void namesOnlyFileOpensAsNamesWithoutRows_data();
+    void namesOnlyFileOpensAsNamesWithoutRows();
+    void saveToXmlNameWritesXmlDataFile_data();
+    void saveToXmlNameWritesXmlDataFile();
+    void xmlFileSavedOverItselfOpensAgain();
+    void openReadsAFileByWhatItHolds_data();
+    void openReadsAFileByWhatItHolds();
+    void overflowingDerivedValueIsNoValue();
 };
 
 void TestOpenSaveDataFile::init()
@@ -279,6 +322,14 @@ void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues_data()
     QTest::newRow("blanks at the ends") << QStringList{" depth", "temp ", " 7 "}
                                         << std::vector<std::vector<double>>{{1, 2, 3}};
     QTest::newRow("negative zero") << QStringList{"x", "y"} << std::vector<std::vector<double>>{{-0.0, 0.0}, {1, -0.0}};
+    // Names as the Header Name dialog takes them: quoted over bare data,
+    // they are names, never a row of missing samples.
+    QTest::newRow("empty and blank names") << QStringList{"", " "}
+                                           << std::vector<std::vector<double>>{{1, 2}, {nan, 4}, {5, nan}};
+    QTest::newRow("one empty name") << QStringList{""} << std::vector<std::vector<double>>{{1}, {nan}, {3}};
+    QTest::newRow("one blank name") << QStringList{"  "} << std::vector<std::vector<double>>{{0.5}, {2}};
+    QTest::newRow("a blank name beside a word") << QStringList{"depth", " "}
+                                                << std::vector<std::vector<double>>{{1, 2}};
 }
 
 void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues()
@@ -342,6 +393,35 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes_data()
                                                    << QByteArray("a\n7\n");
     const QByteArray plain = "Depth,Temp\n1.5,20.25\n2.5,20.5\n";
     QTest::newRow("numbers between commas") << plain << true << false << -1 << QString() << plain;
+
+    // Fields the save writes otherwise, or not at all.
+    const QString opening = "logger.csv is the file this data came from. It holds what Save Data File will not write: ";
+    const QString closing = ". Replace it all the same?";
+    const QByteArray word = "Depth,Temp\n1.5,20\nERR,21\n2.5,22\n";
+    QTest::newRow("a word among numbers")
+        << word << true << false << int(QMessageBox::No)
+        << opening
+               + "1 field that reads as no number (a word, a marker or a number too large to hold), written as an "
+                 "empty field (Depth: 1, first on line 3)"
+               + closing
+        << word;
+    const QByteArray overflow = "Depth,Temp\n1.5,20\n2.5,1e400\n3.5,1e999\n";
+    QTest::newRow("numbers too large to hold")
+        << overflow << true << false << int(QMessageBox::Yes)
+        << opening
+               + "2 fields that read as no number (words, markers or numbers too large to hold), written as empty "
+                 "fields (Temp: 2, first on line 3)"
+               + closing
+        << QByteArray("Depth,Temp\n1.5,20\n2.5,\n3.5,\n");
+    const QByteArray longLine = "Depth,Temp\n1.5,20\n3.5,4.5,99\n2.5,22\n";
+    QTest::newRow("a field past the last column")
+        << longLine << true << false << int(QMessageBox::No)
+        << opening + "1 line with fields past the last column, which are not written (line 3)" + closing
+        << longLine;
+    const QByteArray dates = "Date,Depth\n01.03.2026,1.5\n02.03.2026,2.5\n";
+    QTest::newRow("one column left out, by its name")
+        << dates << true << false << int(QMessageBox::No)
+        << opening + "1 column the import left out (Date)" + closing << dates;
 }
 
 void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
@@ -396,6 +476,209 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
                  QString("Save Data File cancelled: nothing was written to logger.csv."));
     if (!overSource)
         QCOMPARE(TestSupport::ReadFile(dir.filePath("other.csv")), QByteArray("Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n"));
+}
+
+// A "(Data - Combined)" file of a group without segments holds the names
+// line alone: it opens as those names over no row (told as a file without
+// data rows), never as a row of numbers, whatever the names read as.
+void TestOpenSaveDataFile::namesOnlyFileOpensAsNamesWithoutRows_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("numbers") << QStringList{"42", "1e5"};
+    QTest::newRow("a sign and a marker") << QStringList{"+5", "inf"};
+    QTest::newRow("all four") << QStringList{"42", "1e5", "+5", "inf"};
+    QTest::newRow("one number") << QStringList{"7"};
+}
+
+void TestOpenSaveDataFile::namesOnlyFileOpensAsNamesWithoutRows()
+{
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    std::unique_ptr<DataSet> data(TestSupport::MakeDataSet(names, {std::vector<double>(size_t(names.size()), 1.0)}));
+    LabelCollection labels;
+    auto* idle = new BehaviorLabel();
+    idle->SetName("idle");
+    labels.AddBehaviorLabel("idle", idle);
+    LabelFileWriter writer(dir.path());
+    writer.SetDataSet(data.get());
+    QVERIFY2(writer.WriteCombinedData(&labels), qPrintable(writer.GetError()));
+    const QString path = dir.filePath("idle.txt");
+
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.names, QStringList{"Time"} + names);
+    QCOMPARE(layout.startRow, 1);
+
+    MainWindow window;
+    DataSet* held = TestSupport::MakeDataSet({"a"}, {{1}});
+    window.SetDataSet(held);
+    AnswerWizardWith(path);
+    window.openFile();
+    QCOMPARE(ErrorReporter::Shown().first(),
+             qMakePair(QString("Error reading file"), QString("Error reading file: The file holds no data rows.")));
+    QCOMPARE(window.GetDataSet(), held);
+}
+
+// Save Data File to a name ending ".xml" writes the XML data file the
+// import reads, with the rows' times, and the set opens from it as it was.
+void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error"); // empty: written
+    QTest::newRow("new xml file") << "saved.xml" << QStringList{"Acc_X", "depth <m>", " "} << QString();
+    QTest::newRow("upper-case suffix") << "SAVED.XML" << QStringList{"a & b", "\"q\""} << QString();
+    QTest::newRow("a comma in a name")
+        << "refused.xml" << QStringList{"Lat, deg", "b"}
+        << "Error writing file: The column name \"Lat, deg\" cannot be written as an XML data file: it holds a "
+           "comma, which parts the fields of that format. Save it under a name ending .csv.";
+}
+
+void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QString, error);
+    const double nan = qQNaN();
+    const std::vector<std::vector<double>> rows{{0.1, -0.0, 1e-7}, {nan, 2, 3}, {1e300, nan, -4.25}};
+    MainWindow window;
+    DataSet* data = TestSupport::MakeDataSet(names + QStringList{"z"}.mid(0, 3 - names.size()), rows);
+    // Whole seconds of a 40 Hz logger: times that rows share.
+    const QStringList times{"12:00:01", "12:00:01", "12:00:02"};
+    for (int i = 0; i < 3; ++i)
+        data->SetRowTime(i, times[i]);
+    window.SetDataSet(data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (!error.isEmpty()) {
+        ModalSeam::PushAnswer(path);
+        window.saveDataFile();
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error writing file"), error));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    SaveThroughWindow(window, path);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    QVERIFY(TestSupport::ReadFile(path).startsWith("<?xml"));
+    const QStringList saved = *data->GetAttributeNames();
+
+    AnswerWizardWith(path);
+    window.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const DataSet* opened = window.GetDataSet();
+    QCOMPARE(*opened->GetAttributeNames(), saved);
+    QCOMPARE(opened->GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(opened->GetRowTime(i), times[i]);
+        for (int j = 0; j < 3; ++j)
+            QVERIFY2(SameValue(rows[size_t(i)][size_t(j)], opened->GetValue(i, j)),
+                     qPrintable(QString("row %1 column %2: %3").arg(i).arg(j).arg(opened->GetValue(i, j))));
+    }
+}
+
+// An XML data file opened, saved over itself and opened again: its times,
+// names, types and values as they were, and no question (the save holds
+// all of it).
+void TestOpenSaveDataFile::xmlFileSavedOverItselfOpensAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("timed.xml");
+    QVERIFY(QFile::copy(TestSupport::Fixture("xml/timed.xml"), path));
+    MainWindow window;
+    AnswerWizardWith(path);
+    window.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    ModalSeam::ClearAsked();
+    SaveThroughWindow(window, path);
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
+        QVERIFY(asked.kind != ModalSeam::Kind::Question);
+
+    AnswerWizardWith(path);
+    window.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const DataSet* data = window.GetDataSet();
+    QCOMPARE(*data->GetAttributeNames(), (QStringList{"Ax", "Ay"}));
+    QCOMPARE(*data->GetAttributeTypes(), (QList<AttributeType>{AccX, AccY}));
+    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(data->GetRowTime(0), QString("0.5"));
+    QCOMPARE(data->GetRowTime(1), QString("1.0"));
+    QCOMPARE(data->GetValue(1, 0), 3.0);
+    QCOMPARE(data->GetValue(1, 1), 4.0);
+}
+
+// Open takes a file by what it holds: comma-separated text under an ".xml"
+// name (as an earlier save wrote it) opens as the delimited text it is, and
+// an XML data file under another name as XML.
+void TestOpenSaveDataFile::openReadsAFileByWhatItHolds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("secondTime");
+    QTest::newRow("comma-separated under .xml") << "old.xml" << QByteArray("Ax,Ay\n1,2\n3,4\n")
+                                                << QStringList{"Ax", "Ay"} << "2";
+    QTest::newRow("XML under .csv") << "data.csv"
+                                    << QByteArray("\xef\xbb\xbf  <!-- exported -->\n<d><attributenames>Time,Ax,Ay"
+                                                  "</attributenames><attributetypes>Time,Acc X,Acc Y"
+                                                  "</attributetypes><item>a,1,2</item><item>b,3,4</item></d>")
+                                    << QStringList{"Ax", "Ay"} << "b";
+}
+
+void TestOpenSaveDataFile::openReadsAFileByWhatItHolds()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(QString, secondTime);
+    QTemporaryDir dir;
+    const QString path = TestSupport::WriteFile(dir.filePath(file), content);
+    MainWindow window;
+    AnswerWizardWith(path);
+    window.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const DataSet* data = window.GetDataSet();
+    QVERIFY(data);
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetItemCount(), 2);
+    QCOMPARE(data->GetRowTime(1), secondTime);
+    QCOMPARE(data->GetValue(1, 1), 4.0);
+}
+
+// A derived value past the largest double is no value, and said so; the
+// file holds an empty field there, never "inf", and opens with that row's
+// sample missing and every other as it was.
+void TestOpenSaveDataFile::overflowingDerivedValueIsNoValue()
+{
+    MainWindow window;
+    window.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
+                                               {{0, 0, 1}, {1e300, 0, 0}, {0, -2, 0}, {0, 0, -1e300}}));
+    AnswerVedbaDialog();
+    window.processAttribute(6);
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Derive Attributes"),
+                       QString("VeDBA has no value on 2 rows: the result there is too large to hold as a number.")));
+    const DataSet* data = window.GetDataSet();
+    QCOMPARE(data->GetAttributeName(3), QString("VeDBA"));
+    QVERIFY(std::isnan(data->GetValue(1, 3)));
+    QVERIFY(std::isnan(data->GetValue(3, 3)));
+    QCOMPARE(data->GetValue(2, 3), 2.0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vedba.csv");
+    ErrorReporter::Clear();
+    SaveThroughWindow(window, path);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Acc_X,Acc_Y,Acc_Z,VeDBA\n0,0,1,1\n1e+300,0,0,\n0,-2,0,2\n"
+                                                     "0,0,-1e+300,\n"));
+    AnswerWizardWith(path);
+    window.openFile();
+    QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    const DataSet* opened = window.GetDataSet();
+    QCOMPARE(opened->GetAttributeName(3), QString("VeDBA"));
+    QCOMPARE(opened->GetValue(0, 3), 1.0);
+    QVERIFY(std::isnan(opened->GetValue(1, 3)));
+    QCOMPARE(opened->GetValue(1, 0), 1e300);
+    QCOMPARE(opened->GetValue(2, 3), 2.0);
 }
 
 KELVORA_TEST_MAIN(TestOpenSaveDataFile)

@@ -114,6 +114,11 @@ void TestGroundTruithReader::read_data()
     QTest::newRow("windows line ends") << QByteArray("walk,1,2\r\nrest,3,4\r\n") << "walk:0-1 rest:2-3";
     QTest::newRow("quoted name with comma") << QByteArray("\"a,b\",1,2\n") << "a,b:0-1";
     QTest::newRow("quoted times taken as written") << QByteArray("rest,\" 5\",\"7\"\nwalk,\"1\",\"2\"\n") << "walk:0-1";
+    // A record that names its rows (rows whose times others share) is
+    // taken on them where they hold its times; elsewhere the times decide.
+    QTest::newRow("rows named and holding the times") << QByteArray("walk,\"5\",\"8\",rows 5-7\n") << "walk:4-7";
+    QTest::newRow("rows named where other times stand")
+        << QByteArray("walk,\"5\",\"8\",rows 20-22\nrest,\"9\",\"9\",rows 200-300\n") << "walk:4-7 rest:8-8";
 }
 
 void TestGroundTruithReader::read()

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 
 namespace {
@@ -65,6 +66,7 @@ bool DataProcessor::CheckDataSet()
     // Every operation starts with this check or the name's: an earlier
     // run's note is not this one's.
     m_CoverageText.clear();
+    m_Overflows.clear();
     if (!m_DataSet) {
         qDebug() << "No data file specified. Returning.";
         m_ErrorText = Refused(QStringLiteral("no data set."));
@@ -96,6 +98,7 @@ QString DataProcessor::EmptyNameText()
 bool DataProcessor::CheckName(const QString& name)
 {
     m_CoverageText.clear();
+    m_Overflows.clear();
     if (IsBlankName(name)) {
         m_ErrorText = Refused(EmptyNameText());
         return false;
@@ -121,8 +124,41 @@ std::vector<double> DataProcessor::NewColumn(size_t n)
     return column;
 }
 
+QString DataProcessor::GetCoverageText() const
+{
+    QStringList texts;
+    if (!m_CoverageText.isEmpty())
+        texts.append(m_CoverageText);
+    for (const QPair<QString, qint64>& overflow : m_Overflows)
+        texts.append(TooLargeText(overflow.first, overflow.second));
+    return texts.join(QLatin1Char('\n'));
+}
+
+QString DataProcessor::TooLargeText(const QString& column, qint64 rows)
+{
+    return QStringLiteral("%1 has no value on %2 %3: the result there is too large to hold as a number.")
+        .arg(column, ResultCoverage::Count(rows), rows == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+}
+
+qint64 DataProcessor::DropInfinities(double* values, qint64 count)
+{
+    qint64 dropped = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        if (std::isinf(values[i])) {
+            values[i] = std::numeric_limits<double>::quiet_NaN();
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& values)
 {
+    // A result past the largest double (the square of an input near 1e300)
+    // is no value: an infinity spoils every range and statistic, and a file
+    // would hold "inf", which every reader takes for a missing sample. Said
+    // with the result (GetCoverageText).
+    const qint64 overflowed = DropInfinities(values.data(), qint64(values.size()));
     // A derived column never overwrites another, least of all a raw one the
     // file brought: a name the set holds already is named apart ("Speed_2"),
     // and the menu entry shows the name the column got.
@@ -131,6 +167,8 @@ int DataProcessor::AddColumn(const QString& requested, std::vector<double>&& val
         m_ErrorText = Refused(QStringLiteral("the data set's columns are not complete."));
         return -1;
     }
+    if (overflowed > 0)
+        m_Overflows.append(qMakePair(name, overflowed));
     DerivedAttribute added;
     added.attributeIndex = m_DataSet->GetAttributeCount() - 1;
     added.name = name;

@@ -121,7 +121,13 @@ public:
     // on too few rows because their rows or windows hold missing samples
     // (ResultCoverage), how many have one and why; "" otherwise. The columns
     // are added all the same.
-    QString GetCoverageText() const { return m_CoverageText; }
+    QString GetCoverageText() const;
+    // What a derived column says of its results too large for a double,
+    // which it holds as no value: "VeDBA has no value on 2 rows: the result
+    // there is too large to hold as a number."
+    static QString TooLargeText(const QString& column, qint64 rows);
+    // Turns the infinities of a result into no value; how many there were.
+    static qint64 DropInfinities(double* values, qint64 count);
 
     // Menu text of an operation id (either group); "" for any other id.
     static QString GetOperationName(int id);
@@ -286,6 +292,9 @@ private:
     QString m_ErrorText;
     QString m_DoneText;
     QString m_CoverageText;
+    // Columns of the running operation with results too large to hold, and
+    // how many (AddColumn: no value there).
+    QList<QPair<QString, qint64>> m_Overflows;
     // The first column the running operation may add.
     int m_FirstRunColumn = 0;
     ProgressReporter* m_Progress = nullptr;

@@ -303,7 +303,7 @@ void FileSpecificationPage::ProposeLayout(const QString& path)
 {
     m_Proposal = DelimitedLayout();
     m_ProposalNote->hide();
-    if (FileReader::IsXmlFile(path))
+    if (FileReader::HoldsXml(path))
         return;
     const DelimitedLayout layout = DelimiterDetector::Propose(path);
     // A file that cannot be read at all says nothing, and the read names
@@ -316,8 +316,9 @@ void FileSpecificationPage::ProposeLayout(const QString& path)
 void FileSpecificationPage::ShowProposal(const DelimitedLayout& layout, bool chosen)
 {
     m_Proposal = layout;
-    // Nothing to go by (a header alone, words): the user's settings stand.
-    if (layout.numbers) {
+    // Nothing to go by (words): the user's settings stand. A names line
+    // over no row (the names of a set without rows) is read as names.
+    if (layout.numbers || layout.headerLine >= 0) {
         const QSignalBlocker delimiter(m_Delimiter);
         const QSignalBlocker startRow(m_StartRow);
         m_Delimiter->setCurrentIndex(layout.delimiter);
@@ -330,7 +331,7 @@ void FileSpecificationPage::ShowProposal(const DelimitedLayout& layout, bool cho
 void FileSpecificationPage::delimiterChosen(int id)
 {
     const QString path = m_FilePath->text();
-    if (path.isEmpty() || FileReader::IsXmlFile(path))
+    if (path.isEmpty() || FileReader::HoldsXml(path))
         return;
     // The first data line and the names as they stand for this delimiter.
     ShowProposal(DelimiterDetector::Propose(path, id), true);
@@ -339,7 +340,7 @@ void FileSpecificationPage::delimiterChosen(int id)
 void FileSpecificationPage::startRowChosen(int row)
 {
     const QString path = m_FilePath->text();
-    if (path.isEmpty() || FileReader::IsXmlFile(path))
+    if (path.isEmpty() || FileReader::HoldsXml(path))
         return;
     // The names from the line above the data, where they fit it.
     ShowProposal(DelimiterDetector::Propose(path, m_Delimiter->currentIndex(), row), true);
@@ -406,6 +407,54 @@ QStringList FileSpecificationPage::LinesAndMarksLeftOut() const
     return items;
 }
 
+QStringList FileSpecificationPage::FieldsLeftOut(const std::vector<int>& dropped, const QStringList& names) const
+{
+    // Save Data File writes a value where the import read one and an empty
+    // field where it read none: the text of a field that read as no number
+    // (a word, an overflow) is gone, as is a field past the last column.
+    QStringList items;
+    const auto fieldsIn = [&](const std::vector<DelimitedFileReader::DigitFields>& fields, const QString& one,
+                              const QString& many) {
+        qint64 total = 0;
+        QStringList columns;
+        for (size_t j = 0; j < fields.size(); ++j) {
+            if (fields[j].count == 0 || std::find(dropped.begin(), dropped.end(), int(j)) != dropped.end())
+                continue;
+            total += fields[j].count;
+            columns.append(QStringLiteral("%1: %2, first on line %3")
+                               .arg(names.value(int(j), QStringLiteral("Col_%1").arg(j + 1)))
+                               .arg(fields[j].count)
+                               .arg(fields[j].firstLine));
+        }
+        if (total > 0)
+            items.append((total == 1 ? one : many.arg(total)) + QStringLiteral(" (") + columns.join(QStringLiteral("; "))
+                         + QLatin1Char(')'));
+    };
+    fieldsIn(m_Notes.missingFields,
+             QStringLiteral("1 field that reads as no number (a word, a marker or a number too large to hold), "
+                            "written as an empty field"),
+             QStringLiteral("%1 fields that read as no number (words, markers or numbers too large to hold), "
+                            "written as empty fields"));
+    fieldsIn(m_Notes.digitFields, QStringLiteral("1 field with digits that reads as no number, written as 0"),
+             QStringLiteral("%1 fields with digits that read as no number, written as 0"));
+    const DelimitedFileReader::DigitFields& longer = m_Notes.longLines;
+    const DelimitedFileReader::DigitFields& mismatched = m_Notes.mismatchLines;
+    const qint64 past = longer.count + mismatched.count;
+    if (past > 0) {
+        const qint64 first = longer.count == 0       ? mismatched.firstLine
+                             : mismatched.count == 0 ? longer.firstLine
+                                                     : qMin(longer.firstLine, mismatched.firstLine);
+        items.append(past == 1 ? QStringLiteral("1 line with fields past the last column, which are not written "
+                                                "(line %1)")
+                                     .arg(first)
+                               : QStringLiteral("%1 lines with fields past the last column, which are not written "
+                                                "(first on line %2)")
+                                     .arg(past)
+                                     .arg(first));
+    }
+    return items;
+}
+
 void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
 {
     // A header that uses the logger's channel names gets their types, so a
@@ -448,7 +497,7 @@ void FileSpecificationPage::readFile()
         return;
     }
 
-    if (FileReader::IsXmlFile(path)) {
+    if (FileReader::HoldsXml(path)) {
         ReadXmlFile(path);
         return;
     }
@@ -620,10 +669,12 @@ bool FileSpecificationPage::validatePage()
         for (const int j : dropped)
             droppedNames.append(unique.at(j));
         if (!droppedNames.isEmpty())
-            m_LeftOutOfSave.append((droppedNames.size() == 1 ? QStringLiteral("1 column the import left out (%2)")
-                                                             : QStringLiteral("%1 columns the import left out (%2)"))
-                                       .arg(droppedNames.size())
-                                       .arg(droppedNames.join(QStringLiteral(", "))));
+            m_LeftOutOfSave.append(droppedNames.size() == 1
+                                       ? QStringLiteral("1 column the import left out (%1)").arg(droppedNames.first())
+                                       : QStringLiteral("%1 columns the import left out (%2)")
+                                             .arg(droppedNames.size())
+                                             .arg(droppedNames.join(QStringLiteral(", "))));
+        m_LeftOutOfSave += FieldsLeftOut(dropped, unique);
         m_LeftOutOfSave += m_ReadLeftOut;
     }
 
@@ -638,6 +689,9 @@ bool FileSpecificationPage::validatePage()
     for (int i = 0; i < qMin(3, data->GetItemCount()); ++i)
         qDebug().noquote() << "Time" << data->GetRowTime(i);
     data->SetSamplingRate(m_SamplingRate->value());
+    // Every writer that would replace this file names what of it it will not
+    // hold.
+    data->SetSourceFile(m_ReadPath, m_LeftOutOfSave);
     qDebug() << "fin adding";
     m_Names.clear();
     m_Types.clear();

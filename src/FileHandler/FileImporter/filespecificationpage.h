@@ -101,6 +101,10 @@ private:
     // lines above the data, lines that are no rows, the fields before the
     // start column, its delimiter and decimal commas.
     QStringList LinesAndMarksLeftOut() const;
+    // The fields of the columns kept (not `dropped`; `names` of every
+    // column read) that a save does not write as the file holds them: those
+    // that read as no number, and those past the last column.
+    QStringList FieldsLeftOut(const std::vector<int>& dropped, const QStringList& names) const;
     void HeaderNames(QStringList* names, QList<AttributeType>* types) const;
 
     QTableWidget* m_Preview = nullptr;

@@ -3,6 +3,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
@@ -116,8 +117,13 @@ bool ExportWizardPage::exportFile()
 {
     if (m_FileField->text().isEmpty())
         return false;
+    DataSet* data = m_DataSetField ? *m_DataSetField : nullptr;
+    // Written as Save Data File writes it: over the file the data came
+    // from, the same question first.
+    if (!ReplaceImportedFile::Confirm(this, data, {m_FileField->text()}, tr("Save Data File")))
+        return false;
     DataFileWriter writer(m_FileField->text());
-    writer.SetDataSet(m_DataSetField ? *m_DataSetField : nullptr);
+    writer.SetDataSet(data);
     // As Save Data File: a week of samples takes seconds, so the page shows
     // how far it got, and Cancel leaves the file at the path as it was.
     ProgressDialogReporter progress(this, {tr("Export"), tr("Cancel")});
@@ -126,6 +132,7 @@ bool ExportWizardPage::exportFile()
             ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
         return false;
     }
+    ReplaceImportedFile::Replaced(data, {m_FileField->text()}, true);
     ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/columnproposal.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
@@ -226,6 +227,11 @@ void VedbaWizardPage::computeVeDBA()
         ErrorReporter::Show(this, tr("Error"), processor.GetErrorText());
         return;
     }
+    // A result past the largest double (an input near 1e300) is no value,
+    // never an infinity a file would write as "inf"; said at once.
+    const qint64 tooLarge = DataProcessor::DropInfinities(result, data->GetItemCount());
+    if (tooLarge > 0)
+        ErrorReporter::Show(this, tr("VeDBA"), DataProcessor::TooLargeText(VedbaColumnName(), tooLarge));
     std::unique_ptr<double[]> previous = std::move(m_Result);
     m_Result.reset(result);
     m_ResultSize = data->GetItemCount();
