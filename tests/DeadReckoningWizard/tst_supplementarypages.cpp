@@ -186,7 +186,7 @@ void SupplementaryCompare(const SupplementaryColumns& actual, const Supplementar
     QCOMPARE(actual.names, expected.names);
     QCOMPARE(actual.types, expected.types);
     for (size_t a = 0; a < expected.values.size(); ++a) {
-        QVERIFY2(actual.values[a] == expected.values[a], qPrintable(expected.names[int(a)]));
+        QVERIFY2(SupplementarySame(actual.values[a], expected.values[a]), qPrintable(expected.names[int(a)]));
         QCOMPARE(actual.minima[a], expected.minima[a]);
         QCOMPARE(actual.maxima[a], expected.maxima[a]);
     }
@@ -356,9 +356,11 @@ void TestSupplementaryPages::gpsImportedAndAligned()
     const int lat = data->GetAttributeIndex("GPS_Latitude");
     QCOMPARE(lat, 8);
     // 10:00:01 is row 2, 10:00:04 row 8, 10:00:07 row 14.
+    // The rows between fixes hold no value, never 0.0.
     for (int r = 0; r < 20; ++r) {
-        const double expected = r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : 0.0;
-        QCOMPARE(data->GetValue(r, lat), expected);
+        const double expected =
+            r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : std::numeric_limits<double>::quiet_NaN();
+        QVERIFY2(SupplementarySame({data->GetValue(r, lat)}, {expected}), qPrintable(QString::number(r)));
     }
     QCOMPARE(data->GetValue(14, 12), 8.0);
 }
@@ -1507,14 +1509,10 @@ void TestSupplementaryPages::gpsRowWithoutFix()
     QCOMPARE(data->GetValue(2, latitude), 51.5);
     QCOMPARE(data->GetValue(8, longitude), -3.3);
     // 10:00:02 (rows 4 and 5) holds no fix: no value on its own row, never a
-    // position at 0; 0.0 on the rows between fixes.
+    // position at 0; no value either on the rows between fixes.
     for (int row = 3; row < 8; ++row) {
-        if (row == 4) {
-            QVERIFY(std::isnan(data->GetValue(row, latitude)) && std::isnan(data->GetValue(row, longitude)));
-            continue;
-        }
-        QCOMPARE(data->GetValue(row, latitude), 0.0);
-        QCOMPARE(data->GetValue(row, longitude), 0.0);
+        QVERIFY(std::isnan(data->GetValue(row, latitude)));
+        QVERIFY(std::isnan(data->GetValue(row, longitude)));
     }
 }
 

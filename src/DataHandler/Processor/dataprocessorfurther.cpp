@@ -138,8 +138,9 @@ bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int lon
     QVector<double> longitudes(lon, lon + rows);
     QString error;
     int leftOut = 0;
-    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error, &leftOut)) {
-        m_ErrorText = QStringLiteral("Error writing file: ") + error;
+    bool refused = false;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error, &leftOut, &refused)) {
+        m_ErrorText = KmlTrackWriter::FailureMessage(error, refused).second;
         return false;
     }
     m_DoneText = QStringLiteral("KML file written");
