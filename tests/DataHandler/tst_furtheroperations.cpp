@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,8 @@ private slots:
     void gpsImportLeavesRowsWithoutAFixMissing();
     void gpsImportReadsTheFileAsTheImportPagesDo_data();
     void gpsImportReadsTheFileAsTheImportPagesDo();
+    void kmlRefusalIsNoWriteError_data();
+    void kmlRefusalIsNoWriteError();
     void kmlExport();
     void refusals_data();
     void refusals();
@@ -572,6 +575,36 @@ void TestFurtherOperations::gpsImportReadsTheFileAsTheImportPagesDo()
         }
     }
     QCOMPARE(processor.GetDoneText(), QStringLiteral("GPS Import: %1 fixes placed%2.").arg(fixes).arg(leftOut));
+}
+
+void TestFurtherOperations::kmlRefusalIsNoWriteError_data()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<std::vector<double>>("latitudes");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    // GPS columns between fixes hold no value: with no fix among the rows,
+    // the export is turned down, and nothing failed to write.
+    QTest::newRow("no position") << std::vector<double>{none, none, none} << "nofix.kml"
+                                 << "Error - None of the track's 3 points holds a position (a latitude and a "
+                                    "longitude with a value); no KML file was written.";
+    QTest::newRow("a folder that is not there") << std::vector<double>{51.5, 51.6, 51.7}
+                                                << "no-such-folder/track.kml" << "Error writing file: ";
+}
+
+void TestFurtherOperations::kmlRefusalIsNoWriteError()
+{
+    QFETCH(std::vector<double>, latitudes);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    auto data = Data({"gps_lat", "gps_long"}, {latitudes, {-3.2, -3.3, -3.4}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QTemporaryDir dir;
+    QVERIFY(!processor.ExportKML(dir.filePath(file), 0, 1, 1));
+    QVERIFY2(processor.GetErrorText().startsWith(message), qPrintable(processor.GetErrorText()));
+    QCOMPARE(processor.GetErrorText().startsWith("Error writing file"), message.startsWith("Error writing file"));
+    QVERIFY(!QFile::exists(dir.filePath(file)));
 }
 
 void TestFurtherOperations::speedCoefficients()

@@ -257,6 +257,8 @@ private slots:
     void alignmentCaptionWholeAfterGpsImport_data();
     void alignmentCaptionWholeAfterGpsImport();
     void correctionValuesShowWhatNextWrites();
+    void correctionPageProposesTheFixesByTheirNames_data();
+    void correctionPageProposesTheFixesByTheirNames();
     void gpsFilesReadAsWritten_data();
     void gpsFilesReadAsWritten();
     void gpsFilesWithGapsReadUnderTheirNames_data();
@@ -1323,6 +1325,55 @@ void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport()
     }
     // Nor does the page widen the wizard past the screen.
     QVERIFY(wizard.frameGeometry().width() <= 1100);
+}
+
+void TestSupplementaryPages::correctionPageProposesTheFixesByTheirNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("latitude"); // the GPS boxes' proposal, empty for none
+    QTest::addColumn<QString>("longitude");
+    const QStringList track = {"Acc_X", "Head_Yaw_Angle", "VeDBA", "DR_Latitude", "DR_Longitude"};
+    QTest::newRow("the wizard's names") << track + QStringList{"GPS_Latitude", "GPS_Longitude"} << "GPS_Latitude"
+                                        << "GPS_Longitude";
+    QTest::newRow("GPS Import's names") << track + QStringList{"gps_lat", "gps_long"} << "gps_lat" << "gps_long";
+    QTest::newRow("plain names beside a corrected track")
+        << track + QStringList{"Corrected_Latitude", "Corrected_Longitude", "Latitude", "Longitude"} << "Latitude"
+        << "Longitude";
+    // No name says a fix: the boxes stay empty for the user to choose,
+    // never Acc_X for both.
+    QTest::newRow("no fix columns") << track << QString() << QString();
+}
+
+// The correction page proposes the GPS columns by the names they hold (a
+// dead-reckoned or corrected track is none), and leaves the choice to the
+// user where no name fits; a GPS track is then refused until one is chosen.
+void TestSupplementaryPages::correctionPageProposesTheFixesByTheirNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    std::vector<std::vector<double>> columns(size_t(names.size()));
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c] = {51.0 + 0.001 * double(c), 51.1, 51.2, 51.3};
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "Dead Reckoning - GPS Correction", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* page = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->GetDRLatitudeBox()->currentText(), QString("DR_Latitude"));
+    QCOMPARE(page->GetGPSLatitudeBox()->currentText(), latitude);
+    QCOMPARE(page->GetGPSLongitudeBox()->currentText(), longitude);
+    QCOMPARE(page->GetGPSLatitudeBox()->count(), names.size());
+    ErrorReporter::Clear();
+    page->computeGPSTrackPath();
+    if (latitude.isEmpty())
+        QCOMPARE(ErrorReporter::Last().second, QString("Error - Choose the GPS latitude and longitude columns."));
+    else
+        QVERIFY(ErrorReporter::Shown().isEmpty());
 }
 
 // "View Correction Values" after a run that started at row 20, with the
