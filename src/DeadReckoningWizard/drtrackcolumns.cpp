@@ -10,6 +10,7 @@
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,14 @@ bool FindGpsColumns(const DataSet* data, int* latitude, int* longitude)
             const int own = DRRunRecord::ColumnIndex(data, id);
             if (own >= 0)
                 names[own].clear();
+        }
+        // Tracks under names of their own ("dead_reckoning_lat" of the
+        // "Dead Reckoning" operation, "DR_Latitude_2") are no fixes either.
+        static const QRegularExpression track(QStringLiteral("(^|[^a-z])(dr|dead|reckoning|corrected)([^a-z]|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (QString& name : names) {
+            if (track.match(name).hasMatch())
+                name.clear();
         }
         const QVector<int> proposed = ColumnProposal::Match(ColumnProposal::Position, names, QStringLiteral("gps"));
         if (proposed.size() != 2)

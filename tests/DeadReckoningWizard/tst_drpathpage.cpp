@@ -253,6 +253,9 @@ void TestDRPathPage::startPositionIsTheFirstFullFix_data()
     QTest::newRow("columns of other names") << QStringList{"gps_lat", "gps_long"} << true << 51.5;
     // A track the program wrote is no GPS fix.
     QTest::newRow("a dead-reckoned pair only") << QStringList{"DR_Latitude", "DR_Longitude"} << false << 0.0;
+    QTest::newRow("a track of the Dead Reckoning operation")
+        << QStringList{"dead_reckoning_lat", "dead_reckoning_long"} << false << 0.0;
+    QTest::newRow("a corrected track") << QStringList{"Corrected_Latitude_2", "Corrected_Longitude_2"} << false << 0.0;
 }
 
 void TestDRPathPage::startPositionIsTheFirstFullFix()
