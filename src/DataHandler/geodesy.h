@@ -17,6 +17,11 @@ double HaversineDistance(double latitudeA, double longitudeA, double latitudeB, 
 // 0 E, the row many GPS loggers write while they have no fix. A coordinate a
 // file left empty or wrote as `NA` or `nan` is NaN once read, so a fix with
 // one is no fix: never a position at 0, never half a position.
+//
+// The one rule of what a position is, for fixes and tracks alike: GPS
+// columns hold no value (NaN) between fixes, and files written before that
+// held 0.0 in both there, which is 0 N 0 E and so no position either. A
+// fix on the equator or the prime meridian (one coordinate 0) is a fix.
 inline bool IsFix(double latitude, double longitude)
 {
     // Comparisons with NaN are false, so this also refuses every coordinate
@@ -24,15 +29,6 @@ inline bool IsFix(double latitude, double longitude)
     if (!(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
         return false;
     return latitude != 0.0 || longitude != 0.0;
-}
-
-// A fix in GPS columns of the data set ("GPS_Latitude", "GPS_Longitude"),
-// which hold 0.0 on every row between fixes: IsFix, with neither coordinate
-// 0 (a row of such columns has a fix when both values are non-zero).
-inline bool IsColumnFix(double latitude, double longitude)
-{
-    // Most rows are between fixes (0.0): they are told by the first test.
-    return latitude != 0.0 && longitude != 0.0 && IsFix(latitude, longitude);
 }
 
 } // namespace Geodesy

@@ -1,6 +1,7 @@
 #include "drtrackcolumns.h"
 
 #include "Common/hugepages.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/geodesy.h"
@@ -9,6 +10,7 @@
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +18,54 @@
 
 namespace DRTrackColumns {
 
-bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex, int* row)
+bool FindGpsColumns(const DataSet* data, int* latitude, int* longitude)
 {
     if (!data)
         return false;
     // The fixes of the run under way, where it named its own apart.
-    const int latAttr = DRRunRecord::ColumnIndex(data, DR_GPS_LATITUDE);
-    const int longAttr = DRRunRecord::ColumnIndex(data, DR_GPS_LONGITUDE);
-    if (latAttr < 0 || longAttr < 0)
+    int lat = DRRunRecord::ColumnIndex(data, DR_GPS_LATITUDE);
+    int lon = DRRunRecord::ColumnIndex(data, DR_GPS_LONGITUDE);
+    if (lat < 0 || lon < 0) {
+        // Fixes under names of their own ("gps_lat", "Latitude"): the
+        // columns the names say, but never a track the program wrote, which
+        // is named as a latitude and a longitude too.
+        QStringList names = *data->GetAttributeNames();
+        for (const int id : {DR_DR_LATITUDE, DR_DR_LONGITUDE, DR_CORRECTED_LATITUDE, DR_CORRECTED_LONGITUDE}) {
+            const int own = DRRunRecord::ColumnIndex(data, id);
+            if (own >= 0)
+                names[own].clear();
+        }
+        // Tracks under names of their own ("dead_reckoning_lat" of the
+        // "Dead Reckoning" operation, "DR_Latitude_2") are no fixes either.
+        static const QRegularExpression track(QStringLiteral("(^|[^a-z])(dr|dead|reckoning|corrected)([^a-z]|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (QString& name : names) {
+            if (track.match(name).hasMatch())
+                name.clear();
+        }
+        const QVector<int> proposed = ColumnProposal::Match(ColumnProposal::Position, names, QStringLiteral("gps"));
+        if (proposed.size() != 2)
+            return false;
+        lat = proposed[0];
+        lon = proposed[1];
+    }
+    if (latitude)
+        *latitude = lat;
+    if (longitude)
+        *longitude = lon;
+    return true;
+}
+
+bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex, int* row)
+{
+    int latAttr = -1;
+    int longAttr = -1;
+    if (!FindGpsColumns(data, &latAttr, &longAttr))
         return false;
     const int rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
     const double* lat = data->GetColumnData(latAttr);
     const double* lon = data->GetColumnData(longAttr);
-    auto fix = [lat, lon](int i) { return Geodesy::IsColumnFix(lat[i], lon[i]); };
+    auto fix = [lat, lon](int i) { return Geodesy::IsFix(lat[i], lon[i]); };
     int found = -1;
     for (int i = std::min(std::max(startIndex, 0), rows - 1); i >= 0 && found < 0; --i) {
         if (fix(i))

@@ -20,10 +20,17 @@ class TrackPath;
 // positions after the last two rows) have no row.
 namespace DRTrackColumns {
 
+// The columns of the GPS fixes: "GPS_Latitude" and "GPS_Longitude" (the
+// run's own where it named them apart), else the pair whose names say a
+// latitude and a longitude ("gps_lat" and "gps_long" of "GPS Import",
+// ColumnProposal::Position, "GPS_*" first), never the dead-reckoned or
+// corrected track's columns. False when no pair is named so.
+bool FindGpsColumns(const DataSet* data, int* latitude, int* longitude);
+
 // The GPS fix a run that starts at startIndex begins from: the row at
-// startIndex or the nearest before it whose "GPS_Latitude" and
-// "GPS_Longitude" values are a fix (both non-zero, finite and on the globe:
-// Geodesy::IsColumnFix), else the first such row after it. *row (when given) receives that row. False when either column is
+// startIndex or the nearest before it whose values in the GPS columns
+// (FindGpsColumns) are a fix (finite, on the globe and not 0 N 0 E:
+// Geodesy::IsFix), else the first such row after it. *row (when given) receives that row. False when either column is
 // missing or no row qualifies (the outputs are then untouched).
 bool FindStartPosition(const DataSet* data, double* latitude, double* longitude, int startIndex = 0,
                        int* row = nullptr);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -540,7 +541,9 @@ bool GPSAlignment::Align(ProgressReporter* progress)
             ++next;
         for (int a = 0; a < gpsColumns; ++a) {
             std::vector<double>& column = values[size_t(a)];
-            column.resize(size_t(end), 0.0);
+            // A row between fixes has no fix: no value, never 0.0, which
+            // every view, statistic and save would take for a position.
+            column.resize(size_t(end), std::numeric_limits<double>::quiet_NaN());
             if (const double* source = sources[size_t(a)]) {
                 // A fix's field of no value (empty, `NA`, a receiver's
                 // "nan" for a row without a fix) stays no value: a 0.0

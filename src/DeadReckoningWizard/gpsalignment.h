@@ -8,10 +8,12 @@ class DataSet;
 class ProgressReporter;
 
 // Puts the fixes of a GPS data set on the rows of the main (logger) data
-// set by exact clock time. Every GPS column goes into the main set, 0.0 on
-// every row but the fixes' own, and no value (NaN) where a fix holds none
-// (a coordinate empty, `NA` or `nan`: never a position at 0, so a fix
-// with one is no fix, Geodesy::IsColumnFix): in place of the main set's column of its
+// set by exact clock time. Every GPS column goes into the main set, with no
+// value (NaN, a missing sample) on every row but the fixes' own, and no
+// value where a fix holds none (a coordinate empty, `NA` or `nan`: never a
+// position at 0, so a fix with one is no fix, Geodesy::IsFix). Views,
+// statistics, saves, the start position, the correction and KML all read
+// the rows between fixes as gaps, never as a position at 0 N 0 E: in place of the main set's column of its
 // name (the fixes of an earlier import; DRColumnWriter::Replace, which
 // within a wizard run asks first), where there is one, else appended; and
 // the columns of a GPS correction fitted to the fixes replaced are emptied

@@ -129,7 +129,7 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
         return std::isfinite(p->latitude) && std::isfinite(p->longitude);
     };
     auto anchorable = [lat, lon, &tracked](int row) {
-        return Geodesy::IsColumnFix(lat[row], lon[row]) && tracked(row);
+        return Geodesy::IsFix(lat[row], lon[row]) && tracked(row);
     };
     // The first fix from the front and the last from the back: the rows
     // between them are walked once, below.
@@ -160,7 +160,10 @@ bool GPSPathCorrector::FindAnchorsOrRefuse(std::vector<int>* anchors, int* lastF
     if (FindAnchors(anchors, lastFix))
         return true;
     qDebug() << "Problem with alignment";
-    m_ErrorText = QStringLiteral("Error - No row holds a GPS fix (a non-zero latitude and longitude).");
+    m_ErrorText = QStringLiteral("Error - No row of \"%1\" and \"%2\" holds a GPS fix (a latitude and a longitude "
+                                 "on the globe, not 0 N 0 E) where the dead-reckoned track has a position.")
+                      .arg(m_Data ? m_Data->GetAttributeName(m_Latitude) : QString(),
+                           m_Data ? m_Data->GetAttributeName(m_Longitude) : QString());
     return false;
 }
 

@@ -24,9 +24,9 @@ double SegmentDirection(const LatLongPoint& a, const LatLongPoint& b);
 // Corrects a dead-reckoned track against the GPS fixes of the same data set
 // so that it passes through the fixes.
 //
-// A row has a fix when its GPS latitude and longitude are both non-zero,
-// finite and on the globe (Geodesy::IsColumnFix): a missing sample in either
-// is no fix, so the correction works from the fixes present.
+// A row has a fix when its GPS latitude and longitude are a position
+// (Geodesy::IsFix): a missing sample in either, as between fixes, or
+// the 0.0 of both that older files hold between fixes, is no fix, so the correction works from the fixes present.
 // Anchors are the first fix, then every fix at least "resolution" rows
 // after the previous anchor, up to the last fix; each pair of consecutive
 // anchors is a segment. The corrected track carries one step (metres) and

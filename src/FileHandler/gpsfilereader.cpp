@@ -100,11 +100,19 @@ void GPSFileReader::CloseField(QString* field, bool endsRow)
 void GPSFileReader::CloseRow()
 {
     const qint64 row = m_RowCount++;
-    const qint64 first = qint64(m_StartIndex) + 1;
+    const qint64 first = m_FirstRow;
+    const qint64 rowLine = m_RowFirstLine;
+    m_RowFirstLine = m_Line + 1; // a row ends at a line feed or the end
     // A blank line is no line of the track; any other keeps its place, with
     // its fix or none.
     const bool blank = m_FieldIndex == 1 && m_CurrentRow.at(0).trimmed().isEmpty();
-    if (row >= first && (row - first) % m_Step == 0 && !blank) {
+    const bool visited = row >= first && (row - first) % m_Step == 0;
+    if (visited && blank) {
+        if (m_BlankLines.size() < kMaxToldLines)
+            m_BlankLines.append(rowLine);
+        ++m_BlankLineCount;
+    }
+    if (visited && !blank) {
         if (m_Points->size() >= kMaxFixes) {
             m_TooManyFixes = true;
         } else {
@@ -134,6 +142,10 @@ bool GPSFileReader::Parse()
 
     m_RowCount = 0;
     m_FieldIndex = 0;
+    m_Line = 1;
+    m_RowFirstLine = 1;
+    m_BlankLines.clear();
+    m_BlankLineCount = 0;
     m_Fixes = 0;
     m_NoFixes = 0;
     m_TooManyFixes = false;
@@ -142,7 +154,6 @@ bool GPSFileReader::Parse()
     QString field;
     int quotes = 0; // double quotes in the field so far
     qint64 quoteLine = 0;
-    qint64 line = 1;
     QChar last; // the last character that was not a carriage return
     QByteArray bytes(kBlockBytes, Qt::Uninitialized);
     bool atEnd = false;
@@ -178,11 +189,11 @@ bool GPSFileReader::Parse()
                 quotes = 0;
             } else {
                 if (c == QLatin1Char('"') && quotes++ % 2 == 0)
-                    quoteLine = line;
+                    quoteLine = m_Line;
                 // Fields past the third only count their quotes.
                 if (m_FieldIndex < 3) {
                     if (field.size() >= kMaxFieldLength) {
-                        m_ErrorText = FieldTooLongText(quotes % 2 != 0 ? quoteLine : line);
+                        m_ErrorText = FieldTooLongText(quotes % 2 != 0 ? quoteLine : m_Line);
                         close();
                         return false;
                     }
@@ -190,7 +201,7 @@ bool GPSFileReader::Parse()
                 }
             }
             if (c == QLatin1Char('\n'))
-                ++line;
+                ++m_Line;
             if (m_TooManyFixes) {
                 m_ErrorText = TooManyFixesText();
                 close();
@@ -219,6 +230,16 @@ bool GPSFileReader::Parse()
 
 bool GPSFileReader::Read(int startIndex, int step)
 {
+    if (startIndex < 0) {
+        DropPoints();
+        m_ErrorText = QStringLiteral("Invalid start index: the start index must be 0 or more.");
+        return false;
+    }
+    return ReadFromRow(startIndex + 1, step);
+}
+
+bool GPSFileReader::ReadFromRow(int firstRow, int step)
+{
     m_ErrorText.clear();
     DropPoints();
     m_Fixes = 0;
@@ -227,11 +248,11 @@ bool GPSFileReader::Read(int startIndex, int step)
         m_ErrorText = QStringLiteral("Invalid step: the step must be 1 or more.");
         return false;
     }
-    if (startIndex < 0) {
-        m_ErrorText = QStringLiteral("Invalid start index: the start index must be 0 or more.");
+    if (firstRow < 0) {
+        m_ErrorText = QStringLiteral("Invalid first row: the first row must be 0 or more.");
         return false;
     }
-    m_StartIndex = startIndex;
+    m_FirstRow = firstRow;
     m_Step = step;
     // Points are made as the rows go by, so the rows themselves are never
     // all held at once.

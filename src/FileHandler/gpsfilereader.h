@@ -39,8 +39,19 @@ public:
     // cannot visit rows, the file is past the bounds above, or no visited
     // row holds a fix.
     bool Read(int startIndex, int step);
+    // Read from row firstRow itself (0-based: 0 is the first line), then
+    // every step-th row: for a file whose first line is a fix, as the
+    // import's reading of the file (DelimiterDetector::Propose) decides.
+    // Read(s, step) is ReadFromRow(s + 1, step).
+    bool ReadFromRow(int firstRow, int step);
     // Points of the last Read that hold no fix.
     int GetNoFixCount() const { return m_NoFixes; }
+    // The blank lines among those visited (1-based line numbers, the first
+    // kMaxToldLines of them) and how many there were: no line of the
+    // track, so no point.
+    const QList<qint64>& GetBlankLines() const { return m_BlankLines; }
+    qint64 GetBlankLineCount() const { return m_BlankLineCount; }
+    static constexpr int kMaxToldLines = 10;
     // The list built by the last successful Read (null before and after a
     // failure). The caller takes over the list and its points.
     QList<QPointF*>* GetPoints();
@@ -60,7 +71,11 @@ private:
 
     qint64 m_RowCount = 0;   // rows closed so far
     qint64 m_FieldIndex = 0; // fields closed in the current row
-    int m_StartIndex = 0;
+    qint64 m_Line = 1;         // the line being read, from 1
+    qint64 m_RowFirstLine = 1; // the line on which the current row began
+    QList<qint64> m_BlankLines;
+    qint64 m_BlankLineCount = 0;
+    qint64 m_FirstRow = 1;
     int m_Step = 1;
     int m_NoFixes = 0;
     int m_Fixes = 0;

@@ -29,10 +29,14 @@ const int kKmlFlushAt = 1 << 20;
 // Writes the document with the points point(0), point(step), ...; point(i)
 // sets latitude and longitude.
 template <typename Point>
-bool WriteDocument(const QString& fileName, int count, int step, Point point, QString& errorText, int* leftOut)
+bool WriteDocument(const QString& fileName, int count, int step, Point point, QString& errorText, int* leftOut,
+                   bool* refused)
 {
     if (leftOut)
         *leftOut = 0;
+    // Every failure before the file is opened turns the track down.
+    if (refused)
+        *refused = true;
     if (step < 1) {
         errorText = QStringLiteral("The point step must be at least 1 (%1 given).").arg(step);
         return false;
@@ -55,6 +59,8 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
             *leftOut = int(visited);
         return false;
     }
+    if (refused)
+        *refused = false;
     SafeFileWriter file(fileName);
     if (!file.Open()) {
         errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.GetReason());
@@ -100,6 +106,13 @@ bool KmlTrackWriter::IsPosition(double latitude, double longitude)
     return Geodesy::IsFix(latitude, longitude);
 }
 
+QPair<QString, QString> KmlTrackWriter::FailureMessage(const QString& errorText, bool refused)
+{
+    if (refused)
+        return {QStringLiteral("Error"), QStringLiteral("Error - ") + errorText};
+    return {QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + errorText};
+}
+
 QString KmlTrackWriter::LeftOutText(int leftOut)
 {
     if (leftOut == 1)
@@ -108,8 +121,10 @@ QString KmlTrackWriter::LeftOutText(int leftOut)
 }
 
 bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latitudes, const QVector<double>& longitudes,
-                           int step, QString& errorText, int* leftOut)
+                           int step, QString& errorText, int* leftOut, bool* refused)
 {
+    if (refused)
+        *refused = true;
     if (latitudes.size() != longitudes.size()) {
         errorText = QStringLiteral("The track has %1 latitudes but %2 longitudes.")
                         .arg(latitudes.size())
@@ -120,12 +135,14 @@ bool KmlTrackWriter::Write(const QString& fileName, const QVector<double>& latit
         latitude = latitudes[i];
         longitude = longitudes[i];
     };
-    return WriteDocument(fileName, latitudes.size(), step, point, errorText, leftOut);
+    return WriteDocument(fileName, latitudes.size(), step, point, errorText, leftOut, refused);
 }
 
 bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int step, QString& errorText,
-                           int* leftOut)
+                           int* leftOut, bool* refused)
 {
+    if (refused)
+        *refused = true;
     const QList<LatLongPoint*>* points = track.GetPoints();
     if (!points) {
         errorText = QStringLiteral("The track has no points.");
@@ -141,5 +158,5 @@ bool KmlTrackWriter::Write(const QString& fileName, const TrackPath& track, int 
         latitude = points->at(i)->latitude;
         longitude = points->at(i)->longitude;
     };
-    return WriteDocument(fileName, points->size(), step, point, errorText, leftOut);
+    return WriteDocument(fileName, points->size(), step, point, errorText, leftOut, refused);
 }

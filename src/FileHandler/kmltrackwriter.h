@@ -1,6 +1,7 @@
 #ifndef KMLTRACKWRITER_H
 #define KMLTRACKWRITER_H
 
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -23,15 +24,24 @@ class TrackPath;
 // different lengths, a track whose point list was never set, a track without
 // a point to write (no point, or none of those visited holding a position:
 // the text says which), and any open, write, flush or commit failure (the
-// error text is then the system's reason).
+// error text is then the system's reason). *refused (when given) tells the
+// two apart: true for a track the writer turns down before any file is
+// touched, false for a file that could not be written, so a caller never
+// calls a refusal a write error (FailureMessage).
 class KmlTrackWriter
 {
 public:
     static bool Write(const QString& fileName, const QVector<double>& latitudes,
-                      const QVector<double>& longitudes, int step, QString& errorText, int* leftOut = nullptr);
+                      const QVector<double>& longitudes, int step, QString& errorText, int* leftOut = nullptr,
+                      bool* refused = nullptr);
     // The track's points ({latitude, longitude} each).
     static bool Write(const QString& fileName, const TrackPath& track, int step, QString& errorText,
-                      int* leftOut = nullptr);
+                      int* leftOut = nullptr, bool* refused = nullptr);
+
+    // The title and text an export shows for a failed Write: "Error" and
+    // "Error - " + the reason for a refusal, "Error writing file" and
+    // "Error writing file: " + the reason where the file failed.
+    static QPair<QString, QString> FailureMessage(const QString& errorText, bool refused);
 
     // Whether a point is a position on the globe: a GPS fix as
     // Geodesy::IsFix takes it (both coordinates finite and in range, and not

@@ -11,6 +11,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,10 @@ private slots:
     void deadReckonedColumns();
     void deadReckoningWithTheFirstColumnAsCorrectedSpeed();
     void gpsImportLeavesRowsWithoutAFixMissing();
+    void gpsImportReadsTheFileAsTheImportPagesDo_data();
+    void gpsImportReadsTheFileAsTheImportPagesDo();
+    void kmlRefusalIsNoWriteError_data();
+    void kmlRefusalIsNoWriteError();
     void kmlExport();
     void refusals_data();
     void refusals();
@@ -517,9 +522,89 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
     }
     const int noFix = fixes.size() - placed;
     QCOMPARE(processor.GetDoneText(),
-             QStringLiteral("GPS Import: %1 fixes placed; %2 lines without a fix left their rows without one.")
+             QStringLiteral("GPS Import: %1 fixes placed; %2 lines without a fix left their rows without one; left "
+                            "out line 1 (the names line \"time,lat,long\").")
                  .arg(placed)
                  .arg(noFix));
+}
+
+void TestFurtherOperations::gpsImportReadsTheFileAsTheImportPagesDo_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("fixes"); // lines of fixes 51.5, 51.6, ... at -3 - k / 10
+    QTest::addColumn<QString>("leftOut");
+    QByteArray bare;
+    for (int k = 0; k < 6; ++k)
+        bare += QByteArray::number(k + 1) + "," + QByteArray::number(51.5 + 0.1 * k, 'g', 17) + ","
+                + QByteArray::number(-3.0 - 0.1 * k, 'g', 17) + "\n";
+    // A first line of numbers is a fix: fix k stays on row start + k * rate.
+    QTest::newRow("no names line") << bare << 6 << QString();
+    QTest::newRow("no names line, no last line end") << bare.left(bare.size() - 1) << 6 << QString();
+    QTest::newRow("a names line") << "second,lat,lon\n" + bare << 6
+                                  << "; left out line 1 (the names line \"second,lat,lon\")";
+    // A blank line is no line of the track: it is named, and the fixes
+    // after it move up one line, as the file holds them.
+    QByteArray blank = bare;
+    blank.insert(blank.indexOf('\n', 0) + 1, "\n");
+    QTest::newRow("a blank line among the fixes") << blank << 6 << "; left out line 2 (blank)";
+}
+
+// "GPS Import" reads a fix file with the reading the import pages give it
+// (the names line, if any, decided from the file): a file of fixes without
+// a names line keeps its first fix, every fix on its own row, and the
+// message names each line left out.
+void TestFurtherOperations::gpsImportReadsTheFileAsTheImportPagesDo()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, fixes);
+    QFETCH(QString, leftOut);
+    const QString path = TestSupport::WriteFile("fixes-without-names.csv", file);
+    auto data = Data({"v"}, {std::vector<double>(300, 1.0)});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QVERIFY2(processor.DeriveGPSImport(path, 5, 40), qPrintable(processor.GetErrorText()));
+    const std::vector<double> lat = ColumnNamed(*data, "gps_lat");
+    const std::vector<double> lon = ColumnNamed(*data, "gps_long");
+    for (int row = 0; row < 300; ++row) {
+        const int k = (row - 5) / 40;
+        if (row >= 5 && (row - 5) % 40 == 0 && k < fixes) {
+            QCOMPARE(lat[size_t(row)], 51.5 + 0.1 * k);
+            QCOMPARE(lon[size_t(row)], -3.0 - 0.1 * k);
+        } else {
+            QVERIFY2(std::isnan(lat[size_t(row)]) && std::isnan(lon[size_t(row)]), qPrintable(QString::number(row)));
+        }
+    }
+    QCOMPARE(processor.GetDoneText(), QStringLiteral("GPS Import: %1 fixes placed%2.").arg(fixes).arg(leftOut));
+}
+
+void TestFurtherOperations::kmlRefusalIsNoWriteError_data()
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<std::vector<double>>("latitudes");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    // GPS columns between fixes hold no value: with no fix among the rows,
+    // the export is turned down, and nothing failed to write.
+    QTest::newRow("no position") << std::vector<double>{none, none, none} << "nofix.kml"
+                                 << "Error - None of the track's 3 points holds a position (a latitude and a "
+                                    "longitude with a value); no KML file was written.";
+    QTest::newRow("a folder that is not there") << std::vector<double>{51.5, 51.6, 51.7}
+                                                << "no-such-folder/track.kml" << "Error writing file: ";
+}
+
+void TestFurtherOperations::kmlRefusalIsNoWriteError()
+{
+    QFETCH(std::vector<double>, latitudes);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    auto data = Data({"gps_lat", "gps_long"}, {latitudes, {-3.2, -3.3, -3.4}});
+    DataProcessor processor;
+    processor.SetDataSet(data.get());
+    QTemporaryDir dir;
+    QVERIFY(!processor.ExportKML(dir.filePath(file), 0, 1, 1));
+    QVERIFY2(processor.GetErrorText().startsWith(message), qPrintable(processor.GetErrorText()));
+    QCOMPARE(processor.GetErrorText().startsWith("Error writing file"), message.startsWith("Error writing file"));
+    QVERIFY(!QFile::exists(dir.filePath(file)));
 }
 
 void TestFurtherOperations::speedCoefficients()
@@ -694,7 +779,8 @@ void TestFurtherOperations::gpsImportLeavesRowsWithoutAFixMissing()
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveGPSImport(path, 0, 40));
-    QCOMPARE(processor.GetDoneText(), QStringLiteral("GPS Import: 10 fixes placed."));
+    QCOMPARE(processor.GetDoneText(),
+             QStringLiteral("GPS Import: 10 fixes placed; left out line 1 (the names line \"time,lat,long\")."));
     QVERIFY(processor.GetCoverageText().isEmpty());
     const int lat = data->GetAttributeIndex("gps_lat");
     const int lon = data->GetAttributeIndex("gps_long");

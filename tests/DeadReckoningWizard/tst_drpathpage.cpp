@@ -49,10 +49,13 @@ namespace {
 const int kPathRows = 20;
 
 // A walk: speed, heading turning by 17 degrees a row, GPS columns with the
-// first fix in row 3 (row 1 has a latitude only).
+// first fix in row 3 (row 1 has a latitude only), no value between fixes
+// as the wizard's GPS import leaves them.
 std::unique_ptr<DataSet> PathData(int rows = kPathRows)
 {
     std::vector<std::vector<double>> columns(5, std::vector<double>(size_t(rows), 0.0));
+    columns[3].assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
+    columns[4].assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
     for (int i = 0; i < rows; ++i) {
         columns[0][size_t(i)] = double(i % 7);
         columns[1][size_t(i)] = 1.0 + 0.25 * (i % 5);
@@ -246,6 +249,13 @@ void TestDRPathPage::startPositionIsTheFirstFullFix_data()
     QTest::newRow("first row with both values") << QStringList{"GPS_Latitude", "GPS_Longitude"} << true << 51.5;
     QTest::newRow("no longitude column") << QStringList{"GPS_Latitude", "Other"} << false << 0.0;
     QTest::newRow("no latitude column") << QStringList{"Other", "GPS_Longitude"} << false << 0.0;
+    // Fixes under the names "GPS Import" gives them.
+    QTest::newRow("columns of other names") << QStringList{"gps_lat", "gps_long"} << true << 51.5;
+    // A track the program wrote is no GPS fix.
+    QTest::newRow("a dead-reckoned pair only") << QStringList{"DR_Latitude", "DR_Longitude"} << false << 0.0;
+    QTest::newRow("a track of the Dead Reckoning operation")
+        << QStringList{"dead_reckoning_lat", "dead_reckoning_long"} << false << 0.0;
+    QTest::newRow("a corrected track") << QStringList{"Corrected_Latitude_2", "Corrected_Longitude_2"} << false << 0.0;
 }
 
 void TestDRPathPage::startPositionIsTheFirstFullFix()
@@ -253,20 +263,29 @@ void TestDRPathPage::startPositionIsTheFirstFullFix()
     QFETCH(QStringList, names);
     QFETCH(bool, found);
     QFETCH(double, latitude);
-    auto data = TestSupport::MakeColumnDataSet(names, {{0.0, 7.0, 51.5, 52.0}, {8.0, 0.0, -3.25, 1.0}});
+    // Rows between fixes: 0.0 in both (files written before), no value.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    auto data = TestSupport::MakeColumnDataSet(names, {{0.0, none, 51.5, 52.0}, {0.0, none, -3.25, 1.0}});
     double lat = -1.0, lon = -1.0;
     QCOMPARE(DRTrackColumns::FindStartPosition(data.get(), &lat, &lon), found);
     QCOMPARE(lat, found ? latitude : -1.0);
     QCOMPARE(lon, found ? -3.25 : -1.0);
 
-    auto zeros = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{0.0, 3.0}, {4.0, 0.0}});
+    auto zeros = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{0.0, 0.0}, {0.0, 0.0}});
     QVERIFY(!DRTrackColumns::FindStartPosition(zeros.get(), &lat, &lon));
+    // One rule of a position: a fix on the equator or the prime meridian
+    // is a fix (Geodesy::IsFix), only 0 N 0 E is none.
+    auto equator = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{0.0, 0.0}, {0.0, 8.0}});
+    int row = -1;
+    QVERIFY(DRTrackColumns::FindStartPosition(equator.get(), &lat, &lon, 0, &row));
+    QCOMPARE(row, 1);
+    QCOMPARE(lat, 0.0);
+    QCOMPARE(lon, 8.0);
 
     // A coordinate of no value is no fix either: never a start at NaN.
-    const double none = std::numeric_limits<double>::quiet_NaN();
     auto gaps = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"},
                                                {{none, 50.0, 51.5}, {4.0, none, -3.25}});
-    int row = -1;
+    row = -1;
     QVERIFY(DRTrackColumns::FindStartPosition(gaps.get(), &lat, &lon, 0, &row));
     QCOMPARE(row, 2);
     QCOMPARE(lat, 51.5);
@@ -741,8 +760,10 @@ void TestDRPathPage::paramsDialogRoundTripsEveryField()
     params.speedThreshold = 0.75;
     params.headingOffset = -12.7;
     params.speedCoefficient = 3.25;
-    params.speedAttribute = 0;
-    params.headingAttribute = 3;
+    // Neither the proposed speed nor heading, and columns with a value on
+    // every row (the GPS columns have none between fixes).
+    params.speedAttribute = 2;
+    params.headingAttribute = 0;
     params.startIndex = 6;
     DeadReckoningParams* paramsField = &params;
     DeadReckoningComputeParamsDialog dialog(&field, &paramsField);
@@ -777,7 +798,7 @@ void TestDRPathPage::paramsDialogRoundTripsEveryField()
     QCOMPARE(params.headingOffset, -12.0);
     QCOMPARE(params.startLatitude, -33.123456789012);
     QCOMPARE(params.startLongitude, 151.98765432101);
-    QCOMPARE(params.headingAttribute, 3);
+    QCOMPARE(params.headingAttribute, 0);
 }
 
 void TestDRPathPage::paramsDialogStartsFromDefaults()
@@ -1014,10 +1035,28 @@ void TestDRPathPage::dialogsOverNoColumnsGiveMinusOne()
 
 void TestDRPathPage::withoutAFixComputeWaitsForATypedStart_data()
 {
+    const double none = std::numeric_limits<double>::quiet_NaN();
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("no GPS columns") << QStringList{"VeDBA", "Head_Yaw_Angle"};
-    QTest::newRow("GPS columns without a fix")
-        << QStringList{"VeDBA", "Head_Yaw_Angle", "GPS_Latitude", "GPS_Longitude"};
+    QTest::addColumn<double>("between");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no GPS columns")
+        << QStringList{"VeDBA", "Head_Yaw_Angle"} << none
+        << "No GPS fix in the data (no columns named as a latitude and a longitude, such as \"GPS_Latitude\" and "
+           "\"GPS_Longitude\"): type the start position.";
+    QTest::newRow("GPS columns of no value between fixes")
+        << QStringList{"VeDBA", "Head_Yaw_Angle", "GPS_Latitude", "GPS_Longitude"} << none
+        << "No GPS fix in the data (no row whose \"GPS_Latitude\" and \"GPS_Longitude\" hold a position): type the "
+           "start position.";
+    // Files written before held 0.0 between fixes: still no fix.
+    QTest::newRow("GPS columns of 0.0 between fixes")
+        << QStringList{"VeDBA", "Head_Yaw_Angle", "GPS_Latitude", "GPS_Longitude"} << 0.0
+        << "No GPS fix in the data (no row whose \"GPS_Latitude\" and \"GPS_Longitude\" hold a position): type the "
+           "start position.";
+    // The page says what it looked in: the columns of the names they hold.
+    QTest::newRow("fix columns of other names")
+        << QStringList{"VeDBA", "Head_Yaw_Angle", "gps_lat", "gps_long"} << none
+        << "No GPS fix in the data (no row whose \"gps_lat\" and \"gps_long\" hold a position): type the start "
+           "position.";
 }
 
 // Data without a fix never sets the track off from 0 N 0 E: the page says
@@ -1025,10 +1064,14 @@ void TestDRPathPage::withoutAFixComputeWaitsForATypedStart_data()
 void TestDRPathPage::withoutAFixComputeWaitsForATypedStart()
 {
     QFETCH(QStringList, names);
-    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>(6, 0.0));
+    QFETCH(double, between);
+    QFETCH(QString, note);
+    std::vector<std::vector<double>> columns(size_t(names.size()), std::vector<double>(6, between));
     columns[0].assign(6, 1.0);
-    // One latitude without its longitude is no fix.
-    if (names.size() > 2)
+    columns[1].assign(6, 0.0);
+    // One latitude without its longitude is no fix (where 0.0 stands
+    // between fixes, 51 N 0 E would be one on the prime meridian).
+    if (names.size() > 2 && std::isnan(between))
         columns[2][3] = 51.0;
     auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
     DataSet* field = data.get();
@@ -1040,7 +1083,8 @@ void TestDRPathPage::withoutAFixComputeWaitsForATypedStart()
     DeadReckoningPathPage page(&stack, &queue, nullptr, &field, &paramsField, &headYaw, nullptr);
     page.initializePage();
     DeadReckoningParamsForm* form = page.GetForm();
-    QCOMPARE(form->GetStartNote()->text(), DeadReckoningParamsForm::NoFixText());
+    QCOMPARE(form->GetStartNote()->text(), note);
+    QCOMPARE(DeadReckoningParamsForm::NoFixText(data.get()), note);
     QVERIFY(form->GetStartLatitudeEdit()->text().isEmpty());
 
     QTest::mouseClick(page.GetComputeButton(), Qt::LeftButton);

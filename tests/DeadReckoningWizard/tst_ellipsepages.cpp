@@ -189,11 +189,23 @@ void TestEllipsePages::fitLeavesOutRowsWithoutAValue()
     }
     BreltWizard wizard(data.get(), nullptr);
     EllipseCompassCorrectionPage* page = CompassPage(wizard);
+    // Told on the page as soon as the columns are chosen, where a user
+    // reads it before pressing Next (which leaves the page).
+    const QString note = EllipseCompassCorrectionPage::FitNoteText(6, kCompassRows);
+    QCOMPARE(page->GetFitNote()->text(), note);
+    QVERIFY(!page->GetFitNote()->isHidden());
+    QVERIFY(note.contains(QString("6 of %1 rows lack a compass value").arg(kCompassRows)));
+    // Columns without a gap: nothing to tell.
+    page->GetCompassBox(0)->setCurrentIndex(3);
+    page->GetCompassBox(1)->setCurrentIndex(4);
+    page->GetCompassBox(2)->setCurrentIndex(5);
     QVERIFY(page->GetFitNote()->isHidden());
+    for (int axis = 0; axis < 3; ++axis)
+        page->GetCompassBox(axis)->setCurrentIndex(axis);
+    QCOMPARE(page->GetFitNote()->text(), note);
     QVERIFY(page->validatePage());
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    QVERIFY2(page->GetFitNote()->text().contains(QString("6 of %1 rows lack a compass value").arg(kCompassRows)),
-             qPrintable(page->GetFitNote()->text()));
+    QCOMPARE(page->GetFitNote()->text(), note);
     QVERIFY(!page->GetFitNote()->isHidden());
     // The offset is the clean data's, to the fit's precision.
     for (int k = 0; k < 3; ++k)

@@ -125,8 +125,8 @@ private slots:
     void mergedSearchEqualsIndexedSearch();
     void refusesMissingColumns();
     void noFixOnARowIsRefusedAndChangesNothing();
-    void columnsAndRangesEqualAScatterIntoZeros_data();
-    void columnsAndRangesEqualAScatterIntoZeros();
+    void columnsAndRangesEqualAScatterIntoGaps_data();
+    void columnsAndRangesEqualAScatterIntoGaps();
 };
 
 void TestGPSAlignment::matchesByExactClock_data()
@@ -185,13 +185,21 @@ void TestGPSAlignment::writesFixesOnTheirRows()
     QCOMPARE(main->GetAttributeName(9), QStringLiteral("GPS_Longitude"));
     const int lat = main->GetAttributeIndex(QStringLiteral("GPS_Latitude"));
     const int lon = main->GetAttributeIndex(QStringLiteral("GPS_Longitude"));
-    const double expectedLat[] = {51.0, 0.0, 52.0, 0.0};
-    const double expectedLon[] = {-2.0, 0.0, -1.0, 0.0};
+    // Rows between fixes hold no value in every GPS column, never 0.0 (a
+    // position at 0 N 0 E to every view, statistic and save).
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const double expectedLat[] = {51.0, none, 52.0, none};
+    const double expectedLon[] = {-2.0, none, -1.0, none};
     for (int r = 0; r < 4; ++r) {
+        for (int c = 4; c < 10; ++c)
+            QCOMPARE(std::isnan(main->GetValue(r, c)), r % 2 == 1);
+        if (r % 2 == 1)
+            continue;
         QCOMPARE(main->GetValue(r, lat), expectedLat[r]);
         QCOMPARE(main->GetValue(r, lon), expectedLon[r]);
         QCOMPARE(main->GetItem(r)->GetValue(lat), expectedLat[r]);
     }
+    QCOMPARE(main->GetMinValue(lat), 51.0f);
     QCOMPARE(main->GetMaxValue(lat), 52.0f);
 }
 
@@ -432,7 +440,7 @@ void TestGPSAlignment::noFixOnARowIsRefusedAndChangesNothing()
     QCOMPARE(main->GetValue(1, main->GetAttributeIndex(QStringLiteral("GPS_Latitude"))), 51.0);
 }
 
-void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros_data()
+void TestGPSAlignment::columnsAndRangesEqualAScatterIntoGaps_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<std::vector<double>>("fixRows"); // the logger row of each fix; -1: no row has its time
@@ -457,7 +465,7 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros_data()
         << 5 << std::vector<double>{1, 3} << std::vector<double>{-0.0, -0.0};
 }
 
-void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
+void TestGPSAlignment::columnsAndRangesEqualAScatterIntoGaps()
 {
     QFETCH(int, rows);
     QFETCH(std::vector<double>, fixRows);
@@ -480,11 +488,12 @@ void TestGPSAlignment::columnsAndRangesEqualAScatterIntoZeros()
     std::unique_ptr<DataSet> gps = TestSupport::MakeColumnDataSet(
         {"GPS_Hour", "GPS_Min", "GPS_Sec", "GPS_Ms", "GPS_Value"}, std::move(gpsColumns));
 
-    // The columns as zeros with each fix's values on its row (a value of
+    // The columns of no value with each fix's values on its row (a value of
     // none, a "nan" of a row without a fix, stays none: never a 0 that would
     // read as a coordinate), and their ranges as a pass over each column
     // gives them.
-    std::vector<std::vector<double>> expected(5, std::vector<double>(size_t(rows), 0.0));
+    std::vector<std::vector<double>> expected(
+        5, std::vector<double>(size_t(rows), std::numeric_limits<double>::quiet_NaN()));
     for (size_t j = 0; j < fixRows.size(); ++j) {
         if (fixRows[j] < 0)
             continue;

@@ -533,7 +533,10 @@ void TestGPSPathCorrector::fixesOfNoValueAnchorNothing_data()
     QTest::newRow("no value") << none << none << false;
     QTest::newRow("no latitude") << none << 1.0 << false;
     QTest::newRow("no longitude") << 50.0 << none << false;
-    QTest::newRow("a zero latitude") << 0.0 << 1.0 << false;
+    // One rule of a position (Geodesy::IsFix): a fix on the equator is one,
+    // 0 N 0 E (what files written before hold between fixes) is none.
+    QTest::newRow("on the equator") << 0.0 << 1.0 << true;
+    QTest::newRow("0 N 0 E") << 0.0 << 0.0 << false;
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0 << false;
     QTest::newRow("off the globe") << 50.0 << 181.0 << false;
 }

@@ -4,6 +4,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
+#include "DataHandler/missingsamples.h"
 #include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/Wizard/DataImport/aligngpsdatawizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
@@ -21,12 +22,16 @@
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/supplementaryimport.h"
+#include "FileHandler/datafilewriter.h"
+#include "FileHandler/delimitedimport.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/overviewtimelinewidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
+#include "Visualizers/LocationPathVis/Widgets/trackpathviswidget.h"
+#include "Visualizers/LocationPathVis/trackprojection.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/multiselectionplotareawidget.h"
 #include "Visualizers/TimeIntensityGraph/lineplot.h"
 #include "Visualizers/TimeIntensityGraph/timeaxis.h"
@@ -186,7 +191,7 @@ void SupplementaryCompare(const SupplementaryColumns& actual, const Supplementar
     QCOMPARE(actual.names, expected.names);
     QCOMPARE(actual.types, expected.types);
     for (size_t a = 0; a < expected.values.size(); ++a) {
-        QVERIFY2(actual.values[a] == expected.values[a], qPrintable(expected.names[int(a)]));
+        QVERIFY2(SupplementarySame(actual.values[a], expected.values[a]), qPrintable(expected.names[int(a)]));
         QCOMPARE(actual.minima[a], expected.minima[a]);
         QCOMPARE(actual.maxima[a], expected.maxima[a]);
     }
@@ -235,6 +240,8 @@ class TestSupplementaryPages : public QObject
 private slots:
     void init();
     void gpsImportedAndAligned();
+    void sparseFixesAreGapsInEveryView_data();
+    void sparseFixesAreGapsInEveryView();
     void importRefusals();
     void loggerImportedAndMergedWithLabelsKept();
     void multiSelectionDrag();
@@ -250,6 +257,8 @@ private slots:
     void alignmentCaptionWholeAfterGpsImport_data();
     void alignmentCaptionWholeAfterGpsImport();
     void correctionValuesShowWhatNextWrites();
+    void correctionPageProposesTheFixesByTheirNames_data();
+    void correctionPageProposesTheFixesByTheirNames();
     void gpsFilesReadAsWritten_data();
     void gpsFilesReadAsWritten();
     void gpsFilesWithGapsReadUnderTheirNames_data();
@@ -356,11 +365,142 @@ void TestSupplementaryPages::gpsImportedAndAligned()
     const int lat = data->GetAttributeIndex("GPS_Latitude");
     QCOMPARE(lat, 8);
     // 10:00:01 is row 2, 10:00:04 row 8, 10:00:07 row 14.
+    // The rows between fixes hold no value, never 0.0.
     for (int r = 0; r < 20; ++r) {
-        const double expected = r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : 0.0;
-        QCOMPARE(data->GetValue(r, lat), expected);
+        const double expected =
+            r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : std::numeric_limits<double>::quiet_NaN();
+        QVERIFY2(SupplementarySame({data->GetValue(r, lat)}, {expected}), qPrintable(QString::number(r)));
     }
     QCOMPARE(data->GetValue(14, 12), 8.0);
+}
+
+void TestSupplementaryPages::sparseFixesAreGapsInEveryView_data()
+{
+    // What the rows between fixes held: no value, as the wizard's import
+    // leaves them now, or 0.0 in every GPS column, as files written before
+    // hold them (opened again, they read as before: no position).
+    QTest::addColumn<bool>("olderFile");
+    QTest::newRow("the wizard's import") << false;
+    QTest::newRow("a file written before, 0.0 between fixes") << true;
+}
+
+// A GPS of three fixes over 400 logger rows through the wizard's pages: the
+// GPS columns hold no value between the fixes, so the path view's points,
+// the statistics and a saved file hold the three fixes and nothing at
+// 0 N 0 E, and a save opens again with its gaps as gaps.
+void TestSupplementaryPages::sparseFixesAreGapsInEveryView()
+{
+    QFETCH(bool, olderFile);
+    const int rows = 400;
+    auto data = SupplementaryLogger(rows); // two rows a second from 10:00:00
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "GPS Import", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* import = qobject_cast<ImportGPSWizardPage*>(wizard.currentPage());
+    QVERIFY(import);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sparse.txt");
+    TestSupport::WriteFile(path, "10,0,10,1.1,51.5,-3.2,5,1,7\n"
+                                 "10,1,0,1.2,51.52,-3.25,5,1,7\n"
+                                 "10,3,0,1.3,51.55,-3.1,5,1,8\n");
+    SupplementaryImportFile(import->GetForm(), path, 1);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 24);
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 14);
+    const int lat = data->GetAttributeIndex("GPS_Latitude");
+    const int lon = data->GetAttributeIndex("GPS_Longitude");
+    QVERIFY(lat >= 0 && lon >= 0);
+    const int fixRows[] = {20, 120, 360};
+    const double fixLat[] = {51.5, 51.52, 51.55};
+    const double fixLon[] = {-3.2, -3.25, -3.1};
+    const int firstGps = data->GetAttributeIndex("GPS_Hour");
+    if (olderFile) {
+        for (int c = firstGps; c < data->GetAttributeCount(); ++c) {
+            std::vector<double> values(data->GetColumnData(c), data->GetColumnData(c) + rows);
+            for (double& v : values)
+                v = std::isnan(v) ? 0.0 : v;
+            QVERIFY(data->SetColumnValues(c, values.data(), rows));
+        }
+    }
+    // Every GPS column: a value on the fix rows only, none (or the older
+    // file's 0.0) on the others.
+    for (int c = firstGps; c < data->GetAttributeCount(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const bool fix = std::find(std::begin(fixRows), std::end(fixRows), r) != std::end(fixRows);
+            const double v = data->GetValue(r, c);
+            QVERIFY2(fix ? std::isfinite(v) : (olderFile ? v == 0.0 : std::isnan(v)),
+                     qPrintable(QString("%1 row %2: %3").arg(data->GetAttributeName(c)).arg(r).arg(v)));
+        }
+    }
+
+    // Path Visualisation on the GPS columns: three positions, and the map
+    // fits them alone (30,000 points at 0 N 0 E zoomed it out to level 5).
+    TrackPathVisWidget view(&labels, data.get(), lat, lon);
+    view.computePath();
+    const QList<LatLongPoint*>* points = view.GetTrack()->GetPoints();
+    QCOMPARE(points->size(), rows);
+    QList<LatLongPoint*> positions;
+    for (LatLongPoint* p : *points) {
+        if (TrackProjection::IsPosition(p))
+            positions.append(p);
+    }
+    QCOMPARE(positions.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(positions[k]->latitude, fixLat[k]);
+        QCOMPARE(positions[k]->longitude, fixLon[k]);
+    }
+    QRectF all, fixes;
+    QVERIFY(TrackProjection::TileBounds(*points, &all));
+    QVERIFY(TrackProjection::TileBounds(positions, &fixes));
+    QCOMPARE(all, fixes);
+    QVERIFY(TrackProjection::FitTileBounds(all, QSizeF(400, 350), 16, 18).zoom >= 10);
+
+    if (olderFile)
+        return; // a file written before keeps its zeros in statistics and saves
+    // The statistics are of the three fixes.
+    const PresentStatistics statistics = PresentStatistics::Of(data->GetColumnData(lat), rows);
+    QCOMPARE(statistics.present, std::int64_t(3));
+    QCOMPARE(statistics.missing, std::int64_t(rows - 3));
+    QVERIFY(std::fabs(statistics.mean - (51.5 + 51.52 + 51.55) / 3.0) < 1e-12);
+    QCOMPARE(data->GetMinValue(lat), 51.5);
+    QCOMPARE(data->GetMaxValue(lon), -3.1);
+
+    // A save writes the rows between fixes as empty fields in the GPS
+    // columns, never 0, and opens again with them as gaps.
+    const QString saved = dir.filePath("saved.csv");
+    DataFileWriter writer(saved);
+    writer.SetDataSet(data.get());
+    QVERIFY(writer.Write());
+    const QList<QByteArray> lines = TestSupport::ReadFile(saved).split('\n');
+    const QList<QByteArray> names = lines[0].split(',');
+    QCOMPARE(names.size(), data->GetAttributeCount());
+    for (int r = 0; r < rows; ++r) {
+        const bool fix = std::find(std::begin(fixRows), std::end(fixRows), r) != std::end(fixRows);
+        const QList<QByteArray> fields = lines[r + 1].split(',');
+        QCOMPARE(fields.size(), names.size());
+        for (int c = firstGps; c < names.size(); ++c)
+            QVERIFY2(fields[c].isEmpty() != fix, qPrintable(QString("row %1 column %2").arg(r).arg(c)));
+    }
+    QCOMPARE(lines[fixRows[1] + 1].split(',')[lat], QByteArray("51.52"));
+    const DelimitedLayout layout = DelimiterDetector::Propose(saved);
+    DelimitedFileReader reader(saved);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QCOMPARE(read.data->GetItemCount(), rows);
+    QCOMPARE(layout.names, *data->GetAttributeNames());
+    QCOMPARE(read.data->GetAttributeCount(), data->GetAttributeCount());
+    for (int c = 0; c < data->GetAttributeCount(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const double want = data->GetValue(r, c);
+            const double got = read.data->GetValue(r, c);
+            QVERIFY2(got == want || (std::isnan(got) && std::isnan(want)),
+                     qPrintable(QString("%1 row %2: %3, not %4").arg(data->GetAttributeName(c)).arg(r).arg(got).arg(want)));
+        }
+    }
 }
 
 void TestSupplementaryPages::importRefusals()
@@ -1187,6 +1327,55 @@ void TestSupplementaryPages::alignmentCaptionWholeAfterGpsImport()
     QVERIFY(wizard.frameGeometry().width() <= 1100);
 }
 
+void TestSupplementaryPages::correctionPageProposesTheFixesByTheirNames_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("latitude"); // the GPS boxes' proposal, empty for none
+    QTest::addColumn<QString>("longitude");
+    const QStringList track = {"Acc_X", "Head_Yaw_Angle", "VeDBA", "DR_Latitude", "DR_Longitude"};
+    QTest::newRow("the wizard's names") << track + QStringList{"GPS_Latitude", "GPS_Longitude"} << "GPS_Latitude"
+                                        << "GPS_Longitude";
+    QTest::newRow("GPS Import's names") << track + QStringList{"gps_lat", "gps_long"} << "gps_lat" << "gps_long";
+    QTest::newRow("plain names beside a corrected track")
+        << track + QStringList{"Corrected_Latitude", "Corrected_Longitude", "Latitude", "Longitude"} << "Latitude"
+        << "Longitude";
+    // No name says a fix: the boxes stay empty for the user to choose,
+    // never Acc_X for both.
+    QTest::newRow("no fix columns") << track << QString() << QString();
+}
+
+// The correction page proposes the GPS columns by the names they hold (a
+// dead-reckoned or corrected track is none), and leaves the choice to the
+// user where no name fits; a GPS track is then refused until one is chosen.
+void TestSupplementaryPages::correctionPageProposesTheFixesByTheirNames()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    std::vector<std::vector<double>> columns(size_t(names.size()));
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c] = {51.0 + 0.001 * double(c), 51.1, 51.2, 51.3};
+    auto data = TestSupport::MakeColumnDataSet(names, std::move(columns));
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.restart();
+    SupplementaryTick(wizard, "Dead Reckoning - GPS Correction", true);
+    SupplementaryTick(wizard, "Alignment", false);
+    wizard.next();
+    auto* page = qobject_cast<DeadReckoningPathCorrectionPage*>(wizard.currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->GetDRLatitudeBox()->currentText(), QString("DR_Latitude"));
+    QCOMPARE(page->GetGPSLatitudeBox()->currentText(), latitude);
+    QCOMPARE(page->GetGPSLongitudeBox()->currentText(), longitude);
+    QCOMPARE(page->GetGPSLatitudeBox()->count(), names.size());
+    ErrorReporter::Clear();
+    page->computeGPSTrackPath();
+    if (latitude.isEmpty())
+        QCOMPARE(ErrorReporter::Last().second, QString("Error - Choose the GPS latitude and longitude columns."));
+    else
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+}
+
 // "View Correction Values" after a run that started at row 20, with the
 // first fix it can use at row 50: a titled window wide enough for its
 // numbers, opening at the first row with a position, and every cell what
@@ -1507,14 +1696,10 @@ void TestSupplementaryPages::gpsRowWithoutFix()
     QCOMPARE(data->GetValue(2, latitude), 51.5);
     QCOMPARE(data->GetValue(8, longitude), -3.3);
     // 10:00:02 (rows 4 and 5) holds no fix: no value on its own row, never a
-    // position at 0; 0.0 on the rows between fixes.
+    // position at 0; no value either on the rows between fixes.
     for (int row = 3; row < 8; ++row) {
-        if (row == 4) {
-            QVERIFY(std::isnan(data->GetValue(row, latitude)) && std::isnan(data->GetValue(row, longitude)));
-            continue;
-        }
-        QCOMPARE(data->GetValue(row, latitude), 0.0);
-        QCOMPARE(data->GetValue(row, longitude), 0.0);
+        QVERIFY(std::isnan(data->GetValue(row, latitude)));
+        QVERIFY(std::isnan(data->GetValue(row, longitude)));
     }
 }
 

@@ -154,13 +154,20 @@ void TestKmlTrackWriter::trackWithoutPositionIsNotWritten()
     TestSupport::WriteFile(path, old);
     QString said;
     int told = -1;
-    QVERIFY(!KmlTrackWriter::Write(path, latitudes, longitudes, step, said, &told));
+    bool refused = false;
+    QVERIFY(!KmlTrackWriter::Write(path, latitudes, longitudes, step, said, &told, &refused));
     QCOMPARE(said, error);
     QCOMPARE(told, leftOut);
+    // Nothing failed to write: a refusal, never told as a write error.
+    QVERIFY(refused);
+    QCOMPARE(KmlTrackWriter::FailureMessage(said, refused),
+             qMakePair(QString("Error"), QString("Error - ") + error));
     std::unique_ptr<TrackPath> track(MakeTrack(latitudes, longitudes));
     said.clear();
-    QVERIFY(!KmlTrackWriter::Write(path, *track, step, said));
+    refused = false;
+    QVERIFY(!KmlTrackWriter::Write(path, *track, step, said, nullptr, &refused));
     QCOMPARE(said, error);
+    QVERIFY(refused);
     QCOMPARE(TestSupport::ReadFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.kml"});
 }
@@ -178,8 +185,10 @@ void TestKmlTrackWriter::refusesStepBelowOne()
     QFETCH(int, step);
     const QString path = TestSupport::WriteFile("kept.kml", "old contents");
     QString error;
-    QVERIFY(!KmlTrackWriter::Write(path, kLatitudes, kLongitudes, step, error));
+    bool refused = false;
+    QVERIFY(!KmlTrackWriter::Write(path, kLatitudes, kLongitudes, step, error, nullptr, &refused));
     QVERIFY(error.contains("step"));
+    QVERIFY(refused);
     QCOMPARE(TestSupport::ReadFile(path), QByteArray("old contents"));
     std::unique_ptr<TrackPath> track(MakeTrack(kLatitudes, kLongitudes));
     error.clear();
@@ -191,22 +200,31 @@ void TestKmlTrackWriter::refusesStepBelowOne()
 void TestKmlTrackWriter::refusesUnequalListsAndMissingPoints()
 {
     QString error;
-    QVERIFY(!KmlTrackWriter::Write("unequal.kml", {1.0, 2.0}, {1.0}, 1, error));
+    bool refused = false;
+    QVERIFY(!KmlTrackWriter::Write("unequal.kml", {1.0, 2.0}, {1.0}, 1, error, nullptr, &refused));
     QVERIFY(!error.isEmpty());
+    QVERIFY(refused);
     QVERIFY(!QFile::exists("unequal.kml"));
     TrackPath noPoints;
     error.clear();
-    QVERIFY(!KmlTrackWriter::Write("none.kml", noPoints, 1, error));
+    refused = false;
+    QVERIFY(!KmlTrackWriter::Write("none.kml", noPoints, 1, error, nullptr, &refused));
     QVERIFY(!error.isEmpty());
+    QVERIFY(refused);
     QVERIFY(!QFile::exists("none.kml"));
 }
 
 void TestKmlTrackWriter::reportsWriteFailure()
 {
     QString error;
+    bool refused = true;
     QVERIFY(!KmlTrackWriter::Write(QDir::current().filePath("no/such/folder/track.kml"), kLatitudes, kLongitudes,
-                                   1, error));
+                                   1, error, nullptr, &refused));
     QVERIFY(!error.isEmpty());
+    // A file that could not be written is a write error.
+    QVERIFY(!refused);
+    QCOMPARE(KmlTrackWriter::FailureMessage(error, refused),
+             qMakePair(QString("Error writing file"), QString("Error writing file: ") + error));
 }
 
 // Rows before a dead-reckoned run's start hold no position (NaN): neither

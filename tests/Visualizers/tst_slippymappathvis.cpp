@@ -427,10 +427,12 @@ void TestSlippyMapPathVis::tileBoundsSkipNonPositions()
     QRectF bounds(1, 2, 3, 4);
     QVERIFY(!TrackProjection::TileBounds(points, &bounds));
     QCOMPARE(bounds, QRectF(1, 2, 3, 4));
-    LatLongPoint a{0.0, 90.0}, b{qQNaN(), 0.0}, c{0.0, 0.0}, d{91.0, -170.0};
-    points << &a << &b << &c << &d;
+    // 0 N 0 E is no position (Geodesy::IsFix): the rows between GPS fixes
+    // of files written before hold it; a point on the equator is one.
+    LatLongPoint a{0.0, 90.0}, b{qQNaN(), 0.0}, c{0.0, 0.0}, d{91.0, -170.0}, e{0.0, -90.0};
+    points << &a << &b << &c << &d << &e;
     QVERIFY(TrackProjection::TileBounds(points, &bounds));
-    QVERIFY(std::fabs(bounds.left() - 0.5) < 1e-12 && std::fabs(bounds.right() - 0.75) < 1e-12);
+    QVERIFY(std::fabs(bounds.left() - 0.25) < 1e-12 && std::fabs(bounds.right() - 0.75) < 1e-12);
     QVERIFY(std::fabs(bounds.top() - 0.5) < 1e-12 && std::fabs(bounds.bottom() - 0.5) < 1e-12);
 }
 

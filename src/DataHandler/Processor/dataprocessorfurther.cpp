@@ -13,6 +13,7 @@
 #include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "FileHandler/delimiterdetector.h"
 #include "FileHandler/gpsfilereader.h"
 #include "FileHandler/kmltrackwriter.h"
 
@@ -34,6 +35,44 @@ QString FurtherRefused(const QString& what)
 std::vector<double> FurtherColumn(size_t n, double value = 0.0)
 {
     return std::vector<double>(n, value);
+}
+
+// A GPS fix file is comma-separated (GPSFileReader splits at commas only).
+constexpr int kGpsCommaDelimiter = 1;
+
+// The lines "GPS Import" left out, by number, for its message: the lines
+// above the first data line (a title, the names line, told with their
+// text) and the blank lines among the fixes; empty when it left out none.
+QString GpsLeftOutText(const DelimitedLayout& layout, int firstRow, const GPSFileReader& reader)
+{
+    QStringList lines;
+    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
+    for (int i = 0; i < firstRow && lines.size() < GPSFileReader::kMaxToldLines; ++i) {
+        const QString text = i < layout.sampleHead ? layout.sample.value(i).trimmed() : QString();
+        if (i < layout.sampleHead && text.isEmpty()) {
+            lines.append(QStringLiteral("line %1 (blank)").arg(i + 1));
+            continue;
+        }
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+        const QString kind = !decided                ? QStringLiteral("taken as the names line")
+                             : i == layout.headerLine ? QStringLiteral("the names line")
+                                                      : QStringLiteral("above the names and fixes");
+        lines.append(shown.isEmpty() ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(kind)
+                                     : QStringLiteral("line %1 (%2 \"%3\")").arg(i + 1).arg(kind, shown));
+    }
+    for (qint64 line : reader.GetBlankLines()) {
+        if (lines.size() >= GPSFileReader::kMaxToldLines)
+            break;
+        lines.append(QStringLiteral("line %1 (blank)").arg(line));
+    }
+    if (lines.isEmpty())
+        return QString();
+    const qint64 told = lines.size();
+    const qint64 all = qint64(firstRow) + reader.GetBlankLineCount();
+    QString text = QStringLiteral("left out ") + lines.join(QStringLiteral(", "));
+    if (all > told)
+        text += QStringLiteral(" and %1 more").arg(all - told);
+    return text;
 }
 
 } // namespace
@@ -78,8 +117,15 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
                           .arg(rows - 1);
         return false;
     }
+    // One reading of a fix file, the one the import pages give it: the
+    // lines above its first data line (a title, the names) are left out,
+    // and a first line of numbers is a fix, never a names line lost with
+    // every later fix one interval early.
+    const DelimitedLayout layout = DelimiterDetector::Propose(fileName, kGpsCommaDelimiter);
+    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
+    const int firstRow = decided ? layout.startRow : 1;
     GPSFileReader reader(fileName);
-    if (!reader.Read(0, 1)) {
+    if (!reader.ReadFromRow(firstRow, 1)) {
         qDebug() << reader.GetErrorText();
         m_ErrorText = QStringLiteral("Error reading file: ") + reader.GetErrorText();
         return false;
@@ -118,6 +164,9 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
     m_DoneText = QStringLiteral("GPS Import: %1 fixes placed").arg(placed);
     if (noFix > 0)
         m_DoneText += QStringLiteral("; %1 lines without a fix left their rows without one").arg(noFix);
+    const QString leftOut = GpsLeftOutText(layout, firstRow, reader);
+    if (!leftOut.isEmpty())
+        m_DoneText += QStringLiteral("; ") + leftOut;
     m_DoneText += QLatin1Char('.');
     return true;
 }
@@ -138,8 +187,9 @@ bool DataProcessor::ExportKML(const QString& fileName, int latitudeAttr, int lon
     QVector<double> longitudes(lon, lon + rows);
     QString error;
     int leftOut = 0;
-    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error, &leftOut)) {
-        m_ErrorText = QStringLiteral("Error writing file: ") + error;
+    bool refused = false;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, step, error, &leftOut, &refused)) {
+        m_ErrorText = KmlTrackWriter::FailureMessage(error, refused).second;
         return false;
     }
     m_DoneText = QStringLiteral("KML file written");

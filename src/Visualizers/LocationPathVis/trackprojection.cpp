@@ -1,5 +1,6 @@
 #include "trackprojection.h"
 
+#include "DataHandler/geodesy.h"
 #include "Visualizers/Utilities/trackreducer.h"
 #include "slippymap.h"
 
@@ -28,8 +29,7 @@ int TrackProjection::DecimationStep(int pointCount)
 
 bool TrackProjection::IsPosition(const LatLongPoint* point)
 {
-    return point && std::isfinite(point->latitude) && std::isfinite(point->longitude)
-           && std::fabs(point->latitude) <= 90.0 && std::fabs(point->longitude) <= 180.0;
+    return point && Geodesy::IsFix(point->latitude, point->longitude);
 }
 
 bool TrackProjection::ClipSegment(const QPointF& a, const QPointF& b, const QRectF& rect, QPointF* ca, QPointF* cb)

@@ -13,7 +13,8 @@ class SlippyMap;
 // How a track is laid over the tiles of a SlippyMap in an area of a given
 // size: the polylines the map view strokes, with the clipping and thinning
 // rules every track view shares (TrackReducer). Points that are not positions
-// (non-finite, latitude beyond +-90 or longitude beyond +-180) are skipped;
+// (Geodesy::IsFix: non-finite, off the globe, or 0 N 0 E, a row between
+// GPS fixes in files written before such rows held no value) are skipped;
 // every segment is clipped to the area grown by kMargin pixels, so far-off
 // points never reach the painter as huge coordinates.
 namespace TrackProjection {

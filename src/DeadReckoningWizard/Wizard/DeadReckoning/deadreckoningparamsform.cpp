@@ -190,7 +190,7 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
         // Empty edits would start the run at 0 N 0 E: it waits for a typed
         // position (Check) and says so here.
         if (m_StartLatitude->text().trimmed().isEmpty() && m_StartLongitude->text().trimmed().isEmpty())
-            m_StartNote->setText(NoFixText());
+            m_StartNote->setText(NoFixText(data));
         else
             m_StartNote->setText(tr("No GPS fix in the data: the run starts at the position shown."));
         return false;
@@ -207,11 +207,17 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
     return true;
 }
 
-QString DeadReckoningParamsForm::NoFixText()
+QString DeadReckoningParamsForm::NoFixText(const DataSet* data)
 {
-    return tr("No GPS fix in the data (no row whose \"%1\" and \"%2\" are both non-zero): type the start "
+    int latitude = -1;
+    int longitude = -1;
+    if (!DRTrackColumns::FindGpsColumns(data, &latitude, &longitude))
+        return tr("No GPS fix in the data (no columns named as a latitude and a longitude, such as \"%1\" and "
+                  "\"%2\"): type the start position.")
+            .arg(DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE));
+    return tr("No GPS fix in the data (no row whose \"%1\" and \"%2\" hold a position): type the start "
               "position.")
-        .arg(DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE));
+        .arg(data->GetAttributeName(latitude), data->GetAttributeName(longitude));
 }
 
 QString DeadReckoningParamsForm::NoStartText()

@@ -61,9 +61,11 @@ public:
     // (a position shown before stays, and the line says so). While
     // the edits show a position found so, a new start index finds its own.
     bool FindStartPosition(const DataSet* data);
-    // The note of data without a fix, and the refusal of a run without a
-    // start position.
-    static QString NoFixText();
+    // The note of data without a fix, by what was looked for: GPS columns
+    // of those names without a row that holds a position, or no columns
+    // named as a latitude and a longitude at all (data null); and the
+    // refusal of a run without a start position.
+    static QString NoFixText(const DataSet* data);
     static QString NoStartText();
     QLabel* GetStartNote() const { return m_StartNote; }
     // Below the buttons: what the last computed track carried across.

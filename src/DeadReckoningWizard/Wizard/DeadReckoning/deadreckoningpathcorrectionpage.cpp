@@ -16,6 +16,7 @@
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drrunrecord.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -170,8 +171,18 @@ void DeadReckoningPathCorrectionPage::initializePage()
     for (int i = 0; i < 4; ++i) {
         boxes[i]->clear();
         boxes[i]->addItems(names);
-        DRSelectAttribute(boxes[i], DRRunRecord::ColumnName(data, ids[i]));
+        if (i < 2)
+            DRSelectAttribute(boxes[i], DRRunRecord::ColumnName(data, ids[i]));
     }
+    // The fixes by the names their columns hold ("gps_lat" as well as
+    // "GPS_Latitude"); where no name says a latitude and a longitude the
+    // boxes stay empty for the user to choose: the first column in both
+    // would correct the track towards fixes that are not there.
+    int latitude = -1;
+    int longitude = -1;
+    DRTrackColumns::FindGpsColumns(data, &latitude, &longitude);
+    m_GPSLatitude->setCurrentIndex(latitude);
+    m_GPSLongitude->setCurrentIndex(longitude);
 }
 
 TrackPath* DeadReckoningPathCorrectionPage::GetCorrectedTrack() const
@@ -236,7 +247,7 @@ void DeadReckoningPathCorrectionPage::computeGPSTrackPath()
     int counter = 0;
     for (int r = 0; r < data->GetItemCount(); ++r) {
         ++counter;
-        if (Geodesy::IsColumnFix(latitudes[r], longitudes[r]) && counter >= resolution) {
+        if (Geodesy::IsFix(latitudes[r], longitudes[r]) && counter >= resolution) {
             points.push_back({latitudes[r], longitudes[r]});
             counter = 0;
         }

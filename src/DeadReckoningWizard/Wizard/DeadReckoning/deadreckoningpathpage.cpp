@@ -176,10 +176,13 @@ void DeadReckoningPathPage::exportToKML()
         step = 1;
     QString error;
     int leftOut = 0;
-    if (!KmlTrackWriter::Write(fileName, *m_Track, step, error, &leftOut))
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
-    else if (leftOut > 0)
+    bool refused = false;
+    if (!KmlTrackWriter::Write(fileName, *m_Track, step, error, &leftOut, &refused)) {
+        const QPair<QString, QString> failure = KmlTrackWriter::FailureMessage(error, refused);
+        ErrorReporter::Show(this, failure.first, failure.second);
+    } else if (leftOut > 0) {
         ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
+    }
 }
 
 bool DeadReckoningPathPage::validatePage()

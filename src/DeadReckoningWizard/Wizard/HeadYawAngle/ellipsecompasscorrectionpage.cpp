@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <vector>
 
 EllipseCompassCorrectionPage::EllipseCompassCorrectionPage(QVector<int>* visitedPageStack, QList<int>* stepQueue,
@@ -148,7 +149,37 @@ void EllipseCompassCorrectionPage::graphAttributeChanged()
         m_Plot->AddPlot(columns[1]);
         m_Plot->AddPlot(columns[2]);
     }
+    ShowMissingSamplesNote();
     resizeLinePlot();
+}
+
+void EllipseCompassCorrectionPage::ShowMissingSamplesNote()
+{
+    // A matrix the user typed or imported is no fit of these rows.
+    std::array<int, 3> columns;
+    if ((m_Matrix && m_FittedColumns[0] < 0) || !ChosenColumns(columns)) {
+        m_FitNote->hide();
+        return;
+    }
+    // Told as the columns are chosen, not once Next has left the page: the
+    // fit takes the rows that hold all three values (FitCompassEllipsoid).
+    const DataSet* data = GetDataSet();
+    const int rows = data->GetItemCount();
+    const double* x = data->GetColumnData(columns[0]);
+    const double* y = data->GetColumnData(columns[1]);
+    const double* z = data->GetColumnData(columns[2]);
+    int lacking = 0;
+    for (int r = 0; r < rows; ++r)
+        lacking += !(std::isfinite(x[r]) && std::isfinite(y[r]) && std::isfinite(z[r]));
+    m_FitNote->setText(lacking == 0 ? QString() : FitNoteText(lacking, rows));
+    m_FitNote->setVisible(lacking > 0);
+}
+
+QString EllipseCompassCorrectionPage::FitNoteText(int lacking, int rows)
+{
+    return tr("The fit is of the rows that hold all three values: %1 of %2 rows lack a compass value and were left "
+              "out.")
+        .arg(QLocale().toString(lacking), QLocale().toString(rows));
 }
 
 void EllipseCompassCorrectionPage::resizeLinePlot()
@@ -188,8 +219,8 @@ bool EllipseCompassCorrectionPage::computeMatrix()
                                 + (left.isEmpty() ? QString() : QStringLiteral(" ") + left));
         return false;
     }
-    m_FitNote->setText(left.isEmpty() ? QString() : tr("The fit is of the rows that hold all three values: ") + left);
-    m_FitNote->setVisible(!left.isEmpty());
+    m_FitNote->setText(leftOut == 0 ? QString() : FitNoteText(leftOut, rows));
+    m_FitNote->setVisible(leftOut > 0);
     auto fitted = std::make_unique<CompassMatrix>();
     fitted->SetBias(offset);
     fitted->SetMatrix(matrix);

@@ -48,7 +48,10 @@ public:
     const CompassMatrix* GetCompassMatrix() const { return m_Matrix.get(); }
     // Says how many rows the fit left out for a missing sample (hidden when
     // none, or for a matrix of the user's).
+    // Under the plot from the moment the columns are chosen: how many rows
+    // lack a compass value, which the fit leaves out.
     QLabel* GetFitNote() const { return m_FitNote; }
+    static QString FitNoteText(int lacking, int rows);
 
 public slots:
     void importCompassMatrix();
@@ -73,6 +76,7 @@ protected:
 private:
     // The three chosen columns, or false when one is not a column any more.
     bool ChosenColumns(std::array<int, 3>& columns) const;
+    void ShowMissingSamplesNote();
     // The chosen compass columns and the file an export writes; false (a
     // refusal shown, or the file dialog cancelled) when there is none.
     bool AskExportFile(std::array<int, 3>& columns, QString& file);

@@ -116,7 +116,8 @@ void DeadReckoningWindow::exportPath()
     if (!builder.ComputePath(points, dialog.GetExportOption(), start, dialog.GetHeadingOffset(),
                              dialog.GetSpeedCoefficient(), from, to, false, 0.0)) {
         delete start; // a refused computation leaves the start with us
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + builder.GetErrorText());
+        const QPair<QString, QString> refusal = KmlTrackWriter::FailureMessage(builder.GetErrorText(), true);
+        ErrorReporter::Show(this, refusal.first, refusal.second);
         return;
     }
     QVector<double> latitudes;
@@ -130,8 +131,11 @@ void DeadReckoningWindow::exportPath()
     qDeleteAll(points); // the start is the list's first entry
     QString error;
     int leftOut = 0;
-    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, 1, error, &leftOut))
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
-    else if (leftOut > 0)
+    bool refused = false;
+    if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, 1, error, &leftOut, &refused)) {
+        const QPair<QString, QString> failure = KmlTrackWriter::FailureMessage(error, refused);
+        ErrorReporter::Show(this, failure.first, failure.second);
+    } else if (leftOut > 0) {
         ModalSeam::Information(this, tr("Export Path"), KmlTrackWriter::LeftOutText(leftOut));
+    }
 }
