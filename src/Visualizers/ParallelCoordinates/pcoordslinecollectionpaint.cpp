@@ -402,6 +402,7 @@ void PCoordsLineCollection::PrepareSetGL(LineSet& set) const
             return;
         set.glVertices.clear();
         set.glRuns.clear();
+        set.glVertices.reserve(set.lines.empty() ? 0 : 4 * set.lines.size() * size_t(set.lines.front().GetCrossingCount()));
         size_t index = 0;
         for (const auto& range : set.ranges) {
             for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
@@ -434,6 +435,8 @@ void PCoordsLineCollection::PrepareSetGL(LineSet& set) const
         return;
     set.glVertices.clear();
     set.glColours.clear();
+    set.glVertices.reserve(4 * set.bundles.size());
+    set.glColours.reserve(8 * set.bundles.size());
     for (const bool full : {false, true}) {
         for (const Bundle& bundle : set.bundles) {
             if (bundle.full != full)

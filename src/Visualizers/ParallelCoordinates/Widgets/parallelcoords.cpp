@@ -57,10 +57,11 @@ ParallelCoords::ParallelCoords(QWidget* parent)
 ParallelCoords::~ParallelCoords()
 {
     // The pictures are the context's: let go while it is current.
-    if (m_Picture || m_Drawing) {
+    if (m_Picture || m_Drawing || m_Spare) {
         makeCurrent();
         m_Picture.reset();
         m_Drawing.reset();
+        m_Spare.reset();
         doneCurrent();
     }
     // The lines of a large set (every row's slot on every axis, the
@@ -385,6 +386,8 @@ void ParallelCoords::PaintWhole()
 void ParallelCoords::StartPicture(const FrameKey& key, size_t lines)
 {
     const QSize size(key.width, key.height);
+    if (!m_Drawing && m_Spare && m_Spare->size() == size)
+        m_Drawing = std::move(m_Spare);
     if (!m_Drawing || m_Drawing->size() != size)
         m_Drawing = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
     m_DrawingKey = key;
@@ -427,6 +430,7 @@ bool ParallelCoords::DrawPicturePart()
     emit FramePartDrawn(m_DrawnParts);
     if (m_DrawnLines < m_DrawingLines)
         return false;
+    m_Spare = std::move(m_Picture);
     m_Picture = std::move(m_Drawing);
     m_PictureKey = m_DrawingKey;
     return true;
@@ -505,17 +509,12 @@ void ParallelCoords::paintGL()
         m_Texts->update();
         return;
     }
+    // The parts are drawn by the timer, each after a turn of the event
+    // loop: this paint, with the window's own, shows what there is.
     if (!m_Drawing || !(m_DrawingKey == key))
         StartPicture(key, lines);
-    if (DrawPicturePart()) {
-        ShowPicture(m_Picture.get());
-        const int drawn = m_DrawnParts;
-        QMetaObject::invokeMethod(this, [this, drawn]() { emit FrameDrawn(drawn); }, Qt::QueuedConnection);
-    } else if (m_Drawing) {
-        ShowPicture(m_Picture && m_Picture->size() == size ? m_Picture.get() : m_Drawing.get());
+    ShowPicture(m_Picture && m_Picture->size() == size ? m_Picture.get() : m_Drawing.get());
+    if (!m_PartTimer->isActive())
         m_PartTimer->start(0);
-    } else {
-        PaintWhole();
-    }
     m_Texts->update();
 }

@@ -90,7 +90,7 @@ public slots:
 
 signals:
     // Each part of a frame drawn in parts (1 for the first), and the frame
-    // done (its parts), after the view was asked to show it.
+    // done (its parts), once the view was asked to show it.
     void FramePartDrawn(int part);
     void FrameDrawn(int parts);
 
@@ -132,6 +132,7 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> m_Picture; // the last picture done
     FrameKey m_PictureKey;
     std::unique_ptr<QOpenGLFramebufferObject> m_Drawing; // the picture under way
+    std::unique_ptr<QOpenGLFramebufferObject> m_Spare;   // the picture before, to draw the next in
     FrameKey m_DrawingKey;
     size_t m_DrawingLines = 0;
     size_t m_DrawnLines = 0;
