@@ -382,6 +382,10 @@ void BM_OpenWindow(benchmark::State& state)
         state.ResumeTiming();
         openMb = std::max(openMb, double(rssOpen > rssBefore ? rssOpen - rssBefore : 0) / 1e6);
         keptMb = std::max(keptMb, double(rssClosed > rssBefore ? rssClosed - rssBefore : 0) / 1e6);
+        // Each opening apart: the first in a process also starts the GL
+        // context and the renderer's threads, which later ones reuse.
+        std::fprintf(stderr, "open: rss before %.1f MB, open %.1f, closed %.1f; show gap %.1f ms\n", rssBefore / 1e6,
+                     rssOpen / 1e6, rssClosed / 1e6, shown);
     }
     state.counters["show longest gap ms"] = showLongest;
     state.counters["window MB"] = openMb;
