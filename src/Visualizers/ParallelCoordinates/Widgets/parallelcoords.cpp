@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
@@ -56,14 +57,10 @@ ParallelCoords::ParallelCoords(QWidget* parent)
 
 ParallelCoords::~ParallelCoords()
 {
-    // The pictures are the context's: let go while it is current.
-    if (m_Picture || m_Drawing || m_Spare) {
-        makeCurrent();
-        m_Picture.reset();
-        m_Drawing.reset();
-        m_Spare.reset();
-        doneCurrent();
-    }
+    // The context goes after this object, in the base class.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+    ReleasePictures();
     // The lines of a large set (every row's slot on every axis, the
     // bundles, the brush's counts) go now, and what the allocator keeps of
     // them (blocks below its mmap threshold, and the brushes' worker
@@ -74,6 +71,18 @@ ParallelCoords::~ParallelCoords()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+void ParallelCoords::ReleasePictures()
+{
+    // The pictures are the context's: let go while it is current.
+    if (!m_Picture && !m_Drawing && !m_Spare)
+        return;
+    makeCurrent();
+    m_Picture.reset();
+    m_Drawing.reset();
+    m_Spare.reset();
+    doneCurrent();
 }
 
 void ParallelCoords::SetFrameInParts(bool on)
@@ -290,6 +299,11 @@ void ParallelCoords::ShowContextMenu(QPoint pos)
 void ParallelCoords::initializeGL()
 {
     GLWindow::initializeGL();
+    // A view moved to another window gets a new context; the pictures of
+    // the old one go with it.
+    if (context())
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ParallelCoords::ReleasePictures,
+                Qt::UniqueConnection);
     if (!m_GL)
         return;
     m_GL->glMatrixMode(GL_PROJECTION);

@@ -128,6 +128,7 @@ private:
     bool DrawPicturePart();
     void ContinuePicture();
     void ShowPicture(QOpenGLFramebufferObject* picture);
+    void ReleasePictures();
     void SetUpFrame(int width, int height);
     std::unique_ptr<QOpenGLFramebufferObject> m_Picture; // the last picture done
     FrameKey m_PictureKey;
