@@ -301,6 +301,7 @@ void BM_ColumnPass(benchmark::State& state)
 }
 
 double PCoordsMsSince(std::chrono::steady_clock::time_point start);
+void PCoordsWaitForFrame(ParallelCoords* view);
 
 // Opening the "Parallel Coordinates" window as its menu entry does (rows x
 // attributes): axes and lines built, the window shown and its view sized,
@@ -317,9 +318,14 @@ void BM_OpenWindow(benchmark::State& state)
     double showMs = 0.0;
     double frameMs = 0.0;
     double longest = 0.0;
+    double showLongest = 0.0;
+    double openMb = 0.0;
+    double keptMb = 0.0;
     for (auto _ : state) {
+        const size_t rssBefore = BenchUtil::CurrentRss();
         const auto start = std::chrono::steady_clock::now();
-        ParallelCoordsWidget window;
+        auto owned = std::make_unique<ParallelCoordsWidget>();
+        ParallelCoordsWidget& window = *owned;
         window.SetDataSet(data);
         // The event loop while the lines are built under the dialog, as in
         // BM_BrushEventGap.
@@ -339,6 +345,17 @@ void BM_OpenWindow(benchmark::State& state)
         // As the main window shows a tool window: fitted to the screen's
         // free area before and after it shows (run under xvfb-run -s
         // "-screen 0 1100x800x24" for the screen a user has).
+        // The event loop from here to the first frame shown (drawn in
+        // parts for a large set): "show longest gap ms".
+        double shown = 0.0;
+        last = std::chrono::steady_clock::now();
+        QTimer showTimer;
+        showTimer.setInterval(5);
+        QObject::connect(&showTimer, &QTimer::timeout, [&last, &shown]() {
+            shown = std::max(shown, PCoordsMsSince(last));
+            last = std::chrono::steady_clock::now();
+        });
+        showTimer.start();
         WindowFit::Fit(&window);
         window.show();
         WindowFit::Fit(&window);
@@ -347,19 +364,37 @@ void BM_OpenWindow(benchmark::State& state)
         while ((!window.windowHandle() || !window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         const auto exposed = std::chrono::steady_clock::now();
-        window.GetView()->grabFramebuffer();
+        PCoordsWaitForFrame(window.GetView());
+        shown = std::max(shown, PCoordsMsSince(last));
+        showTimer.stop();
+        showLongest = std::max(showLongest, shown);
         frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exposed).count();
         gl = gl && window.GetView()->HasGL();
         state.counters["resized"] = window.GetView()->size() != built ? 1 : 0;
         const auto end = std::chrono::steady_clock::now();
         generateMs += std::chrono::duration<double, std::milli>(generated - start).count();
         showMs += std::chrono::duration<double, std::milli>(end - generated).count();
+        const size_t rssOpen = BenchUtil::CurrentRss();
+        state.PauseTiming();
+        owned.reset();
+        QApplication::processEvents();
+        const size_t rssClosed = BenchUtil::CurrentRss();
+        state.ResumeTiming();
+        openMb = std::max(openMb, double(rssOpen > rssBefore ? rssOpen - rssBefore : 0) / 1e6);
+        keptMb = std::max(keptMb, double(rssClosed > rssBefore ? rssClosed - rssBefore : 0) / 1e6);
+        // Each opening apart: the first in a process also starts the GL
+        // context and the renderer's threads, which later ones reuse.
+        std::fprintf(stderr, "open: rss before %.1f MB, open %.1f, closed %.1f; show gap %.1f ms\n", rssBefore / 1e6,
+                     rssOpen / 1e6, rssClosed / 1e6, shown);
     }
+    state.counters["show longest gap ms"] = showLongest;
+    state.counters["window MB"] = openMb;
+    state.counters["kept after close MB"] = keptMb;
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["generate ms"] = generateMs / n;
     state.counters["generate longest gap ms"] = longest;
     state.counters["show ms"] = showMs / n;
-    // Of that, painting the first frame (after the window was exposed).
+    // Of that, the first frame shown (after the window was exposed).
     state.counters["frame ms"] = frameMs / n;
     if (!gl)
         state.SkipWithError("no GL display (run under xvfb-run)");
@@ -379,6 +414,12 @@ void PCoordsWaitForFrame(ParallelCoords* view)
     waited.start();
     while (!swapped && waited.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A frame drawn in parts: until its picture is shown.
+    if (view->IsFramePending()) {
+        swapped = false;
+        while ((view->IsFramePending() || !swapped) && waited.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     QObject::disconnect(shown);
 }
 
@@ -495,10 +536,10 @@ void PCoordsPrintSmallSummary()
 
 // The event loop during a brush at 'rows' rows: a timer asks to fire every
 // 5 ms; each time it fires, the time since it last did (or since the brush
-// began) is a gap in which no event was processed, up to the end of the
-// recount (the mouse release handled). The frame painted after it, one
-// paint event, is timed apart ("frame ms"): it is the view's drawing, not
-// the brush's.
+// began) is a gap in which no event was processed, up to the frame after it
+// shown (drawn in parts for a large set): "longest gap ms"; "recount gap ms"
+// is the longest up to the end of the recount (the mouse release handled),
+// "frame ms" the time from there to the frame shown.
 void BM_BrushEventGap(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -507,6 +548,7 @@ void BM_BrushEventGap(benchmark::State& state)
     double longest = 0.0;
     double totalMs = 0.0;
     double frameMs = 0.0;
+    double brushGap = 0.0;
     int top = 60;
     for (auto _ : state) {
         auto last = std::chrono::steady_clock::now();
@@ -520,15 +562,18 @@ void BM_BrushEventGap(benchmark::State& state)
         timer.start();
         PCoordsDragBand(window.get(), top);
         longest = std::max(longest, PCoordsMsSince(last));
-        timer.stop();
+        brushGap = std::max(brushGap, longest);
         const auto frame = std::chrono::steady_clock::now();
         PCoordsWaitForFrame(window->GetView());
+        longest = std::max(longest, PCoordsMsSince(last));
+        timer.stop();
         frameMs = std::max(frameMs, PCoordsMsSince(frame));
         totalMs += PCoordsMsSince(start);
         top = top > 300 ? 60 : top + 50;
     }
     state.counters["brush ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["longest gap ms"] = longest;
+    state.counters["recount gap ms"] = brushGap;
     state.counters["frame ms"] = frameMs;
     state.counters["gl"] = window->GetView()->HasGL() ? 1 : 0;
 }

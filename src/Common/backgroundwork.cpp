@@ -10,16 +10,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include <omp.h>
 
 namespace {
-
-// How much lower the work runs than the thread that shows its progress.
-constexpr int kNiceness = 10;
 
 // What the work reports, kept for the calling thread to pass on.
 class BackgroundRelay : public ProgressReporter
@@ -85,6 +78,11 @@ void BackgroundPassOn(BackgroundRelay& relay, ProgressReporter& progress, qint64
 
 } // namespace
 
+int BackgroundWork::TeamSize(int cores)
+{
+    return cores > 1 ? cores - 1 : 1;
+}
+
 void BackgroundWork::Run(ProgressReporter* progress, const Work& work)
 {
     if (!progress) {
@@ -97,14 +95,13 @@ void BackgroundWork::Run(ProgressReporter* progress, const Work& work)
     // which takes a busy machine up to a hundred milliseconds the dialog
     // would stand still for.
     const auto relay = std::make_shared<BackgroundRelay>();
-    std::thread([relay, &work]() {
-        // Below the calling thread, as are the OpenMP threads it starts: on
-        // a machine whose cores are all busy the dialog's thread is woken at
-        // its tick, not tens of milliseconds later.
-#ifdef __linux__
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)),
-                      ::getpriority(PRIO_PROCESS, 0) + kNiceness);
-#endif
+    const int team = TeamSize(omp_get_max_threads());
+    std::thread([relay, &work, team]() {
+        // The work runs at the program's own priority, so that other busy
+        // programs slow it no more than they slow the rest of the program;
+        // the calling thread keeps its tick because the work's OpenMP team
+        // leaves it a core (the setting is this thread's own).
+        omp_set_num_threads(team);
         std::exception_ptr failure;
         try {
             work(*relay);

@@ -7,11 +7,14 @@
 
 // Long work that must not hold up the thread that shows its progress (a
 // pass over a week of rows, a search, a file written and synced): the work
-// runs on a thread of its own, at a lower priority (it and the OpenMP
-// threads it starts), while the calling thread keeps turning the caller's
-// reporter, so a progress dialog's event loop runs every kTickMilliseconds
-// whatever the work is doing, even with every core busy. The thread is not
-// waited for once the work returned (it only lets its OpenMP team go).
+// runs on a thread of its own, at the caller's priority, while the calling
+// thread keeps turning the caller's reporter, so a progress dialog's event
+// loop runs every kTickMilliseconds whatever the work is doing. The work's
+// OpenMP loops get a team of TeamSize(cores): one core is left to the
+// calling thread, which is how it stays answered (a lowered priority would
+// keep it answered too, but lets any other busy program on the machine
+// starve the work). The thread is not waited for once the work returned
+// (it only lets its OpenMP team go).
 //
 // The work reports through a relay (ProgressReporter): each phase it starts
 // reaches the caller's reporter as a Start, in order, and every tick the
@@ -35,6 +38,10 @@ public:
     // Returns when the work has returned. Whether the user cancelled is
     // progress->Cancelled() (and what the work made of it).
     static void Run(ProgressReporter* progress, const Work& work);
+
+    // The OpenMP team a worker uses beside a thread that must stay
+    // answered, on `cores` cores: all but one, at least one.
+    static int TeamSize(int cores);
 };
 
 #endif // BACKGROUNDWORK_H

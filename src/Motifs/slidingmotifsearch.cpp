@@ -1,5 +1,6 @@
 #include "slidingmotifsearch.h"
 
+#include "Common/backgroundwork.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataMiningTools/TemplateMatcher/fftengine.h"
@@ -15,11 +16,6 @@
 #include <memory>
 #include <new>
 #include <thread>
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -221,15 +217,6 @@ void SlidingMotifTakeCandidates(std::vector<QList<QPair<int, int>>>& found, int 
     }
 }
 
-// Lowers the priority of the calling thread (a search's worker) by a few
-// steps.
-void SlidingMotifRunBelowCaller()
-{
-#ifdef __linux__
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), ::getpriority(PRIO_PROCESS, 0) + 5);
-#endif
-}
-
 // How often the caller's thread lets the event loop run while a chunk is
 // being searched.
 const int kSlidingMotifTick = 20;
@@ -286,16 +273,11 @@ bool SlidingMotifSearch::Run(int step, double threshold, ProgressReporter* progr
     // the work within a block of rows.
     SlidingMotifSearchRun run;
     m_Stop = &run.stop;
-    const bool below = progress != nullptr;
-    run.leaveCallerCore = below;
-    std::thread worker([this, step, threshold, &run, below]() {
-        // Below the thread that shows the progress, as are the OpenMP
-        // threads it starts (BackgroundWork's work runs so too): with every
-        // core busy, the dialog's thread is still woken at its tick.
-        if (below)
-            SlidingMotifRunBelowCaller();
-        SearchChunks(step, threshold, run);
-    });
+    run.leaveCallerCore = progress != nullptr;
+    // At the program's own priority, as BackgroundWork's work runs: the
+    // thread that shows the progress keeps its tick through the core the
+    // search's team leaves it, not by starving the search.
+    std::thread worker([this, step, threshold, &run]() { SearchChunks(step, threshold, run); });
     int lastCentre = h;
     bool stopped = false;
     for (;;) {
@@ -378,7 +360,7 @@ void SlidingMotifSearch::SearchChunks(int step, double threshold, SlidingMotifSe
         run.wake.notify_all();
     };
     const int cores = FftEngine::MaxThreads();
-    const int threads = std::max(1, run.leaveCallerCore && cores > 2 ? cores - 1 : cores);
+    const int threads = run.leaveCallerCore ? BackgroundWork::TeamSize(cores) : std::max(1, cores);
     std::vector<Workspace> work;
     std::vector<DiagonalWork> diagonalWork;
     Diagonals plan;

@@ -50,7 +50,7 @@ struct SlidingMotifSearchRun
     std::atomic<bool> stop{false};
     // A core left to the caller's thread: on a machine whose every core the
     // search holds, the caller is otherwise woken up to a tenth of a second
-    // late, however low the search threads' priority.
+    // late.
     bool leaveCallerCore = false;
 };
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -76,6 +77,36 @@ protected:
     }
 };
 
+// Rows spread over every pixel of the axes, so that each pair of axes holds
+// thousands of bundles: a frame of many lines.
+std::unique_ptr<DataSet> PCoordsSpreadRows(int rows)
+{
+    std::vector<std::vector<double>> columns(8, std::vector<double>(size_t(rows)));
+    unsigned state = 7u;
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < 8; ++c) {
+            state = state * 1664525u + 1013904223u;
+            columns[size_t(c)][size_t(i)] = double(state >> 8) / double(1u << 24) + 0.3 * std::sin(i * 0.01 * (c + 1));
+        }
+    }
+    return TestSupport::MakeColumnDataSet({"a", "b", "c", "d", "e", "f", "g", "h"}, std::move(columns));
+}
+
+// A band dragged over the axis at `position`, from 20 % to 60 % below its top.
+void PCoordsDragBand(ParallelCoords* view, int position)
+{
+    const Axis* axis = view->GetAxisCollection()->GetAxisAtPosition(position);
+    const float low = axis->GetMinimum();
+    const float high = axis->GetMaximum();
+    const int x = int(axis->GetCentreX());
+    const QPoint start(x - 3, int(std::lround(axis->ValueHeight(high - 0.2f * (high - low)))));
+    const QPoint end(x + 3, int(std::lround(axis->ValueHeight(high - 0.6f * (high - low)))));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, end, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end);
+}
+
 } // namespace
 
 // The "Parallel Coordinates" window under a real GL context.
@@ -98,6 +129,8 @@ private slots:
     void opensOnAScreenOf1100WithOneBuild();
     void exactRowsDrawLikeOneBatchPerRow();
     void cancelledBrushKeepsThePicture();
+    void brushFrameIsDrawnInParts();
+    void laterBrushSupersedesTheFrameInParts();
 };
 
 void TestParallelCoordsGL::windowOpensWithTheExampleData()
@@ -785,6 +818,99 @@ void TestParallelCoordsGL::opensWithPaintedProgressAndOneBuild()
     // As a build after a resize leaves them.
     QCOMPARE(view->GetLineCollection()->GetLineAlpha(), 0.1);
     QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(0)->GetRect().x(), 20.0);
+}
+
+// A frame of many lines is drawn in parts after a brush, the event loop
+// turning between them, and the picture the parts make is the one a single
+// paint draws.
+void TestParallelCoordsGL::brushFrameIsDrawnInParts()
+{
+    auto data = PCoordsSpreadRows(200000);
+    ParallelCoordsWidget window;
+    window.resize(1100, 700);
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    ParallelCoords* view = window.GetView();
+    view->SetFramePartLines(4000);
+    QSignalSpy frames(view, &ParallelCoords::FrameDrawn);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QVERIFY2(view->GetLineCollection()->GetAll()->bundles.size() >= ParallelCoords::kPartedLines,
+             qPrintable(QString::number(view->GetLineCollection()->GetAll()->bundles.size())));
+    // The opening frame is drawn in parts too.
+    QVERIFY(frames.count() > 0 || frames.wait(20000));
+    QVERIFY(frames.last().at(0).toInt() > 1);
+
+    int turns = 0;
+    QTimer turning;
+    turning.setInterval(0);
+    connect(&turning, &QTimer::timeout, [&turns]() { ++turns; });
+    std::vector<int> turnsAtPart;
+    connect(view, &ParallelCoords::FramePartDrawn, [&turns, &turnsAtPart](int) { turnsAtPart.push_back(turns); });
+    turning.start();
+    frames.clear();
+    PCoordsDragBand(view, 2);
+    QVERIFY(view->GetLineCollection()->HasSelection());
+    QVERIFY(frames.wait(20000));
+    turning.stop();
+    const int parts = frames.last().at(0).toInt();
+    const size_t lines = view->GetLineCollection()->GetAll()->bundles.size();
+    QCOMPARE(size_t(parts), (lines + 3999) / 4000);
+    QCOMPARE(int(turnsAtPart.size()), parts);
+    for (size_t k = 1; k < turnsAtPart.size(); ++k)
+        QVERIFY2(turnsAtPart[k] > turnsAtPart[k - 1],
+                 qPrintable(QStringLiteral("no turn of the event loop before part %1").arg(k + 1)));
+    QVERIFY(!view->IsFramePending());
+
+    const QImage parted = view->grabFramebuffer();
+    view->SetFrameInParts(false);
+    const QImage whole = view->grabFramebuffer();
+    QVERIFY(PCoordsDarkPixels(whole) > 20000);
+    QCOMPARE(parted, whole);
+}
+
+// A brush while the frame of the one before is being drawn: that frame is
+// left unfinished, and the one shown is the second brush's, as one paint
+// draws it.
+void TestParallelCoordsGL::laterBrushSupersedesTheFrameInParts()
+{
+    auto data = PCoordsSpreadRows(200000);
+    ParallelCoordsWidget window;
+    window.resize(1100, 700);
+    window.SetDataSet(data.get());
+    window.GenerateVisualisation();
+    ParallelCoords* view = window.GetView();
+    view->SetFramePartLines(2000);
+    QSignalSpy frames(view, &ParallelCoords::FrameDrawn);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!view->HasGL())
+        QSKIP("No compatibility-profile OpenGL context on this display");
+    QVERIFY(frames.count() > 0 || frames.wait(20000));
+
+    frames.clear();
+    QSignalSpy parts(view, &ParallelCoords::FramePartDrawn);
+    PCoordsDragBand(view, 1);
+    QVERIFY(parts.wait(20000));
+    QVERIFY(view->IsFramePending());
+    const int firstParts = parts.count();
+    PCoordsDragBand(view, 3);
+    QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(1)->GetRangeCount(), 1);
+    QCOMPARE(view->GetAxisCollection()->GetAxisAtPosition(3)->GetRangeCount(), 1);
+    QVERIFY(frames.wait(20000));
+    QCOMPARE(frames.count(), 1);
+    // The second frame's parts, counted from its own first one.
+    const int secondParts = frames.last().at(0).toInt();
+    const size_t lines = view->GetLineCollection()->GetAll()->bundles.size();
+    QCOMPARE(size_t(secondParts), (lines + 1999) / 2000);
+    QCOMPARE(parts.count(), firstParts + secondParts);
+    QVERIFY(firstParts < secondParts);
+
+    const QImage parted = view->grabFramebuffer();
+    view->SetFrameInParts(false);
+    QCOMPARE(parted, view->grabFramebuffer());
 }
 
 KELVORA_TEST_MAIN(TestParallelCoordsGL)

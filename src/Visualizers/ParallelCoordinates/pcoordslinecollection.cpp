@@ -9,6 +9,7 @@
 #include "Visualizers/ParallelCoordinates/pcoordslinecollectionwork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,12 @@ bool PCoordsLineCollection::Placement::operator==(const Placement& other) const
            && same(top, other.top) && same(height, other.height) && count == other.count;
 }
 
+quint64 PCoordsLineCollection::NextRevision()
+{
+    static std::atomic<quint64> next{1};
+    return ++next;
+}
+
 PCoordsLineCollection::PCoordsLineCollection()
     : m_Scratch(std::make_unique<BrushScratch>())
 {
@@ -46,6 +53,8 @@ PCoordsLineCollection::~PCoordsLineCollection() = default;
 
 void PCoordsLineCollection::Clear()
 {
+    m_Revision = NextRevision();
+    m_PartSet = nullptr;
     m_All.reset();
     m_Subsets.clear();
     m_Slots.clear();
@@ -152,6 +161,7 @@ bool PCoordsLineCollection::UpdateSelection(ProgressReporter* progress)
     const quint64 grownFrom = m_GrownFrom;
     const int grownAxis = m_GrownAxis;
     const size_t grownRanges = m_GrownRanges;
+    m_Revision = NextRevision();
     ReadSelection();
     // The subsets are brought to the new selection when next asked for.
     if (!m_All || !m_All->bundled || Reselect(m_All.get(), progress))
@@ -243,6 +253,7 @@ bool PCoordsLineCollection::Reselect(LineSet* set, ProgressReporter* progress)
 
 void PCoordsLineCollection::SetLineAlpha(double alpha)
 {
+    m_Revision = NextRevision();
     m_Alpha = alpha;
     auto apply = [alpha](LineSet* set) {
         if (set)
@@ -278,6 +289,7 @@ PCoordsLine* PCoordsLineCollection::GetLine(int row)
         return nullptr;
     // The line may be changed through it: the GL arrays are made again.
     m_All->glAlpha = -1.0;
+    m_Revision = NextRevision();
     return &m_All->lines[size_t(row)];
 }
 

@@ -155,13 +155,30 @@ public:
     // The earlier way, kept to check and time the present one against: every
     // build and every brush places every row anew, and bundles are painted
     // on one thread. Takes effect at the next Generate.
-    void SetReferenceMode(bool on) { m_ReferenceMode = on; }
+    void SetReferenceMode(bool on)
+    {
+        m_ReferenceMode = on;
+        m_Revision = NextRevision();
+    }
     double GetLineAlpha() const { return m_Alpha; }
     void Clear();
 
     void PaintGL(QOpenGLFunctions_2_0* gl);
     // Rows [max(from, 0), min(to, rows)); nothing when from or to is -1.
     void PaintGLFocus(QOpenGLFunctions_2_0* gl, int from, int to);
+    // A picture drawn in parts, each a draw of its own (a frame a software
+    // OpenGL would take long over): BeginGLParts takes the set PaintGL
+    // (`focus`: PaintGLFocus with from and to) draws and returns how many
+    // lines that draws, numbered in drawing order (0: nothing, or a set
+    // that is only drawn whole, in the earlier way). PaintGLPart draws lines
+    // [first, first + count) of it with the state PaintGL draws with, so
+    // the parts in order make the pixels of one PaintGL; it returns the
+    // lines drawn (0 once the set begun is gone: GetRevision changed).
+    size_t BeginGLParts(bool focus, int from, int to);
+    size_t PaintGLPart(QOpenGLFunctions_2_0* gl, size_t first, size_t count);
+    // Changes whenever what PaintGL draws may have changed (a build, a
+    // brush, the opacity, a line handed out through GetLine).
+    quint64 GetRevision() const { return m_Revision; }
     void Paint(QPainter& painter);
     void PaintSegments(QPainter& painter, CutCollection* cuts, int state);
 
@@ -227,6 +244,10 @@ private:
     void KeepSlots(const PlacedAxes& placed, ProgressReporter* progress, qint64* step);
     void PaintSet(QPainter& painter, const LineSet& set) const;
     void PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const;
+    // The GL arrays of a set (not in reference mode) for the opacity and
+    // selection as they stand; then lines [first, first + count) of them.
+    void PrepareSetGL(LineSet& set) const;
+    void DrawSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set, size_t first, size_t count) const;
 
     // One brushed axis: its column, its ranges (lower, upper) and how it
     // places values.
@@ -257,6 +278,11 @@ private:
     size_t m_SpareMarkCount = 0;
 
     std::unique_ptr<LineSet> m_All;
+    // Revisions are never given twice, also across collections: a view that
+    // keeps a picture for a revision never takes a new collection's for it.
+    static quint64 NextRevision();
+    quint64 m_Revision = NextRevision();
+    LineSet* m_PartSet = nullptr; // the set BeginGLParts took; null once it may be gone
     std::vector<SelectedAxis> m_Selection;
     quint64 m_SelectionStamp = 1;
     quint64 m_LastSelectionStamp = 1; // each selection read gets a stamp never given before

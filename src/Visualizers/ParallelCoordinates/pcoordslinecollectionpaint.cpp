@@ -391,78 +391,95 @@ void PCoordsLineCollection::PaintSet(QPainter& painter, const LineSet& set) cons
     m_FullRowsPainted = set.fullRows;
 }
 
-void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const
+void PCoordsLineCollection::PrepareSetGL(LineSet& set) const
 {
-    gl->glDisable(GL_DEPTH_TEST);
-    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->glEnable(GL_BLEND);
-    if (!set.bundled && m_ReferenceMode) {
-        // Rows outside brushed ranges are left out here.
-        size_t index = 0;
-        for (const auto& range : set.ranges)
-            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index)
-                if (m_Selection.empty() || RowSelected(row))
-                    set.lines[index].PaintGL(gl);
-    } else if (!set.bundled) {
+    if (!set.bundled) {
         // The pieces of the rows drawn (rows outside brushed ranges are left
         // out here), in row order, made once per selection and opacity; a
         // run of rows of one opacity is one draw, the same lines in the
         // same order as a batch per row.
-        if (set.glAlpha != m_Alpha || set.glStamp != m_SelectionStamp) {
-            set.glVertices.clear();
-            set.glRuns.clear();
-            size_t index = 0;
-            for (const auto& range : set.ranges) {
-                for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
-                    const PCoordsLine& line = set.lines[index];
-                    if (line.GetCrossingCount() < 2 || !(m_Selection.empty() || RowSelected(row)))
-                        continue;
-                    const float alpha = float(line.GetAlpha());
-                    const size_t first = set.glVertices.size() / 2;
-                    line.ForEachPiece([&set](const QPointF& from, const QPointF& to) {
-                        set.glVertices.insert(set.glVertices.end(),
-                                              {float(from.x()), float(from.y()), float(to.x()), float(to.y())});
-                    });
-                    const size_t count = set.glVertices.size() / 2 - first;
-                    if (count == 0)
-                        continue;
-                    if (!set.glRuns.empty() && set.glRuns.back().alpha == alpha)
-                        set.glRuns.back().count += count;
-                    else
-                        set.glRuns.push_back({alpha, first, count});
-                }
+        if (set.glAlpha == m_Alpha && set.glStamp == m_SelectionStamp)
+            return;
+        set.glVertices.clear();
+        set.glRuns.clear();
+        set.glVertices.reserve(set.lines.empty() ? 0 : 4 * set.lines.size() * size_t(set.lines.front().GetCrossingCount()));
+        size_t index = 0;
+        for (const auto& range : set.ranges) {
+            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index) {
+                const PCoordsLine& line = set.lines[index];
+                if (line.GetCrossingCount() < 2 || !(m_Selection.empty() || RowSelected(row)))
+                    continue;
+                const float alpha = float(line.GetAlpha());
+                const size_t first = set.glVertices.size() / 2;
+                line.ForEachPiece([&set](const QPointF& from, const QPointF& to) {
+                    set.glVertices.insert(set.glVertices.end(),
+                                          {float(from.x()), float(from.y()), float(to.x()), float(to.y())});
+                });
+                const size_t count = set.glVertices.size() / 2 - first;
+                if (count == 0)
+                    continue;
+                if (!set.glRuns.empty() && set.glRuns.back().alpha == alpha)
+                    set.glRuns.back().count += count;
+                else
+                    set.glRuns.push_back({alpha, first, count});
             }
-            set.glAlpha = m_Alpha;
-            set.glStamp = m_SelectionStamp;
         }
+        set.glAlpha = m_Alpha;
+        set.glStamp = m_SelectionStamp;
+        return;
+    }
+    // Vertex and colour arrays, made once per opacity: the faint bundles
+    // first, so that the rows outside the brushed ranges lie under the ones
+    // that pass, as the painter draws them.
+    if (set.glAlpha == m_Alpha && set.glVertices.size() == 4 * set.bundles.size())
+        return;
+    set.glVertices.clear();
+    set.glColours.clear();
+    set.glVertices.reserve(4 * set.bundles.size());
+    set.glColours.reserve(8 * set.bundles.size());
+    for (const bool full : {false, true}) {
+        for (const Bundle& bundle : set.bundles) {
+            if (bundle.full != full)
+                continue;
+            set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
+                                                         float(bundle.line.x2()), float(bundle.line.y2())});
+            const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
+            const float a = float(full ? alpha : alpha * kPCoordsFaintShare);
+            const float g = full ? 0.0f : 0.5f;
+            set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
+        }
+    }
+    set.glAlpha = m_Alpha;
+}
+
+// Lines are numbered over the set's GL arrays (two vertices each), so a
+// part is a range of vertices: GL_LINES draws each line on its own, and the
+// lines of several draws in order give the fragments, and the blending, of
+// one draw.
+void PCoordsLineCollection::DrawSetGL(QOpenGLFunctions_2_0* gl, const LineSet& set, size_t first,
+                                      size_t count) const
+{
+    const size_t lines = set.glVertices.size() / 4;
+    if (first >= lines || count == 0)
+        return;
+    const size_t from = 2 * first;
+    const size_t to = 2 * qMin(lines, first + count);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glEnable(GL_BLEND);
+    if (!set.bundled) {
         gl->glEnableClientState(GL_VERTEX_ARRAY);
         gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
         for (const LineSet::GLRun& run : set.glRuns) {
+            const size_t begin = qMax(from, run.first);
+            const size_t end = qMin(to, run.first + run.count);
+            if (begin >= end)
+                continue;
             gl->glColor4f(0, 0, 0, run.alpha);
-            gl->glDrawArrays(GL_LINES, GLint(run.first), GLsizei(run.count));
+            gl->glDrawArrays(GL_LINES, GLint(begin), GLsizei(end - begin));
         }
         gl->glDisableClientState(GL_VERTEX_ARRAY);
     } else {
-        // Vertex and colour arrays, made once per opacity: the faint
-        // bundles first, so that the rows outside the brushed ranges lie
-        // under the ones that pass, as the painter draws them.
-        if (set.glAlpha != m_Alpha || set.glVertices.size() != 4 * set.bundles.size()) {
-            set.glVertices.clear();
-            set.glColours.clear();
-            for (const bool full : {false, true}) {
-                for (const Bundle& bundle : set.bundles) {
-                    if (bundle.full != full)
-                        continue;
-                    set.glVertices.insert(set.glVertices.end(), {float(bundle.line.x1()), float(bundle.line.y1()),
-                                                                 float(bundle.line.x2()), float(bundle.line.y2())});
-                    const double alpha = PCoordsBundleAlpha(m_Alpha, bundle.count);
-                    const float a = float(full ? alpha : alpha * kPCoordsFaintShare);
-                    const float g = full ? 0.0f : 0.5f;
-                    set.glColours.insert(set.glColours.end(), {g, g, g, a, g, g, g, a});
-                }
-            }
-            set.glAlpha = m_Alpha;
-        }
         // Bundles stand on whole pixels: no line smoothing (as in the painter).
         const GLboolean smooth = gl->glIsEnabled(GL_LINE_SMOOTH);
         gl->glDisable(GL_LINE_SMOOTH);
@@ -471,7 +488,7 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
         gl->glVertexPointer(2, GL_FLOAT, 0, set.glVertices.data());
         gl->glColorPointer(4, GL_FLOAT, 0, set.glColours.data());
         gl->glLineWidth(float(set.slotPixels));
-        gl->glDrawArrays(GL_LINES, 0, GLsizei(2 * set.bundles.size()));
+        gl->glDrawArrays(GL_LINES, GLint(from), GLsizei(to - from));
         gl->glLineWidth(1.0f);
         gl->glDisableClientState(GL_COLOR_ARRAY);
         gl->glDisableClientState(GL_VERTEX_ARRAY);
@@ -480,6 +497,50 @@ void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) c
     }
     gl->glDisable(GL_BLEND);
     gl->glEnable(GL_DEPTH_TEST);
+}
+
+void PCoordsLineCollection::PaintSetGL(QOpenGLFunctions_2_0* gl, LineSet& set) const
+{
+    if (!set.bundled && m_ReferenceMode) {
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glEnable(GL_BLEND);
+        // Rows outside brushed ranges are left out here.
+        size_t index = 0;
+        for (const auto& range : set.ranges)
+            for (int row = range.first; row < range.second && index < set.lines.size(); ++row, ++index)
+                if (m_Selection.empty() || RowSelected(row))
+                    set.lines[index].PaintGL(gl);
+        gl->glDisable(GL_BLEND);
+        gl->glEnable(GL_DEPTH_TEST);
+        return;
+    }
+    PrepareSetGL(set);
+    DrawSetGL(gl, set, 0, set.glVertices.size() / 4);
+}
+
+size_t PCoordsLineCollection::BeginGLParts(bool focus, int from, int to)
+{
+    m_PartSet = nullptr;
+    if (!m_All || (focus && (from == -1 || to == -1)))
+        return 0;
+    LineSet* set = focus ? GetRows({{qMax(from, 0), to}}) : m_All.get();
+    if (!set || (!set->bundled && m_ReferenceMode))
+        return 0;
+    PrepareSetGL(*set);
+    m_PartSet = set;
+    return set->glVertices.size() / 4;
+}
+
+size_t PCoordsLineCollection::PaintGLPart(QOpenGLFunctions_2_0* gl, size_t first, size_t count)
+{
+    if (!m_PartSet)
+        return 0;
+    const size_t lines = m_PartSet->glVertices.size() / 4;
+    if (first >= lines)
+        return 0;
+    DrawSetGL(gl, *m_PartSet, first, count);
+    return qMin(count, lines - first);
 }
 
 void PCoordsLineCollection::PaintGL(QOpenGLFunctions_2_0* gl)

@@ -15,11 +15,18 @@
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QTimer>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 // The side margins of the axes' area.
@@ -32,6 +39,9 @@ ParallelCoords::ParallelCoords(QWidget* parent)
     , m_Lines(new PCoordsLineCollection())
     , m_Selection(new MouseSelectionManager())
 {
+    m_PartTimer = new QTimer(this);
+    m_PartTimer->setSingleShot(true);
+    connect(m_PartTimer, &QTimer::timeout, this, &ParallelCoords::ContinuePicture);
     setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -45,7 +55,41 @@ ParallelCoords::ParallelCoords(QWidget* parent)
     });
 }
 
-ParallelCoords::~ParallelCoords() = default;
+ParallelCoords::~ParallelCoords()
+{
+    // The context goes after this object, in the base class.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+    ReleasePictures();
+    // The lines of a large set (every row's slot on every axis, the
+    // bundles, the brush's counts) go now, and what the allocator keeps of
+    // them (blocks below its mmap threshold, and the brushes' worker
+    // threads' heaps) goes back to the system: a closed window gives back
+    // what it took.
+    m_Lines.reset();
+    m_Axes.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void ParallelCoords::ReleasePictures()
+{
+    // The pictures are the context's: let go while it is current.
+    if (!m_Picture && !m_Drawing && !m_Spare)
+        return;
+    makeCurrent();
+    m_Picture.reset();
+    m_Drawing.reset();
+    m_Spare.reset();
+    doneCurrent();
+}
+
+void ParallelCoords::SetFrameInParts(bool on)
+{
+    m_InParts = on;
+    update();
+}
 
 void ParallelCoords::SetDataSet(DataSet* data)
 {
@@ -255,6 +299,11 @@ void ParallelCoords::ShowContextMenu(QPoint pos)
 void ParallelCoords::initializeGL()
 {
     GLWindow::initializeGL();
+    // A view moved to another window gets a new context; the pictures of
+    // the old one go with it.
+    if (context())
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ParallelCoords::ReleasePictures,
+                Qt::UniqueConnection);
     if (!m_GL)
         return;
     m_GL->glMatrixMode(GL_PROJECTION);
@@ -294,15 +343,48 @@ void ParallelCoords::RunDeferred()
         call();
 }
 
-void ParallelCoords::paintGL()
+bool ParallelCoords::FrameKey::operator==(const FrameKey& other) const
 {
-    if (!m_GL)
-        return;
+    return lines == other.lines && width == other.width && height == other.height && focus == other.focus
+           && from == other.from && to == other.to;
+}
+
+ParallelCoords::FrameKey ParallelCoords::CurrentFrameKey() const
+{
+    FrameKey key;
+    key.lines = m_Lines->GetRevision();
+    const qreal ratio = devicePixelRatioF();
+    key.width = int(width() * ratio);
+    key.height = int(height() * ratio);
+    key.focus = m_Focus;
+    key.from = m_Focus ? m_FocusFrom : -1;
+    key.to = m_Focus ? m_FocusTo : -1;
+    return key;
+}
+
+void ParallelCoords::paintEvent(QPaintEvent* event)
+{
+    // Only a frame the event loop paints is drawn in parts; a grab wants
+    // the whole of it at once.
+    m_InPaintEvent = true;
+    GLWindow::paintEvent(event);
+    m_InPaintEvent = false;
+}
+
+void ParallelCoords::SetUpFrame(int width, int height)
+{
     // One widget pixel per viewport pixel, y downwards.
+    m_GL->glViewport(0, 0, width, height);
     m_GL->glMatrixMode(GL_PROJECTION);
     m_GL->glLoadIdentity();
-    m_GL->glOrtho(0, width(), height(), 0, -1, 1);
+    m_GL->glOrtho(0, this->width(), this->height(), 0, -1, 1);
     m_GL->glMatrixMode(GL_MODELVIEW);
+}
+
+void ParallelCoords::PaintWhole()
+{
+    const FrameKey key = CurrentFrameKey();
+    SetUpFrame(key.width, key.height);
     m_GL->glPushMatrix();
     m_GL->glLoadIdentity();
     m_GL->glClearColor(1, 1, 1, 1);
@@ -313,5 +395,140 @@ void ParallelCoords::paintGL()
     else
         m_Lines->PaintGL(m_GL);
     m_GL->glPopMatrix();
+}
+
+void ParallelCoords::StartPicture(const FrameKey& key, size_t lines)
+{
+    const QSize size(key.width, key.height);
+    if (!m_Drawing && m_Spare && m_Spare->size() == size)
+        m_Drawing = std::move(m_Spare);
+    if (!m_Drawing || m_Drawing->size() != size)
+        m_Drawing = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    m_DrawingKey = key;
+    m_DrawingLines = lines;
+    m_DrawnLines = 0;
+    m_DrawnParts = 0;
+    m_Drawing->bind();
+    SetUpFrame(key.width, key.height);
+    m_GL->glLoadIdentity();
+    m_GL->glClearColor(1, 1, 1, 1);
+    m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_Axes->PaintGL(m_GL);
+    QOpenGLFramebufferObject::bindDefault();
+}
+
+bool ParallelCoords::DrawPicturePart()
+{
+    m_Drawing->bind();
+    SetUpFrame(m_DrawingKey.width, m_DrawingKey.height);
+    m_GL->glLoadIdentity();
+    const size_t count = m_FixedPartLines > 0 ? m_FixedPartLines : m_PartLines;
+    QElapsedTimer timer;
+    timer.start();
+    const size_t drawn = m_Lines->PaintGLPart(m_GL, m_DrawnLines, count);
+    // The part is timed to its last pixel: a software OpenGL draws when
+    // told to finish.
+    m_GL->glFinish();
+    QOpenGLFramebufferObject::bindDefault();
+    m_GL->glViewport(0, 0, m_DrawingKey.width, m_DrawingKey.height);
+    if (drawn == 0) {
+        // The lines begun are gone: the next paint begins again.
+        m_Drawing.reset();
+        return false;
+    }
+    const double ms = qMax(0.5, double(timer.nsecsElapsed()) / 1e6);
+    if (m_FixedPartLines == 0 && drawn == count)
+        m_PartLines = size_t(qBound(1024.0, double(drawn) * kFramePartMs / ms, double(1 << 22)));
+    m_DrawnLines += drawn;
+    ++m_DrawnParts;
+    emit FramePartDrawn(m_DrawnParts);
+    if (m_DrawnLines < m_DrawingLines)
+        return false;
+    m_Spare = std::move(m_Picture);
+    m_Picture = std::move(m_Drawing);
+    m_PictureKey = m_DrawingKey;
+    return true;
+}
+
+void ParallelCoords::ShowPicture(QOpenGLFramebufferObject* picture)
+{
+    const FrameKey key = CurrentFrameKey();
+    const QSize size = picture->size();
+    if (size != QSize(key.width, key.height)) {
+        m_GL->glClearColor(1, 1, 1, 1);
+        m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const QRect rect(0, 0, qMin(size.width(), key.width), qMin(size.height(), key.height));
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, rect, picture, rect, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void ParallelCoords::ContinuePicture()
+{
+    if (!m_Drawing || !m_GL || !isVisible())
+        return;
+    if (m_Brushing) {
+        // The lines change when the brush ends; the picture begins anew then.
+        m_PartTimer->start(20);
+        return;
+    }
+    makeCurrent();
+    const FrameKey key = CurrentFrameKey();
+    if (!(key == m_DrawingKey)) {
+        // Something changed since the picture was begun (another brush):
+        // what it would show is no longer wanted.
+        const size_t lines = m_Lines->BeginGLParts(m_Focus, m_FocusFrom, m_FocusTo);
+        if (lines < kPartedLines) {
+            m_Drawing.reset();
+            doneCurrent();
+            update();
+            return;
+        }
+        StartPicture(key, lines);
+    }
+    const bool done = DrawPicturePart();
+    doneCurrent();
+    if (done) {
+        update();
+        emit FrameDrawn(m_DrawnParts);
+    } else if (m_Drawing) {
+        m_PartTimer->start(0);
+    } else {
+        update();
+    }
+}
+
+void ParallelCoords::paintGL()
+{
+    if (!m_GL)
+        return;
+    if (!m_InParts) {
+        PaintWhole();
+        m_Texts->update();
+        return;
+    }
+    const FrameKey key = CurrentFrameKey();
+    const QSize size(key.width, key.height);
+    if (m_Picture && (key == m_PictureKey || (m_Brushing && m_Picture->size() == size))) {
+        // Shown again as it was (also while a brush counts: its lines are
+        // those of the picture until it ends).
+        ShowPicture(m_Picture.get());
+        m_Texts->update();
+        return;
+    }
+    const bool parts = m_InPaintEvent && !m_Brushing && QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()
+                       && QOpenGLFramebufferObject::hasOpenGLFramebufferBlit();
+    const size_t lines = parts ? m_Lines->BeginGLParts(m_Focus, m_FocusFrom, m_FocusTo) : 0;
+    if (lines < kPartedLines) {
+        PaintWhole();
+        m_Texts->update();
+        return;
+    }
+    // The parts are drawn by the timer, each after a turn of the event
+    // loop: this paint, with the window's own, shows what there is.
+    if (!m_Drawing || !(m_DrawingKey == key))
+        StartPicture(key, lines);
+    ShowPicture(m_Picture && m_Picture->size() == size ? m_Picture.get() : m_Drawing.get());
+    if (!m_PartTimer->isActive())
+        m_PartTimer->start(0);
     m_Texts->update();
 }

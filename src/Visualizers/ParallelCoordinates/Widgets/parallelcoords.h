@@ -16,6 +16,8 @@ class MouseSelectionManager;
 class PCoordsLineCollection;
 class ProgressReporter;
 class QMenu;
+class QOpenGLFramebufferObject;
+class QTimer;
 
 // The OpenGL parallel-coordinates view of the "Parallel Coordinates"
 // window: one axis per attribute, one polyline per row (bundled by pixel
@@ -25,12 +27,33 @@ class QMenu;
 // that partly overlaps an earlier one is refused, and the axis's context
 // menu clears its ranges. Rubber band, ranges and axis names are painted over
 // the GL picture.
+//
+// A frame of many lines (kPartedLines and more) that the event loop paints
+// is drawn in parts into a picture of the view's own, each part fitted to
+// about kFramePartMs and the event loop turned between them (a software
+// OpenGL takes up to a second over a frame of a large set); the picture
+// shown meanwhile is the last one finished, and a change before the picture
+// is done (another brush) starts it anew. The finished picture is copied
+// to the view: the pixels of drawing it in one paint. A grab
+// (grabFramebuffer) draws the whole frame at once.
 class ParallelCoords : public GLWindow
 {
     Q_OBJECT
 public:
+    // From this many lines a frame is drawn in parts.
+    static constexpr size_t kPartedLines = 20000;
+    // About how long each part of a frame draws, in milliseconds.
+    static constexpr double kFramePartMs = 20.0;
+
     explicit ParallelCoords(QWidget* parent = nullptr);
     ~ParallelCoords() override;
+
+    // Whether frames of many lines are drawn in parts (on unless turned off).
+    void SetFrameInParts(bool on);
+    // Lines drawn per part: 0 (as built) fits them to kFramePartMs.
+    void SetFramePartLines(size_t lines) { m_FixedPartLines = lines; }
+    // A frame in parts is under way.
+    bool IsFramePending() const { return m_Drawing != nullptr; }
 
     void SetDataSet(DataSet* data);
     AxisCollection* GetAxisCollection() const { return m_Axes.get(); }
@@ -65,7 +88,14 @@ public slots:
     void SetFocusRegion(int fromStep, int toStep);
     void ChangeAxisType(int axisType, int axisID);
 
+signals:
+    // Each part of a frame drawn in parts (1 for the first), and the frame
+    // done (its parts), once the view was asked to show it.
+    void FramePartDrawn(int part);
+    void FrameDrawn(int parts);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
@@ -76,6 +106,44 @@ protected:
     virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPosition);
 
 private:
+    // What a frame shows: a picture is shown again only for the same.
+    struct FrameKey
+    {
+        quint64 lines = 0; // the lines' revision
+        const void* collection = nullptr;
+        int width = 0;
+        int height = 0;
+        bool focus = false;
+        int from = -1;
+        int to = -1;
+        bool operator==(const FrameKey& other) const;
+    };
+    FrameKey CurrentFrameKey() const;
+    // The frame as one paint: axes, then the lines.
+    void PaintWhole();
+    // A picture begun anew for `key` (axes drawn), its `lines` lines to come.
+    void StartPicture(const FrameKey& key, size_t lines);
+    // Draws the next part of the picture under way (its context current);
+    // true when the picture is done, and then it is the one shown.
+    bool DrawPicturePart();
+    void ContinuePicture();
+    void ShowPicture(QOpenGLFramebufferObject* picture);
+    void ReleasePictures();
+    void SetUpFrame(int width, int height);
+    std::unique_ptr<QOpenGLFramebufferObject> m_Picture; // the last picture done
+    FrameKey m_PictureKey;
+    std::unique_ptr<QOpenGLFramebufferObject> m_Drawing; // the picture under way
+    std::unique_ptr<QOpenGLFramebufferObject> m_Spare;   // the picture before, to draw the next in
+    FrameKey m_DrawingKey;
+    size_t m_DrawingLines = 0;
+    size_t m_DrawnLines = 0;
+    int m_DrawnParts = 0;
+    size_t m_PartLines = 4096; // fitted to kFramePartMs as parts are drawn
+    size_t m_FixedPartLines = 0;
+    bool m_InParts = true;
+    bool m_InPaintEvent = false;
+    QTimer* m_PartTimer;
+
     // While a brush counts its rows (its dialog lets events through), what
     // would build the lines anew waits until it ends: a new size is laid out
     // then, and a change of the data cancels the brush first.
