@@ -64,6 +64,8 @@ void ColumnNotes::Clear()
     longLines = DelimitedFileReader::DigitFields();
     leftOut = DelimitedFileReader::DigitFields();
     leftOutLines.clear();
+    strayNumbers = DelimitedFileReader::DigitFields();
+    gluedLines = DelimitedFileReader::DigitFields();
     unfinishedLine = false;
 }
 
@@ -141,6 +143,17 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + QStringLiteral(" columns keep their rows: a text that holds the delimiter stands whole in its "
                                      "column, and fields past the last column that hold no digit are left out: ")
                     + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.strayNumbers.count > 0) {
+        text.append(QStringLiteral("Numbers in columns of dates, times or text, on lines with fewer fields than the ")
+                    + columns + QStringLiteral(" columns, are left out, their rows kept: ")
+                    + times(notes.strayNumbers, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.gluedLines.count > 0) {
+        text.append(QStringLiteral("Lines cut short and glued to the next record (as a logger that lost power "
+                                   "writes them) are kept with their fields before the cut, the cut number left out, "
+                                   "and the next record is read as its own row: ")
+                    + times(notes.gluedLines, "line", "lines") + QLatin1Char('.'));
     }
     if (notes.leftOut.count > 0)
         text.append(LeftOutText(notes));
@@ -225,6 +238,8 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.longLines = reader.GetLongLines();
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
+    outcome.notes.strayNumbers = reader.GetStrayNumberLines();
+    outcome.notes.gluedLines = reader.GetGluedLines();
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
         outcome.notes.kinds.append(kept ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));

@@ -56,6 +56,14 @@ struct ColumnNotes
     // numbers of the first ten.
     DelimitedFileReader::DigitFields leftOut;
     std::vector<qint64> leftOutLines;
+    // Lines of fewer fields with a number in a column of dates, times or
+    // text: rows kept, those numbers left out
+    // (DelimitedFileReader::GetStrayNumberLines).
+    DelimitedFileReader::DigitFields strayNumbers;
+    // Lines cut short and glued to the next record: kept with the fields
+    // before the cut, the next record its own row
+    // (DelimitedFileReader::GetGluedLines).
+    DelimitedFileReader::DigitFields gluedLines;
     // The file grew while it was read: its unfinished last line is left out
     // (DelimitedFileReader::LeftOutUnfinishedLine).
     bool unfinishedLine = false;

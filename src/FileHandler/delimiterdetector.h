@@ -96,6 +96,11 @@ struct DelimitedLayout
     // word in another column that is no data line is left out by the reader
     // and told (DelimitedFileReader::GetLeftOutLines).
     QVector<bool> textColumns;
+    // Per column, whether its data fields hold no number (dates, times,
+    // text): a number that a line of fewer fields puts there (a lone "999"
+    // among dated lines) is left out of its row, told, and never makes the
+    // column one of numbers (DelimitedFileReader::GetStrayNumberLines).
+    QVector<bool> noNumberColumns;
     // The file's last lines that are a total or a footer below the data
     // ("Total rows,12": a word in a column of numbers or of dates and
     // times), blank lines among them aside: the reader leaves them out and
