@@ -66,6 +66,7 @@ void ColumnNotes::Clear()
     leftOutLines.clear();
     strayNumbers = DelimitedFileReader::DigitFields();
     gluedLines = DelimitedFileReader::DigitFields();
+    touchingNumbers.clear();
     unfinishedLine = false;
 }
 
@@ -119,7 +120,17 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
             empties.append(counted(j, notes.emptyFields[j]));
     }
     QStringList text;
-    if (!unread.isEmpty()) {
+    if (!unread.isEmpty() && !notes.touchingNumbers.isEmpty()) {
+        // Not numbers the reader failed: two values with no blank between
+        // them, which no split at blanks parts.
+        text.append(QStringLiteral("Fields in which two numbers touch, as fixed-width writers (Fortran, printf "
+                                   "widths) print a value that fills its width (\"")
+                    + notes.touchingNumbers
+                    + QStringLiteral("\"), cannot be parted at blanks: the columns here are not the file's, and "
+                                     "these fields hold no value of their own (read as 0): ")
+                    + unread.join(QStringLiteral("; "))
+                    + QStringLiteral(". Write the file with a delimiter or wider columns to read every value."));
+    } else if (!unread.isEmpty()) {
         text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
                     + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
@@ -240,6 +251,9 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     outcome.notes.strayNumbers = reader.GetStrayNumberLines();
     outcome.notes.gluedLines = reader.GetGluedLines();
+    if (std::any_of(outcome.notes.digitFields.begin(), outcome.notes.digitFields.end(),
+                    [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
+        outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(layout);
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
         outcome.notes.kinds.append(kept ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));

@@ -64,6 +64,10 @@ struct ColumnNotes
     // before the cut, the next record its own row
     // (DelimitedFileReader::GetGluedLines).
     DelimitedFileReader::DigitFields gluedLines;
+    // A field of the lines looked at where two numbers touch
+    // (DelimiterDetector::TouchingNumbers): the fields that read as no
+    // number are most likely such, not dates or words.
+    QString touchingNumbers;
     // The file grew while it was read: its unfinished last line is left out
     // (DelimitedFileReader::LeftOutUnfinishedLine).
     bool unfinishedLine = false;

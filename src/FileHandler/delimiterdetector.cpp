@@ -708,7 +708,14 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
         const QVector<int>& nonBlank = split.nonBlank;
         for (int k = 0; k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
             const int i = nonBlank.at(k);
-            const QStringList& fields = split.fields.at(i);
+            QStringList fields = split.fields.at(i);
+            // A first record whose text holds the delimiter ("dive up" in
+            // aligned columns) is a record, as the reader reads it.
+            if (fields.size() > r->fields) {
+                const QStringList joined = Joined(fields, kinds, r->fields, r->commas, r->id);
+                if (!joined.isEmpty())
+                    fields = joined;
+            }
             const bool other = WordOverData(fields, kinds, r->commas) || QuotedNameOverData(split, k, r->commas);
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
                 r->startRow = i + 1;
@@ -1915,6 +1922,32 @@ QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
         texts.append(fields);
     }
     return texts;
+}
+
+QString TouchingNumbers(const DelimitedLayout& layout, int* line)
+{
+    const bool commas = layout.delimiter == kComma || layout.decimalCommas;
+    auto touching = [&](const QString& field) {
+        const QString text = Content(field).trimmed();
+        for (int at = 1; at + 1 < text.size(); ++at) {
+            const QChar sign = text.at(at);
+            if ((sign == QLatin1Char('-') || sign == QLatin1Char('+')) && text.at(at - 1).isDigit()
+                && IsNumber(text.left(at), commas) && IsNumber(text.mid(at), commas))
+                return true;
+        }
+        return false;
+    };
+    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+        for (const QString& field :
+             Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns)) {
+            if (!touching(field))
+                continue;
+            if (line)
+                *line = i + 1;
+            return Content(field).trimmed();
+        }
+    }
+    return QString();
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)

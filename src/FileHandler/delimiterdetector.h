@@ -216,6 +216,13 @@ QStringList Fields(const QString& line, int id, bool trailing = false, bool blan
 // Propose never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id, int head = -1);
 
+// The first field of the layout's data lines in which two numbers touch, as
+// fixed-width writers (Fortran's F formats, printf widths) print a value
+// that fills its width ("88.370-259.830": a sign right after a digit, a
+// number on either side), with its line in the sample counted from 1
+// (`line`); empty where none does.
+QString TouchingNumbers(const DelimitedLayout& layout, int* line = nullptr);
+
 // What the fields of a column that holds no number are, for the page's note:
 // "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or
 // "dates, times, text", from the data lines of the layout's sample.

@@ -179,6 +179,7 @@ private slots:
     void lateFirstFixReads();
     void rareLinesReadAsWritten_data();
     void rareLinesReadAsWritten();
+    void touchingNumbersAreNamed();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -1782,6 +1783,22 @@ void TestDelimiterDetector::rareLinesReadAsWritten_data()
         << c.file << 1 << dated << c.values << QStringList{"Numbers in columns of dates, times or text", "line 123459"}
         << qint64(0);
 
+    // A fixed-width column of behaviours whose first record holds a space:
+    // a record, under the names line.
+    QByteArray behaviours = "Behaviour      Depth      Temp\n";
+    Table behaved;
+    const char* acts[] = {"dive up", "swim", "rest", "dive down", "groom"};
+    for (int i = 0; i < 400; ++i) {
+        const double depth = -(i % 50) * 1.5;
+        const double temp = 5 + i % 13 * 0.25;
+        behaviours += QByteArray(acts[i % 5]).leftJustified(10) + QByteArray::number(depth, 'f', 3).rightJustified(10)
+                      + QByteArray::number(temp, 'f', 3).rightJustified(10) + '\n';
+        behaved.append({kText, depth, temp});
+    }
+    QTest::newRow("a fixed-width text column holding a space from the first record")
+        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved
+        << QStringList{"160 lines, first on line 2"} << qint64(0);
+
     const QStringList power{"Time", "ax", "ay", "az"};
     c = PowerLossLines(60, {20});
     QTest::newRow("a line cut by power loss, glued to the next record, 60 lines")
@@ -1834,6 +1851,37 @@ void TestDelimiterDetector::rareLinesReadAsWritten()
     const QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
     for (const QString& text : told)
         QVERIFY2(notes.contains(text), qPrintable(notes));
+}
+
+// Fortran's fixed widths print a value that fills its width against the
+// one before it ("88.370-259.830"): no split at blanks parts them, and the
+// note says so, naming such a field, where the columns would otherwise be
+// told as digits "imported as 0". Dates that read as no number are not
+// taken for such.
+void TestDelimiterDetector::touchingNumbersAreNamed()
+{
+    QByteArray fortran = "    Temp   Depth   Light\n";
+    QByteArray dated = "Date,Depth\n";
+    for (int i = 0; i < 300; ++i) {
+        const double temp = -20 + i % 40;
+        const double depth = i % 3 ? -(i % 700) - 0.125 : 12.5;
+        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8) + QByteArray::number(depth, 'f', 3).rightJustified(8)
+                   + QByteArray::number(-100 - i % 800 * 1.0, 'f', 3).rightJustified(8) + '\n';
+        dated += "2024-03-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ',' + QByteArray::number(i) + '\n';
+    }
+    const QString path = TestSupport::WriteFile("fortran.txt", fortran);
+    DelimitedLayout layout = DelimiterDetector::Propose(path);
+    DelimitedFileReader reader(path);
+    DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
+    QVERIFY2(notes.contains("Fields in which two numbers touch"), qPrintable(notes));
+    QVERIFY2(notes.contains("(\"12.500-100.000\")"), qPrintable(notes));
+    QVERIFY2(!notes.contains("are imported as 0"), qPrintable(notes));
+
+    const QString datePath = TestSupport::WriteFile("dated.csv", dated);
+    layout = DelimiterDetector::Propose(datePath);
+    QVERIFY(DelimiterDetector::TouchingNumbers(layout).isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)
