@@ -395,9 +395,9 @@ void TestTextNumber::plainParserIsCorrectlyRounded()
             TextNumber::ParsePlain(comma.data(), comma.data() + length, &withComma, &commaFlags, true);
         const bool after = mark > 0 && std::isdigit(static_cast<unsigned char>(comma[mark - 1]));
         const bool between = after && mark + 1 < length && std::isdigit(static_cast<unsigned char>(comma[mark + 1]));
-        const bool agrees = between ? (!commaEnd && length > 64) || commaEnd == comma.data() + length
+        const bool agrees = between ? (!commaEnd && length > 64) || (commaEnd == comma.data() + length
                                           && std::memcmp(&withComma, &plain, sizeof plain) == 0
-                                          && commaFlags == ((flags & ~TextNumber::kPlainPoint) | TextNumber::kPlainComma)
+                                          && commaFlags == ((flags & ~TextNumber::kPlainPoint) | TextNumber::kPlainComma))
                                     : commaEnd == (after ? comma.data() + mark : nullptr);
         if (!agrees && failures++ == 0)
             first = QByteArray(comma.data(), int(length));

@@ -623,7 +623,7 @@ void TestLabelFileWriter::folderExportsReopenWithTheirNames()
     QVERIFY(writer.WriteCombinedData(&f.labels));
     QVERIFY(writer.WriteSeparateData(&f.labels));
     const QStringList header = QStringList{"Time"} + names;
-    for (const QString& file : {"walk.txt", "walk/cut0.txt", "walk/cut1.txt"}) {
+    for (const char* file : {"walk.txt", "walk/cut0.txt", "walk/cut1.txt"}) {
         const QString path = dir.filePath(file);
         const DelimitedLayout layout = DelimiterDetector::Propose(path);
         QCOMPARE(layout.names, header);
