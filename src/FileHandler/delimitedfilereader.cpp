@@ -1079,7 +1079,7 @@ public:
     bool JoinText(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
                   LineNotes* notes, unsigned groups, bool pointsKnown, std::string* joined) const
     {
-        if (m_TextColumns.empty() || m_Delimiter.isEmpty())
+        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || FirstTextColumn() < 0)
             return false;
         while (end != begin && end[-1] == '\r')
             --end;
