@@ -761,8 +761,8 @@ RoadRead ReadOnRoad(const QString& path)
         result.error = read.error;
         return result;
     }
-    for (const QString& line : layout.sample)
-        result.sampleHeldFix = result.sampleHeldFix || line.count(QLatin1Char(',')) == 6;
+    for (int i = layout.startRow; i < layout.sample.size(); ++i)
+        result.sampleHeldFix = result.sampleHeldFix || layout.sample.at(i).count(QLatin1Char(',')) == 6;
     result.rows = read.data->GetItemCount();
     const int lat = layout.names.indexOf(QStringLiteral("lat"));
     if (lat >= 0 && lat < read.data->GetAttributeCount()) {
@@ -793,12 +793,13 @@ void BM_ImportRareFixes(benchmark::State& state)
     qint64 expected = 0;
     for (std::int64_t row = 0; row < rows; ++row)
         expected += LoggerGenerator::FirmwareFix(firmware, row) ? 1 : 0;
+    // The best of the iterations of each, read in turn.
     RoadRead fits;
     RoadRead met;
     double pass = 0;
     for (auto _ : state) {
-        fits = ReadOnRoad(inSample);
-        met = ReadOnRoad(rare);
+        const RoadRead fitsNow = ReadOnRoad(inSample);
+        const RoadRead metNow = ReadOnRoad(rare);
         QElapsedTimer clock;
         clock.start();
         DelimitedFileReader plain(rare);
@@ -808,7 +809,13 @@ void BM_ImportRareFixes(benchmark::State& state)
             return;
         }
         plain.TakeDataSet().reset();
-        pass = double(clock.nsecsElapsed()) / 1e9;
+        const double passNow = double(clock.nsecsElapsed()) / 1e9;
+        if (fits.seconds == 0 || fitsNow.seconds < fits.seconds)
+            fits = fitsNow;
+        if (met.seconds == 0 || metNow.seconds < met.seconds)
+            met = metNow;
+        if (pass == 0 || passNow < pass)
+            pass = passNow;
     }
     if (!fits.error.isEmpty() || !met.error.isEmpty()) {
         state.SkipWithError(qPrintable(fits.error + met.error));
@@ -832,7 +839,7 @@ void BM_ImportRareFixes(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
-BENCHMARK(BM_ImportRareFixes)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ImportRareFixes)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportProposedFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);
