@@ -1814,6 +1814,12 @@ void TestDelimiterDetector::rareLinesReadAsWritten_data()
                       "# 3 rows written\n")
         << 3 << QStringList{"Depth", "Temp"} << Table{{-1, 13.5}, {-2.5, 13.25}, {0, -0.25}}
         << QStringList{"are left out: line 5."} << qint64(1);
+    // A spreadsheet's error cell or a lone "#" opening a data line is a
+    // missing sample, not a comment.
+    QTest::newRow("error cells and a lone # opening data lines")
+        << QByteArray("Depth,Temp\n-1.5,13\n#N/A,12.5\n#,12\n#DIV/0!,11.5\n-3,11\n")
+        << 1 << QStringList{"Depth", "Temp"}
+        << Table{{-1.5, 13}, {qQNaN(), 12.5}, {qQNaN(), 12}, {qQNaN(), 11.5}, {-3, 11}} << QStringList() << qint64(0);
     QByteArray resync = "# Depth Temp\n";
     Table resynced;
     for (int i = 0; i < 3000; ++i) {
