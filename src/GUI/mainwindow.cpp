@@ -4,6 +4,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/resourcepaths.h"
+#include "Common/workinprogress.h"
 #include "Common/Widgets/toolwindowregistry.h"
 #include "Common/Widgets/windowfit.h"
 #include "CutHandler/cutcollection.h"
@@ -85,6 +86,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_ResultWidget, &ResultWidget::MoveResults, m_SurveyWriter,
             qOverload<QString>(&SurveyResultWriter::WriteLabels));
     statusBar();
+    // While long work runs (in this window or a tool window), nothing that
+    // would replace what it reads is offered.
+    connect(&WorkInProgress::Instance(), &WorkInProgress::BusyChanged, this, [this] { UpdateActions(); });
     UpdateActions();
 }
 
@@ -478,7 +482,11 @@ void MainWindow::CreateToolBar()
 
 void MainWindow::UpdateActions()
 {
-    const bool withData = m_DataSet != nullptr;
+    // Each of these reads, changes or replaces the data, its segments or a
+    // tool window: none is offered while work on them runs.
+    const bool busy = WorkInProgress::Instance().IsBusy();
+    m_OpenAction->setEnabled(!busy);
+    const bool withData = m_DataSet != nullptr && !busy;
     const QList<QAction*> dataActions = {
         m_SaveAction,         m_ImportProjectAction,   m_ExportProjectAction, m_CrystalBallAction,    m_PCoordsAction,
         m_ChartleafAction,    m_GeoMapAction,          m_SpaceTimeAction,     m_PathViewAction,       m_RotationAction,
@@ -545,8 +553,25 @@ bool MainWindow::ConfirmDiscard()
            == QMessageBox::Yes;
 }
 
+bool MainWindow::RefusedWhileBusy(const QString& action)
+{
+    WorkInProgress& work = WorkInProgress::Instance();
+    if (!work.IsBusy())
+        return false;
+    const QString text = WorkInProgress::BusyText(action, work.GetRunning());
+    qDebug() << text;
+    statusBar()->showMessage(text, 8000);
+    ErrorReporter::Show(this, WorkInProgress::BusyTitle(), text);
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closing would take the data (and the tool windows) from the work.
+    if (RefusedWhileBusy(tr("Exit"))) {
+        event->ignore();
+        return;
+    }
     if (ConfirmDiscard() && ConfirmToolWindowsClose())
         event->accept();
     else
@@ -636,6 +661,10 @@ void MainWindow::ShowWholeStrip()
 
 void MainWindow::OpenToolWindow(const QString& entry)
 {
+    // A window opened again may replace the one whose work runs; a dialog
+    // may change what the work reads.
+    if (RefusedWhileBusy(entry))
+        return;
     // What the status bar said (the cuts of the last automatic run) was
     // about the tool before this one.
     statusBar()->clearMessage();

@@ -103,6 +103,12 @@ public:
     // "ConfirmClose()" method, as Chartleaf has) whether it may close; false
     // as soon as one says Cancel.
     bool ConfirmToolWindowsClose();
+    // While long work runs (WorkInProgress), an action that would replace
+    // or change what it reads is refused: true, with the reason shown
+    // (title WorkInProgress::BusyTitle()), naming `action` (its menu text).
+    bool RefusedWhileBusy(const QString& action);
+    // The status bar's line after an automatic cut was cancelled.
+    static QString CutCancelledText(int id);
 
 public slots:
     void openFile();

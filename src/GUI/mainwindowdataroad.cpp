@@ -10,6 +10,7 @@
 #include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/urlopener.h"
 #include "Common/projectinfo.h"
+#include "Common/workinprogress.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
 #include "DataHandler/columnreference.h"
@@ -61,6 +62,12 @@ void MainWindow::SetDataSet(DataSet* data)
 {
     if (!data)
         return;
+    // The window owns what it is handed, and keeps the data that running
+    // work reads.
+    if (RefusedWhileBusy(tr("Open Data File"))) {
+        delete data;
+        return;
+    }
     ReleaseData();
     m_UnsavedSegments = false;
     m_UnsavedColumns = false;
@@ -176,7 +183,10 @@ void MainWindow::openFile()
     // The wizard runs first: the current data, its segments and labels go
     // only when a new data set has actually been read. Cancel keeps them.
     // A set without rows or columns never replaces the current work, and
-    // work no file holds goes only when the user says so.
+    // work no file holds goes only when the user says so. Refused at once
+    // while work runs on the current data, rather than after the wizard.
+    if (RefusedWhileBusy(tr("Open Data File")))
+        return;
     FileImportWizard wizard(this);
     if (ModalSeam::Exec(&wizard) == QDialog::Accepted) {
         std::unique_ptr<DataSet> data(wizard.GetDataSet());
@@ -193,7 +203,7 @@ void MainWindow::openFile()
 
 void MainWindow::saveDataFile()
 {
-    if (!m_DataSet)
+    if (!m_DataSet || RefusedWhileBusy(tr("Save Data File")))
         return;
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Data"), QString(), tr("CSV (*.csv)"));
     if (path.isEmpty())
@@ -283,7 +293,7 @@ void MainWindow::importVideo()
 
 void MainWindow::processAttribute(int id)
 {
-    if (!m_DataSet)
+    if (!m_DataSet || RefusedWhileBusy(tr("Derive Attributes")))
         return;
     if (id == DataProcessor::PathCorrectionOp) {
         OpenToolWindow(QStringLiteral("Path Correction"));
@@ -554,7 +564,7 @@ void MainWindow::showGroundTruith() { OpenToolWindow(QStringLiteral("Ground Trui
 
 void MainWindow::importLabels()
 {
-    if (!m_DataSet || !m_CutCollection || !m_LabelCollection)
+    if (!m_DataSet || !m_CutCollection || !m_LabelCollection || RefusedWhileBusy(tr("Import Project")))
         return;
     const QString path =
         ModalSeam::GetOpenFileName(this, tr("Open Ground Truith Data"), QString(), tr("Fauncraft (*.fcr)"));

@@ -259,9 +259,14 @@ void MainWindow::hideShowLabeledData(bool show)
 {
     m_LinePlotWidget->ShowLabeledData(show);
 }
+QString MainWindow::CutCancelledText(int id)
+{
+    return tr("%1 cancelled: no cut was made.").arg(CutAutomation::GetMethodName(id));
+}
+
 void MainWindow::cutAutomationAttribute(int id)
 {
-    if (!m_DataSet || !m_CutCollection)
+    if (!m_DataSet || !m_CutCollection || RefusedWhileBusy(CutAutomation::GetMethodName(id)))
         return;
     CutAutomationDialogs automation;
     automation.SetDataSet(m_DataSet);
@@ -270,8 +275,14 @@ void MainWindow::cutAutomationAttribute(int id)
         ErrorReporter::Show(this, tr("Error Generating Cuts"), tr("Error: ") + automation.GetError());
         return;
     }
-    if (automation.WasCancelled())
+    // A run stopped while it measured says so, as Save and the motif search
+    // say theirs, so that an empty status bar is not taken for a run that
+    // found nothing; a parameter dialog closed with Cancel ran nothing.
+    if (automation.WasCancelled()) {
+        if (!automation.WasCancelledAtDialog())
+            statusBar()->showMessage(CutCancelledText(id));
         return;
+    }
     // The strip may show too little to tell: the count (or why there is
     // none) goes to the status bar.
     const QString method = CutAutomation::GetMethodName(id);

@@ -12,15 +12,18 @@
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 
@@ -171,6 +174,50 @@ private slots:
         w.FindAction("Periodic")->trigger();
         QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    }
+
+    // Cancel pressed on the progress of a method's measure: no cut, and the
+    // status bar says the run was cancelled (as Save and the motif search
+    // say theirs), where a run that found nothing says why.
+    void cancelledRunSaysSo_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("pip") << "Perceptually Important Points";
+        QTest::newRow("sharp transitions") << "Sharp Transitions";
+        QTest::newRow("minima and maxima") << "Local Minima and Maxima";
+    }
+    void cancelledRunSaysSo()
+    {
+        QFETCH(QString, entry);
+        MainWindow w;
+        OpenExample(w);
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            auto* compute = dialog->findChild<QPushButton*>("Compute");
+            if (!compute)
+                return int(QDialog::Rejected);
+            compute->click();
+            return dialog->result();
+        });
+        bool pressed = false;
+        QTimer press;
+        press.setInterval(0);
+        QObject::connect(&press, &QTimer::timeout, [&pressed]() {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(top);
+                if (dialog && dialog->isVisible() && !dialog->wasCanceled()) {
+                    dialog->cancel();
+                    pressed = true;
+                }
+            }
+        });
+        press.start();
+        w.FindAction(entry)->trigger();
+        press.stop();
+        QVERIFY(pressed);
+        QVERIFY(ErrorReporter::Shown().isEmpty());
+        QCOMPARE(w.GetCutCollection()->GetSegmentCount(), 1);
+        QCOMPARE(w.statusBar()->currentMessage(), entry + " cancelled: no cut was made.");
+        QVERIFY(!w.HasUnsavedSegments());
     }
 
     void dialogDefaults()

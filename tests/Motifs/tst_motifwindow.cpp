@@ -159,6 +159,36 @@ private:
     int m_Left;
 };
 
+// Stops the search after a number of updates and, at that moment (the run
+// now cancelling), starts a second search in the same window, as a click
+// on "Compute Motifs" from inside the run's wait would.
+class StartAgainWhileCancelling : public ProgressReporter
+{
+public:
+    StartAgainWhileCancelling(MotifWindow* window, int updates)
+        : m_Window(window)
+        , m_Left(updates)
+    {
+    }
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override
+    {
+        if (--m_Left == 0) {
+            m_Window->ComputeMotifs();
+            secondStatus = m_Window->statusBar()->currentMessage();
+        }
+    }
+    void Finish() override { ++finished; }
+    bool Cancelled() const override { return m_Left <= 0; }
+    bool Idle() override { return Cancelled(); }
+    int finished = 0;
+    QString secondStatus;
+
+private:
+    MotifWindow* m_Window;
+    int m_Left;
+};
+
 } // namespace
 
 class TestMotifWindow : public QObject
@@ -171,6 +201,7 @@ private slots:
     void cancelKeepsTheCandidatesFoundSoFar();
     void cancelLeavesDataSegmentsAndLabelsAlone_data();
     void cancelLeavesDataSegmentsAndLabelsAlone();
+    void secondStartWhileCancellingIsRefused();
     void statusFollowsTheList();
     void missingSamplesAreLeftOutAndTold();
     void onlyRowsOnScreenArePainted();
@@ -296,6 +327,43 @@ void TestMotifWindow::cancelKeepsTheCandidatesFoundSoFar()
     QVERIFY(!window.HasRow(old));
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Search cancelled: %1 candidate motif(s) found before the cancel.").arg(kept.size()));
+}
+
+// The search's state is one per window: a second "Compute Motifs" taken
+// while the first run cancels is refused, saying so, and the first ends as a
+// cancelled run does, with the candidates it found.
+void TestMotifWindow::secondStartWhileCancellingIsRefused()
+{
+    const int n = 100000;
+    const int half = n / 2;
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<double> x(n);
+    for (int i = 0; i < half; ++i)
+        x[i] = x[i + half] = noise(random);
+    std::unique_ptr<DataSet> data = TestSupport::MakeColumnDataSet({QStringLiteral("Acc X")}, {x});
+    MotifWindow window;
+    window.SetDataSet(data.get());
+    window.GetWindowSizeBox()->setValue(40);
+    window.GetOverlapSizeBox()->setValue(40);
+    window.GetThresholdBox()->setValue(0.9);
+    StartAgainWhileCancelling progress(&window, 3);
+    window.SetProgressReporter(&progress);
+    window.ComputeMotifs();
+    window.SetProgressReporter(nullptr);
+    QCOMPARE(progress.secondStatus, MotifWindow::SearchRunningText());
+    QCOMPARE(progress.finished, 1);
+    const int kept = window.GetCandidates()->GetMotifCount();
+    QVERIFY(kept > 0 && kept < half / 40);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Search cancelled: %1 candidate motif(s) found before the cancel.").arg(kept));
+    // Ended: the next start runs.
+    CancelAfter again(1);
+    window.SetProgressReporter(&again);
+    window.ComputeMotifs();
+    window.SetProgressReporter(nullptr);
+    QCOMPARE(again.finished, 1);
+    QVERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("Search cancelled: ")));
 }
 
 // Labelled work made from an earlier search, then a search cancelled while

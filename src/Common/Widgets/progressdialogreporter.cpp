@@ -36,6 +36,24 @@ private:
     bool m_EscapeCancels;
 };
 
+// The window the work runs for stays open until the work has returned: a
+// close that reaches it meanwhile (a call from another window, a window
+// closed for its changed columns) would free it under the work. A close
+// from its own title bar never comes, as the dialog blocks the window.
+class KeepWindowGuard : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int ClampToInt(qint64 value)
 {
     return static_cast<int>(qBound<qint64>(0, value, INT_MAX));
@@ -73,6 +91,11 @@ void ProgressDialogReporter::Start(const QString& label, qint64 maximum)
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setWindowTitle(m_Options.title);
         m_Dialog = dialog;
+        // From here the event loop runs inside the work's wait.
+        m_Hold = std::make_unique<WorkInProgress::Hold>(m_Options.title);
+        // Goes with the dialog, and with it the filter.
+        if (m_Parent)
+            m_Parent->window()->installEventFilter(new KeepWindowGuard(dialog));
         dialog->setRange(0, ClampToInt(maximum));
         dialog->setValue(0);
         dialog->setLabelText(label);
@@ -106,8 +129,10 @@ bool ProgressDialogReporter::Idle()
 
 void ProgressDialogReporter::Finish()
 {
-    if (!m_Dialog)
+    if (!m_Dialog) {
+        m_Hold.reset();
         return;
+    }
     if (m_Dialog->wasCanceled())
         m_Cancelled = true;
     if (m_Guard)
@@ -115,6 +140,7 @@ void ProgressDialogReporter::Finish()
     m_Dialog->hide();
     delete m_Dialog.data();
     m_Guard = nullptr;
+    m_Hold.reset();
 }
 
 bool ProgressDialogReporter::Cancelled() const

@@ -2,8 +2,10 @@
 #define PROGRESSDIALOGREPORTER_H
 
 #include "Common/progressreporter.h"
+#include "Common/workinprogress.h"
 
 #include <QPointer>
+#include <memory>
 
 class QObject;
 class QProgressDialog;
@@ -13,6 +15,10 @@ class QWidget;
 // parent's window. Each Update lets the event loop run, so the window stays
 // alive while the engine works on the GUI thread; window-modality keeps the
 // user from starting a second run or finishing on a half-built result.
+// Windows it does not cover (a parentless tool window's dialog leaves the
+// main window free) are kept from the work's data through the Hold the
+// reporter takes while its dialog shows (WorkInProgress), and the window it
+// works for ignores a close meanwhile.
 //
 // Without a widget application (tests without a screen, command-line
 // tools) nothing is shown and nothing else happens.
@@ -48,6 +54,7 @@ private:
     QPointer<QProgressDialog> m_Dialog;
     QObject* m_Guard = nullptr;
     bool m_Cancelled = false;
+    std::unique_ptr<WorkInProgress::Hold> m_Hold;
 };
 
 #endif // PROGRESSDIALOGREPORTER_H

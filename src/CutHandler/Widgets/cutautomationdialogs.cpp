@@ -257,9 +257,17 @@ bool CutAutomationDialogs::GenerateCuts(int id, QWidget* parent)
     return ok;
 }
 
+bool CutAutomationDialogs::CancelAtDialog()
+{
+    m_Cancelled = true;
+    m_CancelledAtDialog = true;
+    return true;
+}
+
 bool CutAutomationDialogs::GenerateCutsWithDialog(int id, QWidget* parent)
 {
     m_Cancelled = false;
+    m_CancelledAtDialog = false;
     switch (id) {
     case PiecewiseLinear: return true;
     case PerceptuallyImportantPoints: return GeneratePIPCuts(parent);
@@ -273,30 +281,24 @@ bool CutAutomationDialogs::GenerateCutsWithDialog(int id, QWidget* parent)
 bool CutAutomationDialogs::GeneratePeriodicCuts(QWidget* parent)
 {
     PeriodicCutDialog dialog(parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
-        m_Cancelled = true;
-        return true;
-    }
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return CancelAtDialog();
     return GeneratePeriodicCuts(dialog.GetCutSize());
 }
 
 bool CutAutomationDialogs::GenerateMinimaMaximaCuts(QWidget* parent)
 {
     MinimaMaximaDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
-        m_Cancelled = true;
-        return true;
-    }
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return CancelAtDialog();
     return GenerateMinimaMaximaCuts(dialog.GetAttribute(), dialog.GetPersistence());
 }
 
 bool CutAutomationDialogs::GeneratePIPCuts(QWidget* parent)
 {
     PipCutDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
-        m_Cancelled = true;
-        return true;
-    }
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return CancelAtDialog();
     return GeneratePIPCuts(dialog.GetAttribute(), dialog.GetDistanceMeasure(), dialog.GetStoppingParameter(),
                            dialog.GetMinimumDistance(), dialog.GetPartitions());
 }
@@ -304,10 +306,8 @@ bool CutAutomationDialogs::GeneratePIPCuts(QWidget* parent)
 bool CutAutomationDialogs::GenerateSharpTransitionCuts(QWidget* parent)
 {
     LocalVarianceDialog dialog(m_DataSet, parent);
-    if (ModalSeam::Exec(&dialog) != QDialog::Accepted) {
-        m_Cancelled = true;
-        return true;
-    }
+    if (ModalSeam::Exec(&dialog) != QDialog::Accepted)
+        return CancelAtDialog();
     int attributes[3];
     dialog.GetAttributes(attributes);
     return GenerateSharpTransitionCuts(attributes, dialog.GetSmoothingWindow(), dialog.GetSmoothingStep(),

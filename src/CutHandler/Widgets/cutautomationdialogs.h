@@ -120,9 +120,17 @@ public:
     bool GeneratePeriodicCuts(QWidget* parent = nullptr);
     bool GenerateSharpTransitionCuts(QWidget* parent = nullptr);
     bool GenerateMinimaMaximaCuts(QWidget* parent = nullptr);
+    // Whether the last request ended at its parameter dialog's Cancel (also
+    // WasCancelled()), before anything ran: a run the user stopped while
+    // it measured is WasCancelled() alone.
+    bool WasCancelledAtDialog() const { return m_CancelledAtDialog; }
 
 private:
     bool GenerateCutsWithDialog(int id, QWidget* parent);
+    // The parameter dialog was cancelled: a success without cuts.
+    bool CancelAtDialog();
+
+    bool m_CancelledAtDialog = false;
 };
 
 #endif // CUTAUTOMATIONDIALOGS_H

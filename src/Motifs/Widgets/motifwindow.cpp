@@ -5,6 +5,7 @@
 #include "Common/Widgets/exactspinbox.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/workinprogress.h"
 #include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/dataset.h"
@@ -244,8 +245,20 @@ MotifInstance* MotifWindow::FindOccurrences(int centre)
     return m_Search.FindOccurrences(centre, m_Threshold->value());
 }
 
+QString MotifWindow::SearchRunningText()
+{
+    return tr("A search is running: cancel it or wait until it ends before you start another.");
+}
+
 void MotifWindow::ComputeMotifs()
 {
+    // The search's state (series, transforms, threads) is one per window: a
+    // second start from inside the first one's wait (while it cancels, say)
+    // would make it anew under the running search.
+    if (m_Computing) {
+        ShowStatus(SearchRunningText());
+        return;
+    }
     if (TypedBox::ReportFirstRefusal(this, tr("Error")))
         return;
     m_MissingNote.clear();
@@ -259,6 +272,11 @@ void MotifWindow::ComputeMotifs()
     // which takes a while over a week of rows (on a thread of its own, so
     // the window answers meanwhile, and asking between stretches of rows
     // whether to stop).
+    m_Computing = true;
+    const auto ended = qScopeGuard([this]() { m_Computing = false; });
+    // Held for the whole run, whatever shows its progress: the data set,
+    // its segments and this window stay until it ends.
+    const WorkInProgress::Hold hold(tr("Motif Progress"));
     ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
     ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
     PhaseReporter phase(progress);

@@ -116,6 +116,9 @@ public slots:
     // What it adds while the last search left windows out for missing
     // samples (empty when it left none out).
     static QString MissingSamplesText(int leftOut, int windows);
+    // What the status bar says when a search is started while one runs
+    // (which refuses it).
+    static QString SearchRunningText();
     void ComputeMotifs();
     void splitMotif(QObject* sender);
     void acceptMotif(QObject* sender);
@@ -178,6 +181,8 @@ private:
     ProgressReporter* m_Progress = nullptr;
     // While a search sets its own status, list changes leave it alone.
     bool m_Searching = false;
+    // From the start of ComputeMotifs to its end.
+    bool m_Computing = false;
     // MissingSamplesText of the last search.
     QString m_MissingNote;
     int m_LeftOut = 0;

@@ -33,12 +33,14 @@ namespace PCoordsBrush {
 
 namespace {
 
+int g_DialogRows = BusyDialog::kRows;
+
 // The dialog over a large set, shown at once, as the lines may be built
 // anew without reports.
 std::unique_ptr<PCoordsBrushProgress> ShowProgress(QWidget* view, int rows, const bool* stop)
 {
     std::unique_ptr<PCoordsBrushProgress> progress;
-    if (rows >= BusyDialog::kRows) {
+    if (rows >= g_DialogRows) {
         progress = std::make_unique<PCoordsBrushProgress>(view, stop);
         progress->Start(QCoreApplication::translate("ParallelCoords", "Drawing the rows..."), 0);
     }
@@ -46,6 +48,16 @@ std::unique_ptr<PCoordsBrushProgress> ShowProgress(QWidget* view, int rows, cons
 }
 
 } // namespace
+
+int GetDialogRows()
+{
+    return g_DialogRows;
+}
+
+void SetDialogRows(int rows)
+{
+    g_DialogRows = rows;
+}
 
 bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines, const bool* stop)
 {

@@ -22,6 +22,11 @@ bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineColle
 // has its ranges again, and the lines keep the selection they had.
 bool Clear(QWidget* view, int rows, Axis* axis, PCoordsLineCollection* lines, const bool* stop = nullptr);
 
+// From how many rows the dialog shows (BusyDialog::kRows unless set): tests
+// show it, and what its event loop lets through, over a few rows.
+int GetDialogRows();
+void SetDialogRows(int rows);
+
 } // namespace PCoordsBrush
 
 #endif // PCOORDSBRUSH_H
