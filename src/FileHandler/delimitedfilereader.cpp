@@ -969,14 +969,21 @@ public:
     // its line stays data.
     bool NoDataLine(int count, int fields, const int* words, int wordCount, int numbers, bool comment) const
     {
-        if (m_TextColumns.empty() || wordCount == 0)
+        return WordOverData(words, wordCount) && (count != fields || numbers == 0 || comment);
+    }
+    // Whether one of the words (at the indices `words`) stands in a column
+    // of numbers or of dates and times, as the layout decided the columns;
+    // false where none was decided.
+    bool WordOverData(const int* words, int wordCount) const
+    {
+        if (m_TextColumns.empty())
             return false;
-        bool foreign = false;
-        for (int k = 0; k < wordCount && !foreign; ++k) {
+        for (int k = 0; k < wordCount; ++k) {
             const size_t j = static_cast<size_t>(words[k]);
-            foreign = j < m_TextColumns.size() && !m_TextColumns[j];
+            if (j < m_TextColumns.size() && !m_TextColumns[j])
+                return true;
         }
-        return foreign && (count != fields || numbers == 0 || comment);
+        return false;
     }
 
     // A line (its carriage returns gone) that holds no field: blank after
@@ -1570,6 +1577,38 @@ private:
     std::vector<unsigned char> m_TextColumns;
     std::vector<unsigned char> m_NoNumberColumns;
     std::vector<Place> m_Places;
+    std::vector<std::string> m_Reorders; // later names lines of the same columns, as UTF-8
+    std::string m_TableEnd;              // the names line of another table, as UTF-8; empty: none
+
+public:
+    // The layout's later names lines (DelimitedLayout::reorders, tableEnd),
+    // known by their text.
+    void SetLaterNames(std::vector<std::string> reorders, std::string tableEnd)
+    {
+        m_Reorders = std::move(reorders);
+        m_TableEnd = std::move(tableEnd);
+    }
+    bool HasLaterNames() const { return !m_Reorders.empty() || !m_TableEnd.empty(); }
+    // Whether a line left out as no data line is the names line of another
+    // table; else the index of the later names line of the same columns it
+    // is, or -1.
+    bool EndsTable(const char* begin, const char* end) const { return SameText(begin, end, m_TableEnd); }
+    int ReorderOf(const char* begin, const char* end) const
+    {
+        for (size_t k = 0; k < m_Reorders.size(); ++k) {
+            if (SameText(begin, end, m_Reorders[k]))
+                return int(k);
+        }
+        return -1;
+    }
+
+private:
+    static bool SameText(const char* begin, const char* end, const std::string& text)
+    {
+        while (end != begin && end[-1] == '\r')
+            --end;
+        return !text.empty() && size_t(end - begin) == text.size() && std::memcmp(begin, text.data(), text.size()) == 0;
+    }
 };
 
 void DelimitedFileReader::BlockSource::SetRecords(const LineSplitter* splitter, int skipLines)
@@ -1680,6 +1719,8 @@ struct DelimitedFileReader::Piece
     // digit (kept, those fields left out).
     DigitFields shortLines;
     DigitFields longLines;
+    DigitFields joinedLines; // longer lines whose text column took their extra fields
+    DigitFields paddedLines; // longer lines with no digit past the last column
     // Lines that are no data lines of the file (LineSplitter::NoDataLine),
     // left out: how many, and the first few.
     DigitFields leftOut;
@@ -1689,6 +1730,25 @@ struct DelimitedFileReader::Piece
     DigitFields strayNumbers;
     // Lines cut short and glued to the next record (GluedRecord).
     DigitFields gluedLines;
+    // Lines the layout did not foresee (Unforeseen), the first few of each
+    // kind, their line counted within the piece.
+    std::vector<UnforeseenLine> unforeseen;
+    int unforeseenKinds[3] = {0, 0, 0};
+    // Later names lines of the same columns in another order: from row
+    // `row` of the piece on, its fields stand in the order `order`
+    // (LineSplitter::ReorderOf). The rows are parsed as the lines write
+    // them and put in order in file order (TakeWarnings), as only then is
+    // the order known in which a piece starts.
+    struct Switch
+    {
+        int row = 0;
+        int order = 0;
+        qint64 line = 0;
+    };
+    std::vector<Switch> switches;
+    // The line of the piece that starts another table, 0 where none: the
+    // piece ends before it.
+    qint64 tableEnd = 0;
     bool outOfMemory = false;
     std::string joined; // a long line as LineSplitter::JoinText reads it
 
@@ -1735,6 +1795,17 @@ struct DelimitedFileReader::Piece
         Note(leftOut, line);
         if (leftOutLines.size() < size_t(kMaxLeftOutLines))
             leftOutLines.push_back(line);
+    }
+    // A line the layout did not foresee, kept to go back to the decision.
+    void Meet(Unforeseen kind, qint64 line, const char* lineBegin, const char* lineEnd)
+    {
+        int& met = unforeseenKinds[int(kind)];
+        if (met >= kMaxUnforeseenLines)
+            return;
+        ++met;
+        QString text = QString::fromUtf8(lineBegin, int(lineEnd - lineBegin));
+        text.remove(QLatin1Char('\r'));
+        unforeseen.push_back(UnforeseenLine{line, kind, text});
     }
 
     // groups and pointsKnown: what the file is known to write at the
@@ -1796,9 +1867,22 @@ struct DelimitedFileReader::Piece
                 && splitter.NoDataLine(joinedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
                                        Numbers(count, fields, notes), Comment(lineBegin, lineEnd))) {
                 notes.Clear();
+                if (splitter.HasLaterNames()) {
+                    // Another table's names: the data end here.
+                    if (splitter.EndsTable(lineBegin, lineEnd)) {
+                        tableEnd = line;
+                        break;
+                    }
+                    const int order = splitter.ReorderOf(lineBegin, lineEnd);
+                    if (order >= 0)
+                        switches.push_back(Switch{rows, order, line});
+                }
                 LeaveOut(line);
+                Meet(Unforeseen::kLeftOut, line, lineBegin, lineEnd);
                 continue;
             }
+            if (notes.wordTexts && splitter.WordOverData(wordText.data(), notes.wordTexts))
+                Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
             const char* cutEnd = nullptr;
             if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity && HoldsDigit(notes.extra, lineEnd)
                 && splitter.GluedRecord(lineBegin, lineEnd, fields, &cutEnd, &gluedBegin)) {
@@ -1813,6 +1897,7 @@ struct DelimitedFileReader::Piece
             }
             if (joinedLine) {
                 Note(longLines, line);
+                Note(joinedLines, line);
             } else if (count > fields) {
                 // Fields past the last column that hold a digit and that
                 // no column of text places: the row stays, told, with its
@@ -1829,8 +1914,10 @@ struct DelimitedFileReader::Piece
                         isNumber[static_cast<size_t>(j)] = 0;
                     }
                     mismatches.push_back(line);
+                    Meet(Unforeseen::kLonger, line, lineBegin, lineEnd);
                 } else {
                     Note(longLines, line);
+                    Note(paddedLines, line);
                 }
             } else if (count < fields) {
                 // The fields a line lacks are missing samples.
@@ -1863,10 +1950,16 @@ private:
         mismatches.clear();
         shortLines = DigitFields();
         longLines = DigitFields();
+        joinedLines = DigitFields();
+        paddedLines = DigitFields();
         leftOut = DigitFields();
         leftOutLines.clear();
         strayNumbers = DigitFields();
         gluedLines = DigitFields();
+        unforeseen.clear();
+        std::fill(std::begin(unforeseenKinds), std::end(unforeseenKinds), 0);
+        switches.clear();
+        tableEnd = 0;
         evidence = Evidence();
         lines = CountLines(begin, end);
         // Room for a few more rows than lines: a line cut short and glued
@@ -2101,6 +2194,13 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetColumnPlaces(layout.places);
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
     m_NoNumberColumns.assign(layout.noNumberColumns.begin(), layout.noNumberColumns.end());
+    m_ReorderTexts.clear();
+    m_Orders.clear();
+    for (const DelimitedLayout::NamesOrder& later : layout.reorders) {
+        m_ReorderTexts.append(later.line);
+        m_Orders.emplace_back(later.order.begin(), later.order.end());
+    }
+    m_TableEndText = layout.tableEnd;
     m_FooterLines = layout.footerLines;
 }
 
@@ -2379,11 +2479,18 @@ bool DelimitedFileReader::Read()
         m_MissingFields.clear();
         m_ShortLines = DigitFields();
         m_LongLines = DigitFields();
+        m_JoinedLines = DigitFields();
+        m_PaddedLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
         m_StrayNumbers = DigitFields();
         m_GluedLines = DigitFields();
         m_Mismatches = 0;
+        m_MismatchLines = DigitFields();
+        m_Unforeseen.clear();
+        m_Order = -1;
+        m_ReorderLines.clear();
+        m_TableEnd = 0;
         m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
@@ -2500,6 +2607,10 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         splitter.SetNoNumberColumns(m_NoNumberColumns);
         if (splitter.Blanks())
             splitter.SetPlaces(m_ColumnPlaces);
+        std::vector<std::string> reorders;
+        for (const QString& line : m_ReorderTexts)
+            reorders.push_back(line.toUtf8().toStdString());
+        splitter.SetLaterNames(std::move(reorders), m_TableEndText.toUtf8().toStdString());
     }
     // A text in quotes may hold line breaks anywhere in the file: records
     // are found as the blocks are read, so that one pass reads them whole.
@@ -2622,12 +2733,14 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
         // piece learns the rest from its own lines.
         const unsigned groups = m_PresetGroups | m_Evidence.Groups();
         const bool pointsKnown = !splitter.ReadsCommas() || m_Evidence.pointDecimal != 0;
-        const bool more = RunRound(text, true, splitter, threads, groups, pointsKnown, parsing, parsed, columns,
-                                   hasNumber, &readOutOfMemory);
+        bool more = RunRound(text, true, splitter, threads, groups, pointsKnown, parsing, parsed, columns,
+                             hasNumber, &readOutOfMemory);
         roomWanted = std::max(roomWanted, parsing->room.Asked());
         parsing->rows = 0;
         if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
             return false;
+        // Another table starts: its lines are not read.
+        more = more && !m_TableEnd;
         if (readOutOfMemory) {
             m_Warnings.clear();
             return Fail(OutOfMemoryText());
@@ -2740,7 +2853,38 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
     return more;
 }
 
-bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber,
+void DelimitedFileReader::PutInOrder(Piece& piece, qint64 lineNumber)
+{
+    if (!piece.values || (piece.switches.empty() && m_Order < 0))
+        return;
+    const size_t fields = piece.hasNumber.size();
+    std::vector<double> row(fields);
+    int from = 0;
+    auto order = [&](int to) {
+        if (m_Order < 0 || size_t(m_Order) >= m_Orders.size())
+            return;
+        const std::vector<int>& columns = m_Orders[size_t(m_Order)];
+        for (int r = from; r < to; ++r) {
+            double* values = piece.values + r;
+            for (size_t k = 0; k < fields; ++k)
+                row[k] = values[k * piece.capacity];
+            for (size_t k = 0; k < fields; ++k) {
+                const int j = k < columns.size() ? columns[k] : int(k);
+                if (j >= 0 && size_t(j) < fields)
+                    values[size_t(j) * piece.capacity] = row[k];
+            }
+        }
+    };
+    for (const Piece::Switch& change : piece.switches) {
+        order(change.row);
+        from = change.row;
+        m_Order = change.order;
+        m_ReorderLines.push_back(lineNumber + change.line);
+    }
+    order(piece.rows);
+}
+
+bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qint64* lineNumber,
                                        qint64* blockRows)
 {
     // In file order: warnings with their line numbers (the first
@@ -2748,7 +2892,15 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
     // whose numbers need both decimal marks is refused at the line where
     // the second shows.
     for (int i = 0; i < count; ++i) {
-        const Piece& piece = pieces[static_cast<size_t>(i)];
+        Piece& piece = pieces[static_cast<size_t>(i)];
+        // Past the names line of another table nothing is the data's.
+        if (m_TableEnd) {
+            piece.rows = 0;
+            continue;
+        }
+        PutInOrder(piece, *lineNumber);
+        if (piece.tableEnd)
+            m_TableEnd = *lineNumber + piece.tableEnd;
         m_Evidence.Take(piece.evidence, *lineNumber);
         const qint64 pointLine = m_Evidence.pointDecimal;
         const qint64 commaLine = m_Evidence.commaDecimal;
@@ -2758,6 +2910,7 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
                 break;
             if (++m_Mismatches <= kMaxMismatches)
                 m_Warnings.append(QLatin1String(kMismatchPrefix) + QString::number(*lineNumber + line));
+            Piece::Note(m_MismatchLines, *lineNumber + line);
         }
         if (mixed) {
             m_Warnings.clear();
@@ -2784,12 +2937,20 @@ bool DelimitedFileReader::TakeWarnings(const std::vector<Piece>& pieces, int cou
         };
         addLines(m_ShortLines, piece.shortLines);
         addLines(m_LongLines, piece.longLines);
+        addLines(m_JoinedLines, piece.joinedLines);
+        addLines(m_PaddedLines, piece.paddedLines);
         addLines(m_LeftOut, piece.leftOut);
         addLines(m_StrayNumbers, piece.strayNumbers);
         addLines(m_GluedLines, piece.gluedLines);
         for (qint64 line : piece.leftOutLines) {
             if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
                 m_LeftOutLines.push_back(*lineNumber + line);
+        }
+        for (const UnforeseenLine& met : piece.unforeseen) {
+            const auto ofKind = std::count_if(m_Unforeseen.begin(), m_Unforeseen.end(),
+                                              [&](const UnforeseenLine& held) { return held.kind == met.kind; });
+            if (ofKind < kMaxUnforeseenLines)
+                m_Unforeseen.push_back(UnforeseenLine{*lineNumber + met.line, met.kind, met.text});
         }
         *lineNumber += piece.lines;
         *blockRows += piece.rows;

@@ -201,6 +201,13 @@ public:
     // out): how many, and the file line of the first.
     const DigitFields& GetShortLines() const { return m_ShortLines; }
     const DigitFields& GetLongLines() const { return m_LongLines; }
+    // Of the lines with more fields, those whose column of text took the
+    // extra fields (an unquoted text holding the delimiter,
+    // LineSplitter::JoinText); GetLongLines counts them too.
+    const DigitFields& GetJoinedLines() const { return m_JoinedLines; }
+    // The others: no digit past the last column (a delimiter ending some
+    // lines, a word), those fields left out.
+    const DigitFields& GetPaddedLines() const { return m_PaddedLines; }
     // After a successful Read, the lines that are no data lines of the
     // file, left out (only where the layout named the columns of text,
     // SetLayout): a line with a word in a column of numbers or of dates and
@@ -218,6 +225,34 @@ public:
     // record (GluedRecordStart): each kept as a row with the fields before
     // the cut, the next record read as its own row. How many, the first.
     const DigitFields& GetGluedLines() const { return m_GluedLines; }
+    // After a successful Read, the lines that hold more fields than the
+    // columns with digits past the last column that no column of text
+    // places: each kept as a row, its fields past the last column left
+    // out. How many lines, and the first.
+    const DigitFields& GetMismatchLines() const { return m_MismatchLines; }
+    // A line the layout did not foresee, as a read met it: a longer line
+    // with digits past the last column, a line left out as no data line (a
+    // names line other than the first, a comment, a total), or a kept line
+    // with a word in a column of numbers or of dates and times. The reader
+    // decides nothing from them; they go back to the decision, which is
+    // taken again over its sample and these lines (DelimitedImport::Read).
+    // The first kMaxUnforeseenLines of each kind, in file order.
+    enum class Unforeseen { kLonger, kLeftOut, kOtherKind };
+    struct UnforeseenLine
+    {
+        qint64 line = 0;
+        Unforeseen kind = Unforeseen::kLonger;
+        QString text;
+    };
+    static constexpr int kMaxUnforeseenLines = 16;
+    const std::vector<UnforeseenLine>& GetUnforeseenLines() const { return m_Unforeseen; }
+    QString GetFileName() const { return m_FileName; }
+    // After a successful Read, the lines that name the columns again in
+    // another order (DelimitedLayout::reorders), below which each field was
+    // read under its own name; and the line of another table's names
+    // (DelimitedLayout::tableEnd) where the data ended, 0 where none.
+    const std::vector<qint64>& GetReorderLines() const { return m_ReorderLines; }
+    qint64 GetTableEndLine() const { return m_TableEnd; }
     // After a successful Read, whether the file grew while it was read and
     // its last line, which had no line end when the read began, was left
     // out as still being written.
@@ -343,7 +378,11 @@ private:
                          std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
                          bool* readOutOfMemory);
     // The pieces' warnings and line counts in file order (false after Fail).
-    bool TakeWarnings(const std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
+    bool TakeWarnings(std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
+    // A piece's rows below a later names line of the same columns in
+    // another order, each field moved to the column it names; the order
+    // in force carried from piece to piece in file order.
+    void PutInOrder(Piece& piece, qint64 lineNumber);
     // After the last row: false (after Fail) for a file whose "1.234" or
     // "1,234" read as a decimal the other lines do not allow; sets
     // m_RereadGroups where a field showed later that they group thousands.
@@ -394,12 +433,24 @@ private:
     bool m_UnfinishedLine = false;
     int m_FooterLines = 0; // DelimitedLayout::footerLines
     DigitFields m_LongLines;
+    DigitFields m_JoinedLines;
+    DigitFields m_PaddedLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;
     DigitFields m_StrayNumbers;
     DigitFields m_GluedLines;
     std::vector<unsigned char> m_NoNumberColumns; // the layout's columns of no number; empty: none decided
     qint64 m_Mismatches = 0; // long lines whose fields no column places
+    DigitFields m_MismatchLines;
+    std::vector<UnforeseenLine> m_Unforeseen;
+    // The layout's later names lines: of the same columns in another order
+    // (their texts and orders), and of another table (its text).
+    QStringList m_ReorderTexts;
+    std::vector<std::vector<int>> m_Orders;
+    QString m_TableEndText;
+    int m_Order = -1; // the order in force as the pieces are taken; -1: the names line's
+    std::vector<qint64> m_ReorderLines;
+    qint64 m_TableEnd = 0;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

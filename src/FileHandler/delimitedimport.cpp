@@ -4,6 +4,7 @@
 #include "DataHandler/dataset.h"
 
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,12 @@ void ColumnNotes::Clear()
     strayNumbers = DelimitedFileReader::DigitFields();
     gluedLines = DelimitedFileReader::DigitFields();
     touchingNumbers.clear();
+    reorderLines.clear();
+    tableEnd = 0;
+    mismatchLines = DelimitedFileReader::DigitFields();
+    joinedLines = DelimitedFileReader::DigitFields();
+    paddedLines = DelimitedFileReader::DigitFields();
+    mismatchKept = 0;
     unfinishedLine = false;
 }
 
@@ -149,11 +156,13 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + QStringLiteral(" columns have missing samples, no value, in their last columns: ")
                     + times(notes.shortLines, "line", "lines") + QLatin1Char('.'));
     }
-    if (notes.longLines.count > 0) {
+    // A text that took the delimiter, and fields past the last column
+    // without digits (a delimiter ending some lines, a note), each as it is.
+    if (notes.joinedLines.count > 0) {
         text.append(QStringLiteral("Lines with more fields than the ") + columns
                     + QStringLiteral(" columns keep their rows: a text that holds the delimiter stands whole in its "
-                                     "column, and fields past the last column that hold no digit are left out: ")
-                    + times(notes.longLines, "line", "lines") + QLatin1Char('.'));
+                                     "column: ")
+                    + times(notes.joinedLines, "line", "lines") + QLatin1Char('.'));
     }
     if (notes.strayNumbers.count > 0) {
         text.append(QStringLiteral("Numbers in columns of dates, times or text, on lines with fewer fields than the ")
@@ -166,6 +175,31 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                                    "and the next record is read as its own row: ")
                     + times(notes.gluedLines, "line", "lines") + QLatin1Char('.'));
     }
+    // A layout's notes filled by hand hold the long lines alone.
+    const DelimitedFileReader::DigitFields plain =
+        notes.joinedLines.count + notes.paddedLines.count == 0 ? notes.longLines : notes.paddedLines;
+    if (plain.count > 0) {
+        text.append(QStringLiteral("Lines with more fields than the ") + columns
+                    + QStringLiteral(" columns keep their rows: fields past the last column that hold no digit "
+                                     "(empty, or words) are left out: ")
+                    + times(plain, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.mismatchLines.count > 0)
+        text.append(MismatchesKeptText(notes));
+    if (!notes.reorderLines.empty()) {
+        QStringList numbers;
+        for (const qint64 line : notes.reorderLines)
+            numbers.append(QString::number(line));
+        text.append((notes.reorderLines.size() == 1 ? QStringLiteral("Line %1 names the same columns in another "
+                                                                     "order: the rows below it are read each field "
+                                                                     "under its own name.")
+                                                    : QStringLiteral("Lines %1 name the same columns in other "
+                                                                     "orders: the rows below each are read each "
+                                                                     "field under its own name."))
+                        .arg(numbers.join(QStringLiteral(", "))));
+    }
+    if (notes.tableEnd > 0)
+        text.append(SecondTableText(notes.tableEnd));
     if (notes.leftOut.count > 0)
         text.append(LeftOutText(notes));
     if (notes.unfinishedLine) {
@@ -188,9 +222,62 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     return text.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The layout's read of the file: the data set, or none with the reader's
+// error (a cancel, a failure).
+std::unique_ptr<DataSet> ReadAs(DelimitedFileReader& reader, const DelimitedLayout& layout)
+{
+    reader.SetLayout(layout);
+    std::unique_ptr<DataSet> data;
+    if (reader.Read())
+        data = reader.TakeDataSet();
+    return data;
+}
+
+// The lines a read met that its layout did not foresee, as text: those the
+// decision's sample does not hold already (a small file's sample holds every
+// line, and a line the decision has seen it has judged), each text once.
+std::vector<DelimitedFileReader::UnforeseenLine> Unforeseen(const DelimitedFileReader& reader,
+                                                            const DelimitedLayout& layout)
+{
+    QSet<QString> seen(layout.sample.begin(), layout.sample.end());
+    std::vector<DelimitedFileReader::UnforeseenLine> lines;
+    for (const DelimitedFileReader::UnforeseenLine& line : reader.GetUnforeseenLines()) {
+        if (seen.contains(line.text))
+            continue;
+        seen.insert(line.text);
+        lines.push_back(line);
+    }
+    // In file order, whatever their kinds.
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    return lines;
+}
+
+} // namespace
+
+QString SecondTableText(qint64 line)
+{
+    return QStringLiteral("A second table with its own names from line %1: not read; import it from line %1.")
+        .arg(line);
+}
+
+QString MismatchesKeptText(const ColumnNotes& notes)
+{
+    const qint64 lines = notes.mismatchLines.count;
+    if (lines <= 0)
+        return QString();
+    const QString kept = lines == 1 ? QStringLiteral("it is kept, its fields past column %1 left out")
+                                    : QStringLiteral("each is kept, its fields past column %1 left out");
+    return (lines == 1 ? QStringLiteral("1 line holds") : QStringLiteral("%1 lines hold").arg(lines))
+           + QStringLiteral(" more fields than the %1 columns, with digits past the last column: ").arg(notes.columns)
+           + kept.arg(notes.mismatchKept) + QStringLiteral(" (first on line %1).").arg(notes.mismatchLines.firstLine);
+}
+
 Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
 {
     Outcome outcome;
+    outcome.layout = layout;
     // What no delimiter gets past; the reader never opens such a path.
     const QString fault = FaultText(layout);
     if (!fault.isEmpty()) {
@@ -198,16 +285,31 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
         return outcome;
     }
     // A comma between numbers written with decimal commas would read "1,5"
-    // as 1 and a stray 5: refused before the read.
-    const QString cut = DelimiterDetector::CutNumbersCause(layout.sample, layout.delimiter, layout.sampleHead);
-    if (!cut.isEmpty()) {
-        outcome.error = CutNumbersText(cut);
+    // as 1 and a stray 5: refused before the read, for the cause the
+    // decision found with the layout.
+    if (!layout.cutNumbersCause.isEmpty()) {
+        outcome.error = CutNumbersText(layout.cutNumbersCause);
         return outcome;
     }
-    reader.SetLayout(layout);
-    std::unique_ptr<DataSet> data;
-    if (reader.Read())
-        data = reader.TakeDataSet();
+    std::unique_ptr<DataSet> data = ReadAs(reader, layout);
+    outcome.reads = 1;
+    // The lines the sample did not hold go back to the decision; where it
+    // decides otherwise over them, the file is read once more under the new
+    // decision. A file the first decision fits is read once.
+    const auto met = data && !layout.sample.isEmpty() ? Unforeseen(reader, layout)
+                                                      : std::vector<DelimitedFileReader::UnforeseenLine>();
+    if (!met.empty()) {
+        DelimitedLayout again = DelimiterDetector::Redecide(reader.GetFileName(), layout, met);
+        if (again.fault == DelimitedLayout::Fault::kNone && again.numbers && again.cutNumbersCause.isEmpty()) {
+            if (DelimiterDetector::ReadsOtherwise(again, layout)) {
+                data.reset();
+                data = ReadAs(reader, again);
+                ++outcome.reads;
+            }
+            outcome.layout = again;
+        }
+    }
+    const DelimitedLayout& read = outcome.layout;
     outcome.error = reader.GetErrorText();
     outcome.cancelled = reader.WasCancelled();
     if (!data)
@@ -218,7 +320,11 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     }
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
-        outcome.error = NoNumbersText(DelimiterDetector::NoNumbersCause(layout.sample, layout.delimiter, layout.sampleHead));
+        // A layout made by hand holds no cause: the decision is asked.
+        outcome.error = NoNumbersText(read.noNumbersCause.isEmpty()
+                                          ? DelimiterDetector::NoNumbersCause(read.sample, read.delimiter,
+                                                                              read.sampleHead)
+                                          : read.noNumbersCause);
         return outcome;
     }
     outcome.warnings = reader.GetWarnings();
@@ -236,7 +342,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     // "NaN" (an observer's behaviour codes), reads no number but its nans:
     // a column of words, not one of missing samples.
     for (size_t j = 0; reader.GetStartColumn() == 0 && j < numbers.size(); ++j) {
-        if (outcome.notes.withNumbers[j] && int(j) < layout.textColumns.size() && layout.textColumns.at(int(j))
+        if (outcome.notes.withNumbers[j] && int(j) < read.textColumns.size() && read.textColumns.at(int(j))
             && !HoldsValue(*data, int(j)))
             outcome.notes.withNumbers[j] = false;
     }
@@ -247,16 +353,34 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.shortLines = reader.GetShortLines();
     outcome.notes.unfinishedLine = reader.LeftOutUnfinishedLine();
     outcome.notes.longLines = reader.GetLongLines();
+    outcome.notes.joinedLines = reader.GetJoinedLines();
+    outcome.notes.paddedLines = reader.GetPaddedLines();
+    outcome.notes.mismatchLines = reader.GetMismatchLines();
+    // Past the first column of text such a line's fields have no place.
+    outcome.notes.mismatchKept = outcome.notes.columns;
+    const int firstText = int(read.textColumns.indexOf(true));
+    if (reader.GetStartColumn() == 0 && firstText >= 0 && firstText < outcome.notes.columns)
+        outcome.notes.mismatchKept = firstText + 1;
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     outcome.notes.strayNumbers = reader.GetStrayNumberLines();
     outcome.notes.gluedLines = reader.GetGluedLines();
     if (std::any_of(outcome.notes.digitFields.begin(), outcome.notes.digitFields.end(),
                     [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
-        outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(layout);
+        outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(read);
+    outcome.notes.reorderLines = reader.GetReorderLines();
+    outcome.notes.tableEnd = reader.GetTableEndLine();
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
-        outcome.notes.kinds.append(kept ? QString() : DelimiterDetector::TextColumnKind(layout, int(j)));
+        // The decision's word for what the column holds, where it saw it so.
+        const int column = int(j) + reader.GetStartColumn();
+        QString kind;
+        if (!kept) {
+            kind = read.columnTexts.value(column);
+            if (kind.isEmpty())
+                kind = DelimiterDetector::TextColumnKind(read, column);
+        }
+        outcome.notes.kinds.append(kind);
     }
     outcome.data = std::move(data);
     return outcome;

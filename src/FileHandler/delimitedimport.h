@@ -51,6 +51,17 @@ struct ColumnNotes
     int columns = 0;
     DelimitedFileReader::DigitFields shortLines;
     DelimitedFileReader::DigitFields longLines;
+    // Lines with digits past the last column that no column places: kept,
+    // their fields past the last column left out
+    // (DelimitedFileReader::GetMismatchLines).
+    DelimitedFileReader::DigitFields mismatchLines;
+    // Of longLines, those whose column of text took the extra fields
+    // (DelimitedFileReader::GetJoinedLines).
+    DelimitedFileReader::DigitFields joinedLines;
+    DelimitedFileReader::DigitFields paddedLines; // the others (GetPaddedLines)
+    // The columns such a line keeps: all, or those up to the first column
+    // of text, after which where its fields belong is not known.
+    int mismatchKept = 0;
     // The lines that are no data lines, left out (a footer, a comment, a
     // second names line: DelimitedFileReader::GetLeftOutLines), and the
     // numbers of the first ten.
@@ -68,6 +79,12 @@ struct ColumnNotes
     // (DelimiterDetector::TouchingNumbers): the fields that read as no
     // number are most likely such, not dates or words.
     QString touchingNumbers;
+    // Lines naming the columns again in another order, below which each
+    // field reads under its own name, and the line of another table's
+    // names where the data end (0 where none): DelimitedFileReader::
+    // GetReorderLines, GetTableEndLine.
+    std::vector<qint64> reorderLines;
+    qint64 tableEnd = 0;
     // The file grew while it was read: its unfinished last line is left out
     // (DelimitedFileReader::LeftOutUnfinishedLine).
     bool unfinishedLine = false;
@@ -89,6 +106,13 @@ struct ColumnNotes
 // columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);
 
+// What became of the lines with digits past the last column, as every page
+// that reads a delimited file says it: "kept, its fields past column N left
+// out", counting lines; empty where there are none.
+QString MismatchesKeptText(const ColumnNotes& notes);
+// The note of a second table below the data (ColumnNotes::tableEnd).
+QString SecondTableText(qint64 line);
+
 struct Outcome
 {
     std::unique_ptr<DataSet> data; // null after a refusal, a failure or a cancel
@@ -96,11 +120,22 @@ struct Outcome
     bool cancelled = false;
     QStringList warnings; // longer lines whose fields no column places, kept (the first ten, then how many)
     ColumnNotes notes;
+    // The layout the data was read under: the one given, or the decision
+    // taken again over lines the read met that its sample did not hold
+    // (DelimiterDetector::Redecide). Its names are the columns'.
+    DelimitedLayout layout;
+    // How many times the file was read: 1, or 2 where the decision taken
+    // again read it otherwise.
+    int reads = 0;
 };
 
 // Reads the file of `reader` as `layout` has it (the proposal for the page's
 // delimiter and start row, DelimitedFileReader::SetLayout); the start column
-// and progress the caller set on the reader stand.
+// and progress the caller set on the reader stand. Where the read meets lines
+// the layout did not foresee (DelimitedFileReader::GetUnforeseenLines), the
+// decision is taken again over its sample and those lines, and where it
+// decides otherwise the file is read once more under it (Outcome::layout).
+// A file the first decision fits is read once.
 Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout);
 
 // What a page says of a proposal: for a file just chosen (`picked` false)

@@ -12,6 +12,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <tuple>
 
@@ -258,6 +259,10 @@ struct Reading
     // Marks of a table printed in blocks of columns in the data lines:
     // a line of other names inside them, row names that start again.
     QString blocksMark;
+    // The first data lines start with row names counting up from 0 or 1
+    // under a names line one short (R's print()): later names lines are
+    // the blocks of one table, not another table.
+    bool countedRowNames = false;
 };
 
 // A line that says nothing of the columns: every field empty or a marker of
@@ -552,9 +557,10 @@ QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int co
 // first line of two or more names (each a word) right above a line that
 // holds a number (lines of missing samples and a units line between them
 // aside), where it names more columns than the data's common field count
-// `fields` and lines below it hold digits past that count, most of them
-// within its names (a logger that writes only the fields it has: the fast
-// ones on most lines, its 1 Hz and GPS fields on some), or fewer where a
+// `fields` (a logger that writes only the fields it has: the fast ones on
+// most lines, its 1 Hz and GPS fields on some, perhaps on none of the lines
+// sampled), unless more lines below it hold digits past its names than
+// within them, or fewer where a
 // column of text places the fields of every longer line (Joined). That
 // line, its number of names into *count; -1 where no names line sets the
 // count.
@@ -617,7 +623,12 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
             else if (line.size() > fields && HoldsDigit(line, fields))
                 ++within;
         }
-        if (within == 0 || past >= within)
+        // Directly above the data, a line of names sets the count whatever
+        // the sample holds: a fix once in 36,000 lines is rarely in it.
+        // Lines with digits past its names are another layout; between
+        // blanks a name may itself hold one ("Depth (m)"), so there the
+        // lines must show the further columns.
+        if ((past > 0 && past >= within) || (within == 0 && id == kSpace))
             return -1;
         *count = names.size();
         return nonBlank.at(k);
@@ -922,7 +933,7 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
 // the mark, or empty where nothing marks one: a data line of another length
 // is a row (a logger writing only the fields it has), never a sign of
 // another layout.
-QString BlocksMark(const QStringList& lines, const SplitLines& split, const Reading& r)
+QString BlocksMark(const QStringList& lines, const SplitLines& split, const Reading& r, bool* countedRowNames)
 {
     // From the first two lines that hold numbers on, whatever start the
     // reading found (a block of other lines may have moved it down).
@@ -966,6 +977,7 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
         whole(split.fields.at(data.first()), &first);
         rowNames = (first == 0 || first == 1) && names.size() + 1 == split.fields.at(data.first()).size();
     }
+    *countedRowNames = rowNames;
     // What the lines hold: how many hold the most common field count, how
     // many another, and the mark.
     auto told = [&](const QString& mark) {
@@ -992,7 +1004,12 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
             return KindOf(field, r.commas) == Kind::kText;
         });
         const int after = k + 1 < data.size() ? split.fields.at(data.at(k + 1)).size() : 0;
-        if (wordsOnly && data.at(k) != r.headerLine && NamesOf(fields) != names && after != before
+        // The same names in another order continue the table (LaterNamesLines).
+        QStringList these = NamesOf(fields);
+        QStringList those = names;
+        std::sort(these.begin(), these.end());
+        std::sort(those.begin(), those.end());
+        if (wordsOnly && data.at(k) != r.headerLine && these != those && after != before
             && (after == fields.size() || after == fields.size() + 1)) {
             QString text = lines.at(data.at(k)).simplified();
             if (text.size() > 40)
@@ -1107,7 +1124,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     for (int j = 0; j < r.fields; ++j)
         r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
     NameColumns(split, namesLine, &r);
-    r.blocksMark = BlocksMark(lines, split, r);
+    r.blocksMark = BlocksMark(lines, split, r, &r.countedRowNames);
     return r;
 }
 
@@ -1578,11 +1595,11 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
 
 // Lines taken through a large file past its first `from` bytes: a few from
 // each of kWindows places spread evenly, and its last lines.
-QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample)
+QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample, qint64 limit)
 {
     const int kWindows = 16;
     const qint64 kWindowBytes = 16 * 1024;
-    const qint64 size = file.size();
+    const qint64 size = limit >= 0 ? std::min(limit, file.size()) : file.size();
     // Wide text is read from the start of a character.
     const qint64 unit = sample.codec.startsWith("UTF-32") ? 4 : sample.codec.startsWith("UTF-16") ? 2 : 1;
     QStringList lines;
@@ -1592,14 +1609,46 @@ QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample)
         at -= (at - sample.markLength) % unit;
         if (!file.seek(at))
             break;
-        const QByteArray bytes = file.read(last ? size - at : kWindowBytes);
+        const QByteArray bytes = file.read(last ? size - at : std::min(kWindowBytes, size - at));
         const QStringList inside = LinesInside(bytes, last, sample);
         lines += last ? inside.mid(std::max(0, inside.size() - kEndLines)) : inside.mid(0, kSpreadLines / kWindows);
     }
     return lines;
 }
 
-Sample ReadSample(const QString& path, int delimiter)
+// Where line `line` (counted from 1) of the file at path starts, in bytes,
+// for text whose line ends are single bytes (UTF-8, Windows-1252); -1 for
+// wide text or a file without so many lines.
+qint64 LineStart(const QString& path, qint64 line, const Sample& sample)
+{
+    if (!sample.codec.isEmpty() || line < 1)
+        return -1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const char end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? '\r' : '\n';
+    qint64 ends = 0;
+    qint64 at = 0;
+    if (line == 1)
+        return 0;
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(qint64(1) << 20);
+        if (block.isEmpty())
+            break;
+        for (const char* p = block.constData(), *stop = p + block.size();;) {
+            const void* found = std::memchr(p, end, size_t(stop - p));
+            if (!found)
+                break;
+            p = static_cast<const char*>(found) + 1;
+            if (++ends == line - 1)
+                return at + (p - block.constData());
+        }
+        at += block.size();
+    }
+    return -1;
+}
+
+Sample ReadSample(const QString& path, int delimiter, qint64 limit = -1)
 {
     Sample sample;
     QFile file(path);
@@ -1617,10 +1666,15 @@ Sample ReadSample(const QString& path, int delimiter)
     // and first data lines (10,000 columns are far past 64 KB), and the data
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
-    QByteArray head = file.read(kSampleBytes);
-    SampleText decoded = DecodeSample(head, &sample, file.atEnd());
+    // With a limit only the file's bytes before it are its (the first table's).
+    auto read = [&](qint64 bytes) {
+        return file.read(limit >= 0 ? std::max<qint64>(0, std::min(bytes, limit - file.pos())) : bytes);
+    };
+    auto atEnd = [&] { return file.atEnd() || (limit >= 0 && file.pos() >= limit); };
+    QByteArray head = read(kSampleBytes);
+    SampleText decoded = DecodeSample(head, &sample, atEnd());
     for (;;) {
-        const bool ended = file.atEnd();
+        const bool ended = atEnd();
         if (ended || decoded.binary || head.size() >= kMaxSampleBytes)
             break;
         const bool lineEnd = decoded.text.contains(QLatin1Char('\n')) || decoded.text.contains(QLatin1Char('\r'));
@@ -1634,13 +1688,13 @@ Sample ReadSample(const QString& path, int delimiter)
                 || (telling >= kMinSampleLines && head.size() >= kSampleBytes)
                 || lines.size() >= DelimiterDetector::kMaxSampleLines))
             break;
-        const QByteArray more = file.read(head.size());
+        const QByteArray more = read(head.size());
         if (more.isEmpty())
             break;
         head += more;
-        decoded = DecodeSample(head, &sample, file.atEnd());
+        decoded = DecodeSample(head, &sample, atEnd());
     }
-    const bool ended = file.atEnd();
+    const bool ended = atEnd();
     const QString& text = decoded.text;
     if (decoded.binary) {
         sample.fault = DelimitedLayout::Fault::kNotText;
@@ -1670,7 +1724,7 @@ Sample ReadSample(const QString& path, int delimiter)
     sample.head = lines.size();
     sample.firstLines.resize(std::min(sample.firstLines.size(), sample.head));
     if (sample.fault == DelimitedLayout::Fault::kNone)
-        sample.lines += ended ? Spread(rest) : SpreadThrough(file, head.size(), sample);
+        sample.lines += ended ? Spread(rest) : SpreadThrough(file, head.size(), sample, limit);
     return sample;
 }
 
@@ -1726,25 +1780,135 @@ int FooterLines(const Reading& r, const QStringList& lines)
     return footers;
 }
 
-DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1)
+QString NoNumbersCauseAmong(const QVector<Reading>& readings, const QStringList& lines, int id);
+QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const QVector<bool>& numeric);
+
+// The names lines below the data of a reading (the sample's, in its order;
+// never a comment, a units line or the names line itself): lines of two or
+// more words (three, or as many as the columns, for another table), one over
+// a column of numbers or of dates and times. Those
+// that name the columns of the names line in another order continue the
+// table (`reorders`: the line, the column each field names); the first that
+// names other columns starts another table (`tableEnd`, -1 where none).
+// Over row names (R's print() in blocks) no line starts one: that is a
+// table printed in blocks (BlocksMark).
+struct LaterNames
+{
+    int tableEnd = -1;
+    QVector<QPair<int, QVector<int>>> reorders;
+};
+
+LaterNames LaterNamesLines(const QStringList& lines, const Reading& r)
+{
+    LaterNames later;
+    if (r.numbers == 0)
+        return later;
+    auto plain = [](const QStringList& names) {
+        QStringList texts;
+        for (const QString& name : names)
+            texts.append(Content(name.trimmed()).trimmed());
+        return texts;
+    };
+    const QStringList named = r.unnamed == 0 ? plain(r.names) : QStringList();
+    for (int i = r.startRow; i < lines.size(); ++i) {
+        if (i == r.headerLine || IsBlank(lines.at(i)) || lines.at(i).trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
+        const QStringList names = plain(NamesOf(fields));
+        if (names.size() < 2 || !OnlyWords(names, r.commas) || UnitsLine(fields)
+            || std::any_of(names.begin(), names.end(), [&](const QString& name) {
+                   return KindOf(name, r.commas) != Kind::kText;
+               })
+            || !WordOverData(fields, r.kinds, r.commas))
+            continue;
+        if (names.size() == named.size() && QSet<QString>(names.begin(), names.end()).size() == names.size()) {
+            QVector<int> order;
+            for (const QString& name : names) {
+                const int column = int(named.indexOf(name));
+                if (column < 0)
+                    break;
+                order.append(r.unnamed + column);
+            }
+            if (order.size() == names.size()) {
+                bool same = true;
+                for (int k = 0; k < order.size() && same; ++k)
+                    same = order.at(k) == k;
+                // The same names again (a table printed in pages): left
+                // out, the table goes on as it was.
+                if (!same)
+                    later.reorders.append(qMakePair(i, order));
+                continue;
+            }
+        }
+        // Two words on a line of more columns are an event or a note
+        // ("Logger,restarted"), not the names of a table.
+        if (r.rowNames || r.unnamed > 0 || r.countedRowNames || (names.size() < 3 && names.size() != r.fields))
+            continue;
+        later.tableEnd = i;
+        break;
+    }
+    return later;
+}
+
+DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1, int met = 0,
+                       bool cut = false);
+
+// The decision over the first table of lines whose line `end` starts
+// another: the lines from it on that stand after it in the file left out
+// (all of them, but for the lines a read met, `met` of them after `head`,
+// of which only that one where it is one of them).
+DelimitedLayout DecideFirstTable(const QStringList& lines, int head, int delimiter, int startRow, int met, int end)
+{
+    QStringList first;
+    int firstHead = head;
+    int firstMet = met;
+    if (end >= head && end < head + met) {
+        first = lines;
+        first.removeAt(end);
+        --firstMet;
+    } else {
+        first = lines.mid(0, end);
+        if (end < head) {
+            firstHead = end;
+            firstMet = 0;
+        }
+    }
+    DelimitedLayout layout = Decide(first, firstHead, delimiter, startRow, firstMet, true);
+    layout.tableEnd = lines.at(end);
+    // The sample no longer ends with the file's last lines.
+    layout.footerLines = 0;
+    return layout;
+}
+
+DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int startRow, int met, bool cut)
 {
     DelimitedLayout layout;
     layout.sample = lines;
     layout.sampleHead = head;
     Reading chosen;
+    // Every delimiter's reading: the one that stands, and the causes the
+    // road tells with the layout.
+    const QVector<Reading> readings = EvaluateAll(lines, head);
     if (delimiter >= 0 && delimiter < DelimiterDetector::kDelimiters) {
         chosen = Evaluate(lines, head, delimiter, startRow);
     } else {
-        const QVector<Reading> readings = EvaluateAll(lines, head);
         const int best = BestReading(readings);
         chosen = best >= 0 ? readings.at(best) : Evaluate(lines, head, kTab, -1);
         if (startRow >= 0)
             chosen = Evaluate(lines, head, chosen.id, startRow);
     }
+    const LaterNames later = LaterNamesLines(lines, chosen);
+    if (later.tableEnd >= 0 && !cut)
+        return DecideFirstTable(lines, head, delimiter, startRow, met, later.tableEnd);
+    for (const auto& reorder : later.reorders)
+        layout.reorders.append(DelimitedLayout::NamesOrder{lines.at(reorder.first), reorder.second});
     layout.delimiter = chosen.id;
     layout.blankRuns = chosen.runs;
     layout.decimalCommas = chosen.id != kComma && chosen.commas;
     layout.numbers = chosen.numbers > 0;
+    if (Cuttable(chosen.id))
+        layout.cutNumbersCause = CutCauseAmong(readings, chosen.id);
+    layout.noNumbersCause = NoNumbersCauseAmong(readings, lines, chosen.id);
     if (!layout.numbers) {
         // Nothing to go by: no guess at the rows either.
         layout.startRow = qMax(0, startRow);
@@ -1763,6 +1927,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
         layout.names = LayoutNames(chosen);
     layout.footerLines = FooterLines(chosen, lines);
     layout.namesUnfit = chosen.namesUnfit;
+    layout.columnTexts = TextColumnKindsOf(layout, layout.fields, chosen.numeric);
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
         layout.fault = DelimitedLayout::Fault::kNoReading;
@@ -1771,23 +1936,103 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, i
     return layout;
 }
 
+// Propose over its sample and the lines `met` a read found that the sample
+// did not hold.
+DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, const QStringList& met,
+                            qint64 limit = -1);
+
 } // namespace
 
 namespace DelimiterDetector {
 
 DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
 {
-    const Sample sample = ReadSample(path, delimiter);
+    return ProposeOver(path, delimiter, startRow, QStringList());
+}
+
+DelimitedLayout Redecide(const QString& path, const DelimitedLayout& layout,
+                         const std::vector<DelimitedFileReader::UnforeseenLine>& met)
+{
+    const int delimiter = layout.askedDelimiter >= 0 ? layout.askedDelimiter : layout.delimiter;
+    QStringList texts = layout.met;
+    for (const auto& line : met)
+        texts.append(line.text);
+    DelimitedLayout again = ProposeOver(path, delimiter, layout.askedStartRow, texts);
+    // Another table starts at a line the read met: the data end there, and
+    // the decision is the first table's, over the lines before it alone
+    // (lines sampled through the file past it are the other table's).
+    const auto end = std::find_if(met.begin(), met.end(), [&](const DelimitedFileReader::UnforeseenLine& line) {
+        return !again.tableEnd.isEmpty() && line.text == again.tableEnd;
+    });
+    if (end == met.end())
+        return again;
+    QStringList before = layout.met;
+    for (auto line = met.begin(); line != end; ++line)
+        before.append(line->text);
+    Sample sample;
+    sample.codec = again.encodingName == QLatin1String("UTF-8") || again.encodingName == QLatin1String("Windows-1252")
+                       ? QByteArray()
+                       : again.encodingName.toLatin1();
+    sample.lineEnds = again.lineEnds;
+    const qint64 limit = LineStart(path, end->line, sample);
+    if (limit < 0)
+        return again;
+    DelimitedLayout first = ProposeOver(path, delimiter, layout.askedStartRow, before, limit);
+    first.tableEnd = again.tableEnd;
+    first.footerLines = 0;
+    first.met = texts;
+    return first;
+}
+
+bool ReadsOtherwise(const DelimitedLayout& a, const DelimitedLayout& b)
+{
+    auto samePlaces = [](const std::vector<DelimitedFileReader::Place>& x,
+                         const std::vector<DelimitedFileReader::Place>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const auto& p, const auto& q) { return p.begin == q.begin && p.end == q.end; });
+    };
+    return a.delimiter != b.delimiter || a.startRow != b.startRow || a.fields != b.fields
+           || a.trailingDelimiter != b.trailingDelimiter || a.blankRuns != b.blankRuns
+           || !samePlaces(a.places, b.places) || a.textColumns != b.textColumns || a.footerLines != b.footerLines
+           || a.quotedLineBreaks != b.quotedLineBreaks || a.decimalCommas != b.decimalCommas
+           || a.encoding != b.encoding || a.lineEnds != b.lineEnds || a.tableEnd != b.tableEnd
+           || a.reorders.size() != b.reorders.size()
+           || !std::equal(a.reorders.begin(), a.reorders.end(), b.reorders.begin(), b.reorders.end(),
+                          [](const DelimitedLayout::NamesOrder& x, const DelimitedLayout::NamesOrder& y) {
+                              return x.line == y.line && x.order == y.order;
+                          });
+}
+
+} // namespace DelimiterDetector
+
+namespace {
+
+DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, const QStringList& met,
+                            qint64 limit)
+{
+    Sample sample = ReadSample(path, delimiter, limit);
+    // Lines a read met that the sample did not hold stand among the lines
+    // taken through the file: below the first lines, above the last.
+    if (!met.isEmpty() && !sample.lines.isEmpty()) {
+        const int at = std::min<int>(sample.head, sample.lines.size());
+        QStringList lines = sample.lines.mid(0, at);
+        lines += met;
+        lines += sample.lines.mid(at);
+        sample.lines = lines;
+    }
     // The sample's first lines are records (a text in quotes may hold a line
     // break); the start row and the names line are lines of the file.
     const QVector<int>& first = sample.firstLines;
     const int startRecord =
         startRow < 0 ? -1 : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
-    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRecord);
+    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRecord, sample.lines.isEmpty() ? 0 : int(met.size()));
     layout.encoding = sample.encoding;
     layout.lineEnds = sample.lineEnds;
     layout.encodingName = sample.encodingName;
     layout.quotedLineBreaks = sample.quotedLineBreaks;
+    layout.askedDelimiter = delimiter;
+    layout.askedStartRow = startRow;
+    layout.met = met;
     const int dataRecord = layout.startRow;
     auto line = [&](int record) {
         if (record < first.size())
@@ -1814,7 +2059,7 @@ DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
         for (int i = dataRecord; i < layout.sample.size(); ++i) {
             if (IsBlank(layout.sample.at(i)))
                 continue;
-            if (Fields(layout.sample.at(i), layout.delimiter, false, layout.blankRuns).size()
+            if (DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, false, layout.blankRuns).size()
                 > DelimitedFileReader::kMaxColumns) {
                 layout.fault = DelimitedLayout::Fault::kTooManyColumns;
             }
@@ -1823,6 +2068,46 @@ DelimitedLayout Propose(const QString& path, int delimiter, int startRow)
     }
     return layout;
 }
+
+// Why no field reads as a number at delimiter `id`, from every delimiter's
+// reading of the lines (NoNumbersCause).
+QString NoNumbersCauseAmong(const QVector<Reading>& readings, const QStringList& lines, int id)
+{
+    using DelimiterDetector::ShortName;
+    const QString none = QStringLiteral("no field reads as a number with ");
+    const int best = BestReading(readings);
+    if (best >= 0 && readings.at(best).numbers > 0) {
+        const int other = readings.at(best).id;
+        if (other == id)
+            return none + QStringLiteral("the delimiter ") + ShortName(id)
+                   + QStringLiteral(" below the data start row");
+        // The way out: the delimiter that reads them.
+        return none + QStringLiteral("the delimiter ") + ShortName(id)
+               + QStringLiteral(": the lines hold numbers between ") + PluralName(other)
+               + QStringLiteral(", which the delimiter ") + ShortName(other) + QStringLiteral(" reads");
+    }
+    QStringList names;
+    for (int other = 0; other < DelimiterDetector::kDelimiters; ++other)
+        names.append(ShortName(other));
+    const QString tried =
+        none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (int i = 0; i < lines.size(); ++i) {
+        for (const QString& field : DelimiterDetector::Fields(lines.at(i), id)) {
+            QString text = Content(field).trimmed();
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+                if (text.size() > 24)
+                    text = text.left(24) + QStringLiteral("...");
+                return tried + QStringLiteral(": fields such as \"") + text + QStringLiteral("\" (line ")
+                       + QString::number(i + 1) + QStringLiteral(") hold digits but read as no number");
+            }
+        }
+    }
+    return tried + QStringLiteral(": the lines hold no digits");
+}
+
+} // namespace
+
+namespace DelimiterDetector {
 
 QString ShortName(int id)
 {
@@ -1837,36 +2122,7 @@ QString ShortName(int id)
 
 QString NoNumbersCause(const QStringList& lines, int id, int head)
 {
-    const QString none = QStringLiteral("no field reads as a number with ");
-    const QVector<Reading> readings = EvaluateAll(lines, head < 0 ? lines.size() : head);
-    const int best = BestReading(readings);
-    if (best >= 0 && readings.at(best).numbers > 0) {
-        const int other = readings.at(best).id;
-        if (other == id)
-            return none + QStringLiteral("the delimiter ") + ShortName(id)
-                   + QStringLiteral(" below the data start row");
-        // The way out: the delimiter that reads them.
-        return none + QStringLiteral("the delimiter ") + ShortName(id)
-               + QStringLiteral(": the lines hold numbers between ") + PluralName(other)
-               + QStringLiteral(", which the delimiter ") + ShortName(other) + QStringLiteral(" reads");
-    }
-    QStringList names;
-    for (int other = 0; other < kDelimiters; ++other)
-        names.append(ShortName(other));
-    const QString tried =
-        none + QStringLiteral("any delimiter (tried: ") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (int i = 0; i < lines.size(); ++i) {
-        for (const QString& field : Fields(lines.at(i), id)) {
-            QString text = Content(field).trimmed();
-            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
-                if (text.size() > 24)
-                    text = text.left(24) + QStringLiteral("...");
-                return tried + QStringLiteral(": fields such as \"") + text + QStringLiteral("\" (line ")
-                       + QString::number(i + 1) + QStringLiteral(") hold digits but read as no number");
-            }
-        }
-    }
-    return tried + QStringLiteral(": the lines hold no digits");
+    return NoNumbersCauseAmong(EvaluateAll(lines, head < 0 ? lines.size() : head), lines, id);
 }
 
 bool DecimalCommasApply(const QStringList& lines, int id)
@@ -1952,6 +2208,25 @@ QString TouchingNumbers(const DelimitedLayout& layout, int* line)
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)
 {
+    const QStringList kinds = TextColumnKinds(layout, column + 1);
+    return column >= 0 && column < kinds.size() ? kinds.at(column)
+                                                : QStringLiteral("dates, times, text");
+}
+
+QStringList TextColumnKinds(const DelimitedLayout& layout, int columns)
+{
+    return TextColumnKindsOf(layout, columns < 0 ? layout.fields : columns, QVector<bool>());
+}
+
+} // namespace DelimiterDetector
+
+namespace {
+
+// TextColumnKinds of the columns `numeric` does not mark (all where it is
+// empty); empty for the others: a file of many columns of numbers is not
+// walked column by column for them.
+QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const QVector<bool>& numeric)
+{
     const bool commas = layout.delimiter == kComma || layout.decimalCommas;
     // A number with a sign of its unit before or after it.
     auto withUnit = [&](const QString& text, auto isUnit) {
@@ -1972,31 +2247,46 @@ QString TextColumnKind(const DelimitedLayout& layout, int column)
                    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
                });
     };
-    int percents = 0;
-    int amounts = 0;
-    int others = 0;
-    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+    struct Counts
+    {
+        int percents = 0;
+        int amounts = 0;
+        int others = 0;
+        bool numbers = false;
+    };
+    std::vector<Counts> counts(size_t(std::max(0, columns)));
+    for (int i = layout.startRow; i < layout.sample.size() && columns > 0; ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
         const QStringList fields =
-            Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
-        if (column >= fields.size())
-            continue;
-        const QString text = Content(fields.at(column)).trimmed();
-        if (text.isEmpty())
-            continue;
-        if (withUnit(text, percent))
-            ++percents;
-        else if (withUnit(text, money))
-            ++amounts;
-        else
-            ++others;
+            DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+        for (int column = 0; column < columns && column < fields.size(); ++column) {
+            if (column < numeric.size() && numeric.at(column))
+                continue;
+            const QString text = Content(fields.at(column)).trimmed();
+            if (text.isEmpty())
+                continue;
+            Counts& c = counts[size_t(column)];
+            if (withUnit(text, percent))
+                ++c.percents;
+            else if (withUnit(text, money))
+                ++c.amounts;
+            else
+                ++c.others;
+        }
     }
-    if (others == 0 && percents > 0 && amounts == 0)
-        return QStringLiteral("percentages");
-    if (others == 0 && amounts > 0 && percents == 0)
-        return QStringLiteral("amounts of money");
-    return QStringLiteral("dates, times, text");
+    QStringList kinds;
+    for (const Counts& c : counts) {
+        if (kinds.size() < numeric.size() && numeric.at(kinds.size()))
+            kinds.append(QString());
+        else if (c.others == 0 && c.percents > 0 && c.amounts == 0)
+            kinds.append(QStringLiteral("percentages"));
+        else if (c.others == 0 && c.amounts > 0 && c.percents == 0)
+            kinds.append(QStringLiteral("amounts of money"));
+        else
+            kinds.append(QStringLiteral("dates, times, text"));
+    }
+    return kinds;
 }
 
-} // namespace DelimiterDetector
+} // namespace

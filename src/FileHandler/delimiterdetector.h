@@ -136,6 +136,36 @@ struct DelimitedLayout
     // kNotAFile: the sentence naming what the path is
     // (PickedFile::Check::refusal); kNoReading: why no reading fits.
     QString faultDetail;
+    // The causes the decision found with the layout, for the road to say
+    // without asking again: why this delimiter would cut the file's numbers
+    // apart (CutNumbersCause), empty where it cuts none; why no field reads
+    // as a number (NoNumbersCause), for a read that finds none; and per
+    // column what a column without a number holds (TextColumnKind), empty
+    // for a column of numbers.
+    QString cutNumbersCause;
+    QString noNumbersCause;
+    QStringList columnTexts;
+    // What the decision was asked for: a delimiter and a start row that
+    // stand (the user's, or the page's), -1 where it chose; and the lines
+    // a read met that the sample did not hold, which it decided over too
+    // (Redecide).
+    // Later names lines (below the data): one that names the same columns
+    // in another order continues the table, the rows below it each field
+    // under its own name (`order`: the column each of its fields names);
+    // one that names other columns starts another table (a dive table, a
+    // session with other channels), where the data end (`tableEnd`, its
+    // text; empty where none). Both known by their text, as the reader
+    // meets them.
+    struct NamesOrder
+    {
+        QString line;
+        QVector<int> order;
+    };
+    QVector<NamesOrder> reorders;
+    QString tableEnd;
+    int askedDelimiter = -1;
+    int askedStartRow = -1;
+    QStringList met;
 };
 
 namespace DelimiterDetector {
@@ -175,6 +205,20 @@ constexpr qint64 kMaxLineBytes = 1024 * 1024;
 // UTF-16 or UTF-32 without a byte order mark (every second, or three of
 // four, bytes zero) is read as such.
 DelimitedLayout Propose(const QString& path, int delimiter = -1, int startRow = -1);
+
+// The decision taken again after a read of the file at path under `layout`
+// met lines its sample did not hold (DelimitedFileReader::
+// GetUnforeseenLines: a fix once in 36,000 lines, a second names line):
+// Propose over the sample and those lines, for the delimiter and start row
+// `layout` was asked for. The reader reports what it meets; what a line is
+// and which columns the file has stays this decision's.
+DelimitedLayout Redecide(const QString& path, const DelimitedLayout& layout,
+                         const std::vector<DelimitedFileReader::UnforeseenLine>& met);
+
+// Whether a reader set up by `a` reads the file otherwise than one set up
+// by `b` (DelimitedFileReader::SetLayout): another delimiter, start row,
+// field count, columns of text, places, ...; names aside.
+bool ReadsOtherwise(const DelimitedLayout& a, const DelimitedLayout& b);
 
 // A short name of a delimiter for messages: "Tab", "Comma", "Semicolon",
 // "Space".
@@ -227,6 +271,9 @@ QString TouchingNumbers(const DelimitedLayout& layout, int* line = nullptr);
 // "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or
 // "dates, times, text", from the data lines of the layout's sample.
 QString TextColumnKind(const DelimitedLayout& layout, int column);
+// The same for the first `columns` columns at once (the layout's field
+// count where -1), in one pass over the sample.
+QStringList TextColumnKinds(const DelimitedLayout& layout, int columns = -1);
 
 // The fields of the first `rows` data lines of the layout's sample as the
 // file writes them (the quotes around a field gone), one list a line, blank

@@ -1619,6 +1619,7 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
     QTest::addColumn<QStringList>("names");             // under the preview
     QTest::addColumn<QVector<QVector<double>>>("rows"); // of the columns kept on Next, which stand first
     QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("mismatches");
 
     using Rows = QVector<QVector<double>>;
     const Rows fixes{{10, 0, 1, 51.5, -3.25}, {10, 0, 4, 51.625, -3.3}};
@@ -1632,6 +1633,8 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
         Rows rows;
         QString gpsNote;
         QString loggerNote;
+        int columns = 5;    // of the names above, those the file has
+        int mismatches = 0; // lines with digits past the last column, told in a warning
     };
     const QString celsius = QString::fromUtf8("Temp\xc2\xb0"
                                               "C");
@@ -1725,15 +1728,41 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
          "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 2 "
          "lines, first on line 2."},
     };
-    for (const Case& c : cases) {
+    // Fix fields past the names line's columns on twelve lines: kept as
+    // rows, and told by the number of lines, not of the reader's list.
+    QByteArray past = "Hour,Min,Sec,Lat,Lon\n";
+    Rows pastRows;
+    for (int i = 0; i < 42; ++i) {
+        past += i < 30 ? "10,0,1,51.5,-3.25\n" : "10,0,2,51.625,-3.3,7,1.5\n";
+        pastRows.append(i < 30 ? fixes[0] : QVector<double>{10, 0, 2, 51.625, -3.3});
+    }
+    const QString pastNote = "12 lines hold more fields than the 5 columns, with digits past the last column: each "
+                             "is kept, its fields past column 5 left out (first on line 32).";
+    // A table of dives below the fixes, with its own names: not read.
+    const QString below = "A second table with its own names from line 5: not read; import it from line 5.";
+    const Case more[] = {
+        {"fields past the columns on twelve lines", past, {}, pastRows, pastNote, pastNote, 5, 12},
+        {"a table of other names below the fixes",
+         "Hour,Min,Sec,Lat,Lon\n10,0,1,51.5,-3.25\n10,0,4,51.625,-3.3\n\nDive,Start,End\n1,2,3\n2,5,9\n",
+         {},
+         fixes,
+         below,
+         below},
+    };
+    auto add = [&](const Case& c) {
         for (const bool gps : {true, false}) {
             QStringList names = (gps ? gpsNames : ownNames) + c.extraNames;
             if (gps && c.extraNames.value(0) == "Alt")
                 names[5] = "GPS_Altitude";
             QTest::newRow(qPrintable(QString(gps ? "GPS Import, " : "Import VL Data, ") + c.tag))
-                << gps << c.file << names << c.rows << (gps ? c.gpsNote : c.loggerNote);
+                << gps << c.file << QStringList(names.mid(0, c.columns + int(c.extraNames.size()))) << c.rows
+                << (gps ? c.gpsNote : c.loggerNote) << c.mismatches;
         }
-    }
+    };
+    for (const Case& c : cases)
+        add(c);
+    for (const Case& c : more)
+        add(c);
 }
 
 // "GPS Import" and "Import VL Data" read every file the main import reads,
@@ -1746,6 +1775,7 @@ void TestSupplementaryPages::filesReadOnBothPages()
     QFETCH(QStringList, names);
     QFETCH(QVector<QVector<double>>, rows);
     QFETCH(QString, note);
+    QFETCH(int, mismatches);
 
     auto data = SupplementaryLogger(20);
     LabelCollection labels;
@@ -1759,8 +1789,16 @@ void TestSupplementaryPages::filesReadOnBothPages()
     auto* form = wizard.currentPage()->findChild<SupplementaryImportForm*>();
     QVERIFY(form);
     QTemporaryDir dir;
-    SupplementaryImportFile(form, TestSupport::WriteFile(dir.filePath("fixes.csv"), file), -1);
+    SupplementaryImportFile(form, TestSupport::WriteFile(dir.filePath("fixes.csv"), file), -1,
+                            mismatches > 0 ? QVariant(int(QMessageBox::Ok)) : QVariant());
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
+    if (mismatches > 0) {
+        // The main import's words, counting lines.
+        const QString warning = ModalSeam::AskedQuestions().last().text;
+        QVERIFY2(warning.startsWith(QString("There are %1 attribute mis-match warnings: \n1. ").arg(mismatches)),
+                 qPrintable(warning));
+        QVERIFY2(warning.endsWith(note), qPrintable(warning));
+    }
     QCOMPARE(form->GetHeaderNames(), names);
     QCOMPARE(form->GetReadNote()->text(), note);
     QCOMPARE(form->GetReadNote()->isHidden(), note.isEmpty());

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -177,6 +178,8 @@ private slots:
     void longLinesPlacedOrTold();
     void lateFirstFixReads_data();
     void lateFirstFixReads();
+    void unforeseenLinesGoBackToTheDecision_data();
+    void unforeseenLinesGoBackToTheDecision();
     void rareLinesReadAsWritten_data();
     void rareLinesReadAsWritten();
     void touchingNumbersAreNamed();
@@ -1653,6 +1656,219 @@ void TestDelimiterDetector::lateFirstFixReads()
     const DelimitedImport::Outcome outcome = DelimitedImport::Read(reader, layout);
     QVERIFY2(outcome.data, qPrintable(outcome.error));
     CompareLoggerTable(layout, *outcome.data, t);
+}
+
+// Lines the decision's sample does not hold, read through the page's road
+// (Propose, then DelimitedImport::Read): rare fix lines (a fix once in
+// 30,000 lines: on the first data line, in the middle, on the last),
+// sessions in one file and tables below the data. Each file is written from
+// its table, so the whole data set is checked: every row, every name over
+// its own values, every gap; and the note's counts, which are of lines.
+namespace {
+
+struct TableFile
+{
+    QByteArray file;
+    QStringList names;
+    Table rows;
+};
+
+// A tag's fast channels on every line, its fix fields on the given rows
+// (and on no other), under a names line or none; between commas, or in
+// columns aligned with blanks.
+TableFile FixFile(int rows, const std::set<int>& fixes, bool names, bool aligned)
+{
+    TableFile e;
+    const double nan = qQNaN();
+    const QStringList fast{"t", "ax", "ay", "az"};
+    const QStringList fix = aligned ? QStringList{"depth"} : QStringList{"lat", "lon", "sats"};
+    if (names) {
+        e.names = fast + fix;
+        if (aligned) {
+            for (const QString& name : e.names)
+                e.file += name.rightJustified(10).toLatin1();
+            e.file += '\n';
+        } else {
+            e.file = e.names.join(',').toLatin1() + '\n';
+        }
+    }
+    for (int i = 0; i < rows; ++i) {
+        QVector<double> row{i * 0.025, (i % 7) * 0.125, -(i % 5) * 0.25, (i % 3) * 0.5};
+        const bool fixed = fixes.count(i) > 0;
+        if (aligned)
+            row += fixed ? -10.5 - i * 0.001 : nan;
+        else
+            row += fixed ? QVector<double>{51.1 + i * 1e-6, -4.25, double(7 + i % 3)} : QVector<double>{nan, nan, nan};
+        QByteArray line;
+        for (int j = 0; j < row.size(); ++j) {
+            if (std::isnan(row[j]))
+                break;
+            const QByteArray text = QByteArray::number(row[j], 'f', j == 4 && !aligned ? 6 : 3);
+            row[j] = text.toDouble(); // the value as written
+            line += aligned ? text.rightJustified(10) : (j > 0 ? "," : "") + text;
+        }
+        e.file += line + '\n';
+        // Without a names line the columns are the lines' common count.
+        e.rows.append(names ? row : row.mid(0, fast.size()));
+    }
+    return e;
+}
+
+// Two recording sessions in one file: Depth, Temp and Acc_X, then after a
+// blank and a comment line the second session's names and rows; `second`
+// names its columns (the same in another order, or others).
+TableFile SessionFile(const QStringList& second, bool rowsReadOn)
+{
+    TableFile e;
+    e.names = QStringList{"Depth", "Temp", "Acc_X"};
+    e.file = "Depth,Temp,Acc_X\n";
+    for (int i = 0; i < 1000; ++i) {
+        e.file += QByteArray::number(-i * 0.5) + ',' + QByteArray::number(10 + i % 4) + ','
+                  + QByteArray::number((i % 9) * 0.01) + '\n';
+        e.rows.append({-i * 0.5, double(10 + i % 4), (i % 9) * 0.01});
+    }
+    e.file += "\n# session 2\n" + second.join(',').toLatin1() + '\n';
+    for (int i = 0; i < 1000; ++i) {
+        QMap<QString, double> values{{"Depth", -1000 - i * 0.5}, {"Temp", double(20 + i % 4)},
+                                     {"Acc_X", (i % 9) * 0.02}, {"Mag_X", double(i % 11)}};
+        QByteArrayList fields;
+        for (const QString& name : second)
+            fields.append(QByteArray::number(values.value(name)));
+        e.file += fields.join(',') + '\n';
+        if (rowsReadOn)
+            e.rows.append({values["Depth"], values["Temp"], values["Acc_X"]});
+    }
+    return e;
+}
+
+// Rows of Depth, Temp and Acc_X, then a table of dives below them with its
+// own names (under a title line where one is given).
+TableFile TableBelow(int rows, const QByteArray& title, const QByteArray& names)
+{
+    TableFile e;
+    e.names = QStringList{"Depth", "Temp", "Acc_X"};
+    e.file = "Depth,Temp,Acc_X\n";
+    for (int i = 0; i < rows; ++i) {
+        e.file += QByteArray::number(-i * 0.5) + ',' + QByteArray::number(10 + i % 4) + ','
+                  + QByteArray::number((i % 9) * 0.01) + '\n';
+        e.rows.append({-i * 0.5, double(10 + i % 4), (i % 9) * 0.01});
+    }
+    e.file += '\n' + title + (title.isEmpty() ? "" : "\n") + names + '\n';
+    const int columns = int(names.count(',')) + 1;
+    for (int dive = 1; dive <= 12; ++dive) {
+        QByteArrayList fields{QByteArray::number(dive)};
+        for (int j = 1; j < columns; ++j)
+            fields.append(QByteArray::number(-40 - dive * j));
+        e.file += fields.join(',') + '\n';
+    }
+    return e;
+}
+
+} // namespace
+
+void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Table>("rows");
+    QTest::addColumn<QStringList>("notes"); // each in the note under the preview
+    QTest::addColumn<int>("reads");         // -1: either
+
+    const int n = 30000;
+    TableFile e = FixFile(n, {0, n / 2 + 7, n - 1}, true, false);
+    QTest::newRow("fixes once in 30,000 lines, names line")
+        << e.file << e.names << e.rows
+        << QStringList{"Lines with fewer fields than the 7 columns have missing samples, no value, in their last "
+                       "columns: 29997 lines, first on line 3."}
+        << 1;
+    e = FixFile(n, {n / 2 + 7}, true, false);
+    QTest::newRow("one fix in the middle, names line")
+        << e.file << e.names << e.rows
+        << QStringList{"Lines with fewer fields than the 7 columns have missing samples, no value, in their last "
+                       "columns: 29999 lines, first on line 2."}
+        << 1;
+    // Aligned columns: the names line alone does not set the columns (a name
+    // may hold a blank), the depth lines the sample missed do.
+    e = FixFile(n, {2000, n / 2 + 1}, true, true);
+    QTest::newRow("aligned columns, a depth the sample missed")
+        << e.file << e.names << e.rows
+        << QStringList{"Empty fields in columns of numbers are missing samples, read as no value: column 5 (depth): "
+                       "29998 fields, first on line 2."}
+        << 2;
+    // Without names the lines' common count stands: the fix lines keep
+    // their rows, told by how many lines, not by the warnings' list.
+    std::set<int> twelve;
+    for (int k = 0; k < 12; ++k)
+        twelve.insert(100 + k * 2000);
+    e = FixFile(n, twelve, false, false);
+    QTest::newRow("no names line: fix lines kept, their fix fields told")
+        << e.file << QStringList() << e.rows
+        << QStringList{"12 lines hold more fields than the 4 columns, with digits past the last column: each is "
+                       "kept, its fields past column 4 left out (first on line 101)."}
+        << -1;
+
+    const QString leftOut = "are left out: lines 1003, 1004.";
+    e = SessionFile({"Acc_X", "Depth", "Temp"}, true);
+    QTest::newRow("a second session, its columns in another order")
+        << e.file << e.names << e.rows
+        << QStringList{"Line 1004 names the same columns in another order: the rows below it are read each field "
+                       "under its own name.",
+                       leftOut}
+        << 2;
+    e = SessionFile({"Depth", "Temp", "Acc_X"}, true);
+    QTest::newRow("a second session, the same names") << e.file << e.names << e.rows << QStringList{leftOut} << 1;
+    e = SessionFile({"Depth", "Temp", "Mag_X", "Acc_X"}, false);
+    QTest::newRow("a second session with other channels")
+        << e.file << e.names << e.rows
+        << QStringList{"A second table with its own names from line 1004: not read; import it from line 1004."} << -1;
+    e = TableBelow(5000, QByteArray(), "Dive,Duration,MaxDepth");
+    QTest::newRow("a dive table of as many columns below the data")
+        << e.file << e.names << e.rows
+        << QStringList{"A second table with its own names from line 5003: not read; import it from line 5003."} << 1;
+    e = TableBelow(100000, "Summary", "Dive,Start,End,MaxDepth");
+    QTest::newRow("a summary table under its title")
+        << e.file << e.names << e.rows
+        << QStringList{"A second table with its own names from line 100004: not read; import it from line 100004.",
+                       "are left out: line 100003."}
+        << 1;
+}
+
+void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(Table, rows);
+    QFETCH(QStringList, notes);
+    QFETCH(int, reads);
+    const QString path = TestSupport::WriteFile("unforeseen.csv", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.fault, DelimitedLayout::Fault::kNone);
+    DelimitedFileReader reader(path);
+    reader.SetBlockBytes(1 << 16); // several blocks and pieces
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    if (reads > 0)
+        QCOMPARE(read.reads, reads);
+    if (!names.isEmpty())
+        QCOMPARE(read.layout.names, names);
+    const DataSet& data = *read.data;
+    QCOMPARE(data.GetItemCount(), rows.size());
+    QCOMPARE(data.GetAttributeCount(), rows.first().size());
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < rows[i].size(); ++j) {
+            const double want = rows[i][j];
+            const double got = data.GetValue(i, j);
+            QVERIFY2(std::isnan(want) ? std::isnan(got) : got == want,
+                     qPrintable(QString("row %1, %2: %3, not %4")
+                                    .arg(i)
+                                    .arg(names.value(j, QString::number(j)))
+                                    .arg(got)
+                                    .arg(want)));
+        }
+    }
+    const QString note = DelimitedImport::NotesText(read.notes, read.layout.names, "Finish");
+    for (const QString& part : notes)
+        QVERIFY2(note.contains(part), qPrintable(note));
 }
 
 // Lines the decision's sample rarely holds, read on the page's road: an

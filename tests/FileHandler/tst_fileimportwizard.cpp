@@ -537,6 +537,10 @@ void TestFileImportWizard::skippedLinesAreShownOnce()
             continue;
         ++shown;
         QVERIFY(asked.text.contains("Attribute mis-match at line 2\nAttribute mis-match at line 5"));
+        // What became of them: their rows are kept.
+        QVERIFY2(asked.text.startsWith("2 lines hold more fields than the 2 columns, with digits past the last "
+                                       "column: each is kept, its fields past column 2 left out (first on line 2)."),
+                 qPrintable(asked.text));
     }
     QCOMPARE(shown, 1);
     QCOMPARE(w.preview->columnCount(), 2);
@@ -1218,6 +1222,22 @@ void TestFileImportWizard::missingSamplesAreTold_data()
         << QByteArray("t;v\n1;NA\n2;N/A\n3;#N/A\n4;-\n5;null\n6;ERR\n7;8,5\n") << QStringList{"t", "v"}
         << Rows{{1, nan}, {2, nan}, {3, nan}, {4, nan}, {5, nan}, {6, nan}, {7, 8.5}}
         << missing + "column 2 (v): 6 fields, first on line 2.";
+    // Aligned columns whose depth the lines read first did not show (one
+    // in 15,000 lines): the names line names it all the same, each depth
+    // under its own name.
+    QByteArray aligned = "    time      ax   depth\n";
+    Rows alignedRows;
+    for (int i = 0; i < 30000; ++i) {
+        const QByteArray time = QByteArray::number(i * 0.025, 'f', 3);
+        const bool depth = i == 2000 || i == 15001;
+        aligned += time.rightJustified(8) + QByteArray::number((i % 7) * 0.125, 'f', 3).rightJustified(8)
+                   + (depth ? QByteArray::number(-10.5 - i * 0.001, 'f', 3).rightJustified(8) : QByteArray()) + '\n';
+        alignedRows.append({time.toDouble(), (i % 7) * 0.125,
+                            depth ? QByteArray::number(-10.5 - i * 0.001, 'f', 3).toDouble() : nan});
+    }
+    QTest::newRow("a column the lines read first did not show")
+        << aligned << QStringList{"time", "ax", "depth"} << alignedRows
+        << empty + "column 3 (depth): 29998 fields, first on line 2.";
     QTest::newRow("overflow and nan") << QByteArray("a,b\n1,1e400\n2,nan\n3,4\n") << QStringList{"a", "b"}
                                       << Rows{{1, nan}, {2, nan}, {3, 4}}
                                       << missing + "column 2 (b): 2 fields, first on line 2.";
@@ -1232,9 +1252,8 @@ void TestFileImportWizard::missingSamplesAreTold_data()
         << QByteArray("Depth,Temp\n-250.75\n-251,13.5,x\n-252,13.25\n") << QStringList{"Depth", "Temp"}
         << Rows{{-250.75, nan}, {-251, 13.5}, {-252, 13.25}}
         << "Lines with fewer fields than the 2 columns have missing samples, no value, in their last columns: 1 "
-           "line, first on line 2.\nLines with more fields than the 2 columns keep their rows: a text that holds "
-           "the delimiter stands whole in its column, and fields past the last column that hold no digit are left "
-           "out: 1 line, first on line 3.";
+           "line, first on line 2.\nLines with more fields than the 2 columns keep their rows: fields past the last "
+           "column that hold no digit (empty, or words) are left out: 1 line, first on line 3.";
     QTest::newRow("Windows-1252 minus") << QByteArray("Tiefe\tTemp \xb0"
                                                       "C\n\x96"
                                                       "12,5\t4,25\n\x96"

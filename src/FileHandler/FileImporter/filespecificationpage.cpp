@@ -479,7 +479,11 @@ void FileSpecificationPage::readFile()
         m_FromXml = heldFromXml;
         return;
     }
-    // A failed read hands over no set, so Finish stays refused.
+    // A failed read hands over no set, so Finish stays refused. The names
+    // are those of the decision the data was read under: taken again where
+    // the read met lines the proposal's sample did not hold.
+    if (read.data)
+        m_Proposal = read.layout;
     delete *m_Target;
     *m_Target = read.data.release();
     DataSet* data = *m_Target;
@@ -510,13 +514,10 @@ void FileSpecificationPage::readFile()
     }
     setPresetNames(preset);
 
-    // Dropped lines shift every later row against the file's own numbering;
-    // say which once.
+    // Rows kept with fields left out: say which once.
     if (!read.warnings.isEmpty()) {
-        ModalSeam::Information(this, QStringLiteral("Lines skipped"),
-                               QStringLiteral("These lines hold more fields than the file's %1 columns, with digits "
-                                              "past the last column, and were left out:\n")
-                                       .arg(data->GetAttributeCount())
+        ModalSeam::Information(this, QStringLiteral("Lines kept in part"),
+                               DelimitedImport::MismatchesKeptText(read.notes) + QLatin1Char('\n')
                                    + read.warnings.join(QLatin1Char('\n')));
     }
 }

@@ -363,14 +363,18 @@ void SupplementaryImportForm::readFile()
             ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + read.error);
         return;
     }
-    m_Proposal = layout;
-    // Longer lines whose fields no column places keep their rows with
-    // missing samples: told.
+    // The decision the data was read under, taken again where the read met
+    // lines the proposal's sample did not hold: its names are the columns'.
+    m_Proposal = read.layout;
+    // Longer lines whose fields no column places keep their rows: told by
+    // the number of lines (not of the reader's list, which stops at ten),
+    // and what became of them, as the main import says it.
     if (!read.warnings.isEmpty()) {
         ModalSeam::Warning(this, tr("Warning"),
-                           QStringLiteral("There are ") + QString::number(read.warnings.size())
+                           QStringLiteral("There are ") + QString::number(read.notes.mismatchLines.count)
                                + QStringLiteral(" attribute mis-match warnings: \n") + QStringLiteral("1. ")
-                               + read.warnings.first());
+                               + read.warnings.first() + QLatin1Char('\n')
+                               + DelimitedImport::MismatchesKeptText(read.notes));
     }
     // The preview lets go of the old set before it is freed.
     auto* model = static_cast<SupplementaryPreviewModel*>(m_Model);
