@@ -34,6 +34,12 @@
 // rows, and the same file with a space in the breaks' place, on one thread:
 // the ratio of the two is the cost of the breaks (goal: at most 1.5).
 //
+// BM_ImportRareFixes reads a 24 M-row firmware file whose fix lines (three
+// more fields) come once in 24,000 lines on the page's road, beside the same
+// file with a fix in its first data line (in the proposal's sample) and one
+// plain pass: a file the first decision fits is read once, one whose rare
+// lines the reader meets costs at most one more pass.
+//
 // BM_ImportProposedFile reads $KELVORA_IMPORT_FILE as "Open Data File"
 // does: the proposal from its first lines (delimiter, first row, field
 // count), then the read, so that a single-space and an aligned
@@ -707,9 +713,133 @@ void BM_NumberText(benchmark::State& state)
     state.counters["bytes/value"] = double(bytes) / double(values.size() * state.iterations());
 }
 
+// The firmware file of `rows` lines with a fix once in 24,000, the first
+// data line a fix where `fixFirst`, made once and kept.
+QString FirmwareFile(std::int64_t rows, bool fixFirst)
+{
+    QDir().mkpath(BenchDir());
+    const QString path = QDir(BenchDir()).filePath(
+        QStringLiteral("firmware-%1-%2.csv").arg(rows).arg(fixFirst ? QLatin1String("fix-first") : QLatin1String("rare")));
+    const QString done = path + QStringLiteral(".complete");
+    if (!QFileInfo::exists(done)) {
+        LoggerGenerator::Firmware options;
+        options.rows = rows;
+        options.fixFirst = fixFirst;
+        std::string error;
+        if (!LoggerGenerator::WriteFirmwareFile(options, path.toStdString(), &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        QFile marker(done);
+        marker.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+// One read of the page's road (the proposal, then DelimitedImport::Read):
+// its seconds, whether the proposal's sample held a fix line (seven
+// fields), and the fixes read under "lat" (-1 where the names are lost).
+struct RoadRead
+{
+    double seconds = 0;
+    bool sampleHeldFix = false;
+    qint64 fixes = -1;
+    qint64 rows = 0;
+    QString error;
+};
+
+RoadRead ReadOnRoad(const QString& path)
+{
+    RoadRead result;
+    QElapsedTimer clock;
+    clock.start();
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    DelimitedFileReader reader(path);
+    DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!read.data) {
+        result.error = read.error;
+        return result;
+    }
+    for (int i = layout.startRow; i < layout.sample.size(); ++i)
+        result.sampleHeldFix = result.sampleHeldFix || layout.sample.at(i).count(QLatin1Char(',')) == 6;
+    result.rows = read.data->GetItemCount();
+    const int lat = layout.names.indexOf(QStringLiteral("lat"));
+    if (lat >= 0 && lat < read.data->GetAttributeCount()) {
+        result.fixes = 0;
+        const double* values = read.data->GetColumnData(lat);
+        for (qint64 i = 0; values && i < result.rows; ++i)
+            result.fixes += std::isnan(values[i]) ? 0 : 1;
+    }
+    return result;
+}
+
+// Tag firmware that writes "t,ax,ay,az" and, once in 24,000 lines, a fix
+// line with "lat,lon,sats" after them, under a names line of all seven: the
+// file whose first data line is a fix (the proposal's sample holds one: the
+// first decision fits, the file is read once) beside the same file without
+// it, whose fixes the sample misses (the reader meets them: at most one
+// more pass). Also one plain read of the rare file with the reader set up
+// as the first decision has it, which is the cost of one pass. Prints the
+// seconds of each, the ratio of the extra cost to one pass, and what was
+// read (rows, fixes under "lat", whether the sample held a fix).
+void BM_ImportRareFixes(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const QString inSample = FirmwareFile(rows, true);
+    const QString rare = FirmwareFile(rows, false);
+    LoggerGenerator::Firmware firmware;
+    firmware.rows = rows;
+    qint64 expected = 0;
+    for (std::int64_t row = 0; row < rows; ++row)
+        expected += LoggerGenerator::FirmwareFix(firmware, row) ? 1 : 0;
+    // The best of the iterations of each, read in turn.
+    RoadRead fits;
+    RoadRead met;
+    double pass = 0;
+    for (auto _ : state) {
+        const RoadRead fitsNow = ReadOnRoad(inSample);
+        const RoadRead metNow = ReadOnRoad(rare);
+        QElapsedTimer clock;
+        clock.start();
+        DelimitedFileReader plain(rare);
+        plain.SetLayout(DelimiterDetector::Propose(inSample));
+        if (!plain.Read()) {
+            state.SkipWithError(qPrintable(plain.GetErrorText()));
+            return;
+        }
+        plain.TakeDataSet().reset();
+        const double passNow = double(clock.nsecsElapsed()) / 1e9;
+        if (fits.seconds == 0 || fitsNow.seconds < fits.seconds)
+            fits = fitsNow;
+        if (met.seconds == 0 || metNow.seconds < met.seconds)
+            met = metNow;
+        if (pass == 0 || passNow < pass)
+            pass = passNow;
+    }
+    if (!fits.error.isEmpty() || !met.error.isEmpty()) {
+        state.SkipWithError(qPrintable(fits.error + met.error));
+        return;
+    }
+    std::printf("rare fixes, %lld rows: one pass %.2f s; fix in the sample %.2f s (sample held a fix: %s, %lld rows, "
+                "%lld of %lld fixes); fixes past the sample %.2f s (sample held a fix: %s, %lld rows, %lld fixes); "
+                "extra cost %.2f passes\n",
+                static_cast<long long>(rows), pass, fits.seconds, fits.sampleHeldFix ? "yes" : "no",
+                static_cast<long long>(fits.rows), static_cast<long long>(fits.fixes),
+                static_cast<long long>(expected + 1), met.seconds, met.sampleHeldFix ? "yes" : "no",
+                static_cast<long long>(met.rows), static_cast<long long>(met.fixes),
+                pass > 0 ? (met.seconds - fits.seconds) / pass : 0.0);
+    state.counters["one_pass_s"] = pass;
+    state.counters["fits_s"] = fits.seconds;
+    state.counters["rare_s"] = met.seconds;
+    state.counters["rare_fixes"] = double(met.fixes);
+    state.counters["fixes_written"] = double(expected);
+}
+
 } // namespace
 
 BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
+BENCHMARK(BM_ImportRareFixes)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportProposedFile)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ImportLoggerFile)->Arg(1000000)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -197,4 +197,57 @@ std::vector<std::vector<double>> Columns(const Options& options, int numericColu
     return columns;
 }
 
+bool FirmwareFix(const Firmware& options, std::int64_t row)
+{
+    if (options.fixFirst && row == 0)
+        return true;
+    return options.fixEvery > 0 && row >= options.firstFix && (row - options.firstFix) % options.fixEvery == 0;
+}
+
+bool WriteFirmwareFile(const Firmware& options, const std::string& path, std::string* error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error)
+            *error = "cannot open " + path;
+        return false;
+    }
+    std::fputs("t,ax,ay,az,lat,lon,sats\n", file);
+    Options channels;
+    channels.seed = options.seed;
+    channels.dateTimeColumns = false;
+    std::vector<char> buffer(1 << 20);
+    size_t used = 0;
+    bool ok = true;
+    double values[3];
+    for (std::int64_t row = 0; row < options.rows && ok; ++row) {
+        if (buffer.size() - used < 256) {
+            ok = std::fwrite(buffer.data(), 1, used, file) == used;
+            used = 0;
+        }
+        char* p = buffer.data() + used;
+        p = Put(p, double(row) / kRate, 3);
+        Values(channels, row, values, 3);
+        for (const double value : values) {
+            *p++ = ',';
+            p = Put(p, value, 4);
+        }
+        if (FirmwareFix(options, row)) {
+            *p++ = ',';
+            p = Put(p, 51.123456 + double(row) * 1e-9, 6);
+            *p++ = ',';
+            p = Put(p, -4.5 - double(row) * 1e-9, 6);
+            *p++ = ',';
+            p = Put(p, double(4 + row % 9), 0);
+        }
+        *p++ = '\n';
+        used = size_t(p - buffer.data());
+    }
+    ok = ok && std::fwrite(buffer.data(), 1, used, file) == used;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok && error)
+        *error = "cannot write " + path;
+    return ok;
+}
+
 } // namespace LoggerGenerator

@@ -51,6 +51,26 @@ struct Options
     bool noteBreaks = true;
 };
 
+// Tag firmware that writes "t,ax,ay,az" on most lines and the fix fields
+// "lat,lon,sats" after them only on the lines of a GPS fix, under a names
+// line that names all seven columns, comma-separated.
+struct Firmware
+{
+    std::int64_t rows = 1000;
+    std::uint64_t seed = 1;
+    // A fix on every `fixEvery`-th line from line `firstFix` (0-based data
+    // lines) on; 0: none.
+    std::int64_t fixEvery = 24000;
+    std::int64_t firstFix = 12011;
+    // A fix on the first data line too, so that the first lines hold one.
+    bool fixFirst = false;
+};
+
+// Writes the firmware file; false with a message on an I/O failure.
+bool WriteFirmwareFile(const Firmware& options, const std::string& path, std::string* error);
+// Whether data line `row` of the firmware file is a fix line.
+bool FirmwareFix(const Firmware& options, std::int64_t row);
+
 // One row of numeric channel values (everything after date and time).
 void Values(const Options& options, std::int64_t row, double* out, int count);
 

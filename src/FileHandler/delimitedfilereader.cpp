@@ -948,6 +948,18 @@ public:
     // file's layout decided; empty where none was decided, and then no line
     // is left out for a word.
     void SetTextColumns(std::vector<unsigned char> text) { m_TextColumns = std::move(text); }
+    // Per column whether the layout found no number in it (dates, times,
+    // text); empty where none was decided.
+    void SetNoNumberColumns(std::vector<unsigned char> none) { m_NoNumberColumns = std::move(none); }
+    bool NoNumberColumn(int j) const
+    {
+        return size_t(j) < m_NoNumberColumns.size() && m_NoNumberColumns[size_t(j)];
+    }
+    // Comments are left out only where a layout decided the columns: a
+    // plain read keeps every line.
+    bool CommentsLeftOut() const { return !m_TextColumns.empty(); }
+    // The delimiter where it is one byte, else 0.
+    char DelimiterByte() const { return m_Delimiter.size() == 1 ? m_Delimiter.at(0) : '\0'; }
     // Whether a line of `count` fields is no data line of the file: it
     // holds a word (at the indices `words`) in a column of numbers or of
     // dates and times, and either has another number of fields than the
@@ -1074,7 +1086,7 @@ public:
     bool JoinText(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
                   LineNotes* notes, unsigned groups, bool pointsKnown, std::string* joined) const
     {
-        if (m_TextColumns.empty() || m_Delimiter.isEmpty())
+        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || FirstTextColumn() < 0)
             return false;
         while (end != begin && end[-1] == '\r')
             --end;
@@ -1148,6 +1160,44 @@ public:
         Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
         return false;
     }
+    // A line of more fields than the columns that is one record cut short
+    // and glued to the next (DelimitedFileReader::GluedRecordStart): the
+    // next record is the line's last `fields` fields, the first starting
+    // inside the field where the two meet. Into `cutEnd` where the cut
+    // record's whole fields end and into `next` where the next record
+    // starts. Only where a layout decided the columns.
+    bool GluedRecord(const char* begin, const char* end, int fields, const char** cutEnd, const char** next) const
+    {
+        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || fields < 2)
+            return false;
+        while (end != begin && end[-1] == '\r')
+            --end;
+        const char* fieldsEnd = FieldsEnd(begin, end);
+        std::vector<std::pair<const char*, const char*>> spans;
+        for (const char* p = SkipBlanks(begin, fieldsEnd);;) {
+            const char* at = FieldEnd(p, fieldsEnd);
+            spans.emplace_back(p, at);
+            if (at == fieldsEnd)
+                break;
+            p = NextField(at, fieldsEnd);
+            if (p == fieldsEnd && m_Blanks)
+                break;
+        }
+        const size_t first = size_t(m_StartColumn);
+        if (spans.size() <= first + size_t(fields))
+            return false;
+        const size_t glued = spans.size() - size_t(fields);
+        if (glued <= first || glued - first >= size_t(fields))
+            return false;
+        const char* start = GluedRecordStart(spans[first].first, spans[first].second, spans[glued].first,
+                                             spans[glued].second);
+        if (!start)
+            return false;
+        *cutEnd = spans[glued - 1].second;
+        *next = start;
+        return true;
+    }
+
     // The first column of text, or -1.
     int FirstTextColumn() const
     {
@@ -1525,6 +1575,7 @@ private:
     bool m_Trailing = false;   // a delimiter at a line's end ends it
     bool m_Records = false;    // a field in quotes may hold line breaks
     std::vector<unsigned char> m_TextColumns;
+    std::vector<unsigned char> m_NoNumberColumns;
     std::vector<Place> m_Places;
     std::vector<std::string> m_Reorders; // later names lines of the same columns, as UTF-8
     std::string m_TableEnd;              // the names line of another table, as UTF-8; empty: none
@@ -1674,6 +1725,11 @@ struct DelimitedFileReader::Piece
     // left out: how many, and the first few.
     DigitFields leftOut;
     std::vector<qint64> leftOutLines;
+    // Lines of fewer fields whose numbers stood in columns of no number,
+    // kept with those numbers left out (LeaveOutStrayNumbers).
+    DigitFields strayNumbers;
+    // Lines cut short and glued to the next record (GluedRecord).
+    DigitFields gluedLines;
     // Lines the layout did not foresee (Unforeseen), the first few of each
     // kind, their line counted within the piece.
     std::vector<UnforeseenLine> unforeseen;
@@ -1714,6 +1770,26 @@ struct DelimitedFileReader::Piece
             ++begin;
         return begin != end && *begin == '#';
     }
+    // A number on a line of fewer fields (a lone "999" among dated lines)
+    // standing in a column the layout found to hold no number (dates,
+    // times, text): no value there, so that one line never turns a column
+    // of dates into one of zeros. Whether the line held one.
+    bool LeaveOutStrayNumbers(const LineSplitter& splitter, int count, const LineNotes& notes)
+    {
+        bool stray = false;
+        for (int j = 0; j < count; ++j) {
+            const size_t at = static_cast<size_t>(j);
+            if (!splitter.NoNumberColumn(j) || !std::isfinite(row[at]))
+                continue;
+            const int* digits = digitText.data();
+            if (std::find(digits, digits + notes.digitTexts, j) != digits + notes.digitTexts)
+                continue; // digits that read as no number: of the column's kind
+            row[at] = std::numeric_limits<double>::quiet_NaN();
+            isNumber[at] = 0;
+            stray = true;
+        }
+        return stray;
+    }
     void LeaveOut(qint64 line)
     {
         Note(leftOut, line);
@@ -1744,19 +1820,28 @@ struct DelimitedFileReader::Piece
         LineNotes notes = Notes();
         qint64 nextLine = 1; // the line the next record starts on
         const RecordSpan* span = spans;
-        while (next != end) {
+        // The next record of a line cut short and glued to it, read next.
+        const char* gluedBegin = nullptr;
+        const char* gluedEnd = nullptr;
+        while (next != end || gluedBegin) {
             const char* lineBegin = next;
             const char* lineEnd = nullptr;
-            line = nextLine;
-            if (span != spansEnd && spanBase + span->begin == lineBegin) {
-                // A record whose quotes hold line breaks (BlockSource found it).
-                lineEnd = spanBase + span->end;
-                next = spanBase + span->next;
-                nextLine += CountLines(lineBegin, next);
-                ++span;
+            if (gluedBegin) {
+                lineBegin = gluedBegin;
+                lineEnd = gluedEnd;
+                gluedBegin = nullptr;
             } else {
-                lineEnd = LineEnd(lineBegin, end, &next);
-                ++nextLine;
+                line = nextLine;
+                if (span != spansEnd && spanBase + span->begin == lineBegin) {
+                    // A record whose quotes hold line breaks (BlockSource found it).
+                    lineEnd = spanBase + span->end;
+                    next = spanBase + span->next;
+                    nextLine += CountLines(lineBegin, next);
+                    ++span;
+                } else {
+                    lineEnd = LineEnd(lineBegin, end, &next);
+                    ++nextLine;
+                }
             }
             int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                        &notes, groups, pointsKnown);
@@ -1765,13 +1850,19 @@ struct DelimitedFileReader::Piece
             if (count < fields && splitter.HasPlaces()
                 && splitter.PlaceLine(lineBegin, lineEnd, count, places.data(), placed.data()))
                 count = PlaceRow(count, fields, &notes);
-            // Fields past the last column that hold a digit: an unquoted
-            // text with the delimiter in a column of text takes them
-            // (JoinText), and the line is one of the columns' count.
-            const bool joinedLine = count > fields && HoldsDigit(notes.extra, lineEnd)
+            // A line of more fields: an unquoted text with the delimiter in
+            // a column of text takes them (JoinText), whatever follows it
+            // (empty fields too), and the line is one of the columns' count.
+            const bool joinedLine = count > fields
                                     && splitter.JoinText(lineBegin, lineEnd, fields, row.data(),
                                                          watch ? isNumber.data() : nullptr, &notes, groups,
                                                          pointsKnown, &joined);
+            if (splitter.CommentsLeftOut() && Comment(lineBegin, lineEnd)
+                && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte())) {
+                notes.Clear();
+                LeaveOut(line);
+                continue;
+            }
             if (notes.wordTexts
                 && splitter.NoDataLine(joinedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
                                        Numbers(count, fields, notes), Comment(lineBegin, lineEnd))) {
@@ -1792,6 +1883,18 @@ struct DelimitedFileReader::Piece
             }
             if (notes.wordTexts && splitter.WordOverData(wordText.data(), notes.wordTexts))
                 Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
+            const char* cutEnd = nullptr;
+            if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity && HoldsDigit(notes.extra, lineEnd)
+                && splitter.GluedRecord(lineBegin, lineEnd, fields, &cutEnd, &gluedBegin)) {
+                // The cut record keeps the fields it has whole; the next one
+                // is read as its own row, on the same line.
+                gluedEnd = lineEnd;
+                lineEnd = cutEnd;
+                notes.Clear();
+                count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
+                                       &notes, groups, pointsKnown);
+                Note(gluedLines, line);
+            }
             if (joinedLine) {
                 Note(longLines, line);
                 Note(joinedLines, line);
@@ -1822,7 +1925,10 @@ struct DelimitedFileReader::Piece
                     row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
                     isNumber[static_cast<size_t>(j)] = 0;
                 }
-                Note(shortLines, line);
+                if (LeaveOutStrayNumbers(splitter, count, notes))
+                    Note(strayNumbers, line);
+                if (!cutEnd)
+                    Note(shortLines, line);
             }
             if (notes.noted)
                 TakeNotes(&notes, line, &groups, &pointsKnown);
@@ -1848,13 +1954,17 @@ private:
         paddedLines = DigitFields();
         leftOut = DigitFields();
         leftOutLines.clear();
+        strayNumbers = DigitFields();
+        gluedLines = DigitFields();
         unforeseen.clear();
         std::fill(std::begin(unforeseenKinds), std::end(unforeseenKinds), 0);
         switches.clear();
         tableEnd = 0;
         evidence = Evidence();
         lines = CountLines(begin, end);
-        capacity = static_cast<size_t>(lines);
+        // Room for a few more rows than lines: a line cut short and glued
+        // to the next record gives two.
+        capacity = static_cast<size_t>(lines) + static_cast<size_t>(lines) / 64 + 1;
         const size_t need = capacity * static_cast<size_t>(fields);
         values = valueRoom.Take(need);
         if (!values) {
@@ -2083,6 +2193,7 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetBlankRuns(layout.blankRuns);
     SetColumnPlaces(layout.places);
     m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
+    m_NoNumberColumns.assign(layout.noNumberColumns.begin(), layout.noNumberColumns.end());
     m_ReorderTexts.clear();
     m_Orders.clear();
     for (const DelimitedLayout::NamesOrder& later : layout.reorders) {
@@ -2091,6 +2202,61 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     }
     m_TableEndText = layout.tableEnd;
     m_FooterLines = layout.footerLines;
+}
+
+bool DelimitedFileReader::CommentLine(const char* begin, const char* end, char delimiter)
+{
+    while (begin != end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    if (begin == end || *begin != '#')
+        return false;
+    const char* token = begin + 1;
+    while (token != end && *token != ' ' && *token != '\t' && *token != '\r' && *token != '\n'
+           && (delimiter == '\0' || *token != delimiter))
+        ++token;
+    if (token == begin + 1)
+        return token == end || *token != delimiter || delimiter == ' ';
+    return TextNumber::WhatIsNoNumber(begin, token) != TextNumber::NoNumber::kMarker;
+}
+
+const char* DelimitedFileReader::GluedRecordStart(const char* firstBegin, const char* firstEnd, const char* begin,
+                                                  const char* end)
+{
+    const std::ptrdiff_t width = firstEnd - firstBegin;
+    if (width <= 0 || end - begin <= width)
+        return nullptr;
+    const char* start = end - width;
+    // What stands before the next record: the start of a number, cut.
+    for (const char* c = begin; c != start; ++c) {
+        if (!((*c >= '0' && *c <= '9') || *c == '-' || *c == '+' || *c == '.'))
+            return nullptr;
+    }
+    // Glued, the field reads as no number; the next record's first field is
+    // written as the line's own: a digit where it has one, its other
+    // characters the same.
+    if (TextNumber::ReadWritten(begin, end, 0, false).number)
+        return nullptr;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::ptrdiff_t k = 0; k < width; ++k) {
+        const char a = firstBegin[k];
+        const char b = start[k];
+        if (digit(a) != digit(b) || (!digit(a) && a != b))
+            return nullptr;
+    }
+    auto kind = [](const char* from, const char* to) {
+        if (TextNumber::ReadWritten(from, to, 0, false).number)
+            return 1;
+        return TextNumber::WhatIsNoNumber(from, to) == TextNumber::NoNumber::kDigits ? 2 : 0;
+    };
+    const int first = kind(firstBegin, firstEnd);
+    return first != 0 && kind(start, end) == first ? start : nullptr;
+}
+
+bool DelimitedFileReader::CommentLine(const QString& line, const QString& delimiter)
+{
+    const QByteArray bytes = line.toUtf8();
+    const QByteArray mark = delimiter.toUtf8();
+    return CommentLine(bytes.constData(), bytes.constData() + bytes.size(), mark.size() == 1 ? mark.at(0) : '\0');
 }
 
 void DelimitedFileReader::SetColumnPlaces(std::vector<Place> places)
@@ -2317,6 +2483,8 @@ bool DelimitedFileReader::Read()
         m_PaddedLines = DigitFields();
         m_LeftOut = DigitFields();
         m_LeftOutLines.clear();
+        m_StrayNumbers = DigitFields();
+        m_GluedLines = DigitFields();
         m_Mismatches = 0;
         m_MismatchLines = DigitFields();
         m_Unforeseen.clear();
@@ -2436,6 +2604,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter, m_BlankRuns);
     if (m_StartColumn == 0) {
         splitter.SetTextColumns(m_TextColumns);
+        splitter.SetNoNumberColumns(m_NoNumberColumns);
         if (splitter.Blanks())
             splitter.SetPlaces(m_ColumnPlaces);
         std::vector<std::string> reorders;
@@ -2771,6 +2940,8 @@ bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qi
         addLines(m_JoinedLines, piece.joinedLines);
         addLines(m_PaddedLines, piece.paddedLines);
         addLines(m_LeftOut, piece.leftOut);
+        addLines(m_StrayNumbers, piece.strayNumbers);
+        addLines(m_GluedLines, piece.gluedLines);
         for (qint64 line : piece.leftOutLines) {
             if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
                 m_LeftOutLines.push_back(*lineNumber + line);

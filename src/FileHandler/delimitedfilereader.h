@@ -216,6 +216,15 @@ public:
     // the first, and the numbers of the first ten.
     const DigitFields& GetLeftOutLines() const { return m_LeftOut; }
     const std::vector<qint64>& GetLeftOutLineNumbers() const { return m_LeftOutLines; }
+    // After a successful Read, the lines of fewer fields than the columns
+    // that held a number in a column the layout found to hold none (dates,
+    // times, text: a lone "999" among dated lines): kept as rows, those
+    // numbers left out. How many, and the first.
+    const DigitFields& GetStrayNumberLines() const { return m_StrayNumbers; }
+    // After a successful Read, the lines cut short and glued to the next
+    // record (GluedRecordStart): each kept as a row with the fields before
+    // the cut, the next record read as its own row. How many, the first.
+    const DigitFields& GetGluedLines() const { return m_GluedLines; }
     // After a successful Read, the lines that hold more fields than the
     // columns with digits past the last column that no column of text
     // places: each kept as a row, its fields past the last column left
@@ -282,6 +291,25 @@ public:
     // SetBlankRuns), each as written, its quotes kept: the one count of fields
     // that the reader and the import's proposal share.
     static QStringList FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
+    // Whether a line is a comment, no row wherever it stands below the
+    // names ("# 3 rows written" under numpy's savetxt, "# resync"): it
+    // starts with "#" (blanks before it aside) followed by a blank, the
+    // line's end or a text that is no spreadsheet error cell ("#N/A",
+    // "#DIV/0!" stand for missing samples in a data line, as does a lone
+    // "#" before the delimiter). The reader and the import's proposal
+    // share it.
+    static bool CommentLine(const char* begin, const char* end, char delimiter);
+    static bool CommentLine(const QString& line, const QString& delimiter);
+    // Where a field holds the cut end of one record glued to the start of
+    // the next, as a logger that lost power mid-line writes it
+    // ("-0.12024-05-01 10:02:23.575" after "2024-05-01 10:02:23.550,0.01"):
+    // the field reads as no number; the next record's first field is
+    // written as the line's first field (`first`), digit for digit, and is
+    // of its kind (a number, or digits that read as no number: a date, a
+    // time); what stands before it is the start of a number. The next
+    // record's start within [begin, end), or null.
+    static const char* GluedRecordStart(const char* firstBegin, const char* firstEnd, const char* begin,
+                                        const char* end);
     // The places of the same fields (FieldTexts), one per field.
     static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing,
                                           bool blankRuns);
@@ -409,6 +437,9 @@ private:
     DigitFields m_PaddedLines;
     DigitFields m_LeftOut;
     std::vector<qint64> m_LeftOutLines;
+    DigitFields m_StrayNumbers;
+    DigitFields m_GluedLines;
+    std::vector<unsigned char> m_NoNumberColumns; // the layout's columns of no number; empty: none decided
     qint64 m_Mismatches = 0; // long lines whose fields no column places
     DigitFields m_MismatchLines;
     std::vector<UnforeseenLine> m_Unforeseen;

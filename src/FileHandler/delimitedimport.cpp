@@ -65,6 +65,9 @@ void ColumnNotes::Clear()
     longLines = DelimitedFileReader::DigitFields();
     leftOut = DelimitedFileReader::DigitFields();
     leftOutLines.clear();
+    strayNumbers = DelimitedFileReader::DigitFields();
+    gluedLines = DelimitedFileReader::DigitFields();
+    touchingNumbers.clear();
     reorderLines.clear();
     tableEnd = 0;
     mismatchLines = DelimitedFileReader::DigitFields();
@@ -124,7 +127,17 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
             empties.append(counted(j, notes.emptyFields[j]));
     }
     QStringList text;
-    if (!unread.isEmpty()) {
+    if (!unread.isEmpty() && !notes.touchingNumbers.isEmpty()) {
+        // Not numbers the reader failed: two values with no blank between
+        // them, which no split at blanks parts.
+        text.append(QStringLiteral("Fields in which two numbers touch, as fixed-width writers (Fortran, printf "
+                                   "widths) print a value that fills its width (\"")
+                    + notes.touchingNumbers
+                    + QStringLiteral("\"), cannot be parted at blanks: the columns here are not the file's, and "
+                                     "these fields hold no value of their own (read as 0): ")
+                    + unread.join(QStringLiteral("; "))
+                    + QStringLiteral(". Write the file with a delimiter or wider columns to read every value."));
+    } else if (!unread.isEmpty()) {
         text.append(QStringLiteral("Fields that hold digits but read as no number are imported as 0: ")
                     + unread.join(QStringLiteral("; ")) + QLatin1Char('.'));
     }
@@ -150,6 +163,17 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
                     + QStringLiteral(" columns keep their rows: a text that holds the delimiter stands whole in its "
                                      "column: ")
                     + times(notes.joinedLines, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.strayNumbers.count > 0) {
+        text.append(QStringLiteral("Numbers in columns of dates, times or text, on lines with fewer fields than the ")
+                    + columns + QStringLiteral(" columns, are left out, their rows kept: ")
+                    + times(notes.strayNumbers, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.gluedLines.count > 0) {
+        text.append(QStringLiteral("Lines cut short and glued to the next record (as a logger that lost power "
+                                   "writes them) are kept with their fields before the cut, the cut number left out, "
+                                   "and the next record is read as its own row: ")
+                    + times(notes.gluedLines, "line", "lines") + QLatin1Char('.'));
     }
     // A layout's notes filled by hand hold the long lines alone.
     const DelimitedFileReader::DigitFields plain =
@@ -339,6 +363,11 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
         outcome.notes.mismatchKept = firstText + 1;
     outcome.notes.leftOut = reader.GetLeftOutLines();
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
+    outcome.notes.strayNumbers = reader.GetStrayNumberLines();
+    outcome.notes.gluedLines = reader.GetGluedLines();
+    if (std::any_of(outcome.notes.digitFields.begin(), outcome.notes.digitFields.end(),
+                    [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
+        outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(read);
     outcome.notes.reorderLines = reader.GetReorderLines();
     outcome.notes.tableEnd = reader.GetTableEndLine();
     for (size_t j = 0; j < numbers.size(); ++j) {

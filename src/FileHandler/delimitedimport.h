@@ -67,6 +67,18 @@ struct ColumnNotes
     // numbers of the first ten.
     DelimitedFileReader::DigitFields leftOut;
     std::vector<qint64> leftOutLines;
+    // Lines of fewer fields with a number in a column of dates, times or
+    // text: rows kept, those numbers left out
+    // (DelimitedFileReader::GetStrayNumberLines).
+    DelimitedFileReader::DigitFields strayNumbers;
+    // Lines cut short and glued to the next record: kept with the fields
+    // before the cut, the next record its own row
+    // (DelimitedFileReader::GetGluedLines).
+    DelimitedFileReader::DigitFields gluedLines;
+    // A field of the lines looked at where two numbers touch
+    // (DelimiterDetector::TouchingNumbers): the fields that read as no
+    // number are most likely such, not dates or words.
+    QString touchingNumbers;
     // Lines naming the columns again in another order, below which each
     // field reads under its own name, and the line of another table's
     // names where the data end (0 where none): DelimitedFileReader::

@@ -417,14 +417,37 @@ bool WordOverData(const QStringList& fields, const QVector<Kind>& kinds, bool co
 // numbers or of dates and times, and another field count than the data's, a
 // comment mark in front, or no number at all ("Total rows,12", "# end of
 // data, 12 rows", a second names line).
-bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas)
+bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas,
+                int id)
 {
+    if (DelimitedFileReader::CommentLine(line, DelimitedFileReader::GetDelimiter(id)))
+        return true;
     if (!WordOverData(fields, kinds, commas))
         return false;
     if (fields.size() != count || line.trimmed().startsWith(QLatin1Char('#')))
         return true;
     return std::none_of(fields.begin(), fields.end(),
                         [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+}
+
+// A line of more fields than the columns that is a record cut short and
+// glued to the next (DelimitedFileReader::GluedRecordStart): `fields` then
+// holds the cut record's whole fields followed by the next record's
+// `count`, the cut number between them gone.
+bool GluedRecord(QStringList* fields, int count)
+{
+    // The cut record holds fewer whole fields than the columns.
+    const int glued = fields->size() - count;
+    if (count < 2 || glued < 1 || glued >= count)
+        return false;
+    const QByteArray first = fields->at(0).toUtf8();
+    const QByteArray field = fields->at(glued).toUtf8();
+    const char* start = DelimitedFileReader::GluedRecordStart(first.constData(), first.constData() + first.size(),
+                                                              field.constData(), field.constData() + field.size());
+    if (!start)
+        return false;
+    (*fields)[glued] = QString::fromUtf8(start, int(field.constData() + field.size() - start));
+    return true;
 }
 
 // A line that does not fit the columns: a number past the last one (its data
@@ -701,7 +724,14 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
         const QVector<int>& nonBlank = split.nonBlank;
         for (int k = 0; k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
             const int i = nonBlank.at(k);
-            const QStringList& fields = split.fields.at(i);
+            QStringList fields = split.fields.at(i);
+            // A first record whose text holds the delimiter ("dive up" in
+            // aligned columns) is a record, as the reader reads it.
+            if (fields.size() > r->fields) {
+                const QStringList joined = Joined(fields, kinds, r->fields, r->commas, r->id);
+                if (!joined.isEmpty())
+                    fields = joined;
+            }
             const bool other = WordOverData(fields, kinds, r->commas) || QuotedNameOverData(split, k, r->commas);
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
                 r->startRow = i + 1;
@@ -792,17 +822,25 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
         // A longer line whose fields a column of text places is a line of
         // the columns' count.
         bool placed = false;
-        if (fields.size() > r->fields && HoldsDigit(fields, r->fields)) {
+        if (fields.size() > r->fields) {
             const QStringList joined = Joined(fields, kinds, r->fields, r->commas, r->id);
             placed = !joined.isEmpty();
             if (placed)
                 fields = joined;
         }
-        if (NoDataLine(lines.at(i), fields, kinds, r->fields, r->commas)) {
+        if (NoDataLine(lines.at(i), fields, kinds, r->fields, r->commas, r->id)) {
             ++r->leftOut;
             continue;
         }
         ++r->dataLines;
+        // A record cut short and glued to the next (a logger that lost
+        // power mid-line) is two rows, as the reader reads it.
+        if (!placed && fields.size() > r->fields && GluedRecord(&fields, r->fields)) {
+            ++r->told;
+            r->data.append(fields.mid(0, fields.size() - r->fields));
+            r->data.append(fields.mid(fields.size() - r->fields));
+            continue;
+        }
         // A longer line keeps its row where no digit stands past the
         // columns (a word, an empty field); a shorter one where its fields
         // are of their columns' kinds.
@@ -832,8 +870,14 @@ void CountNumbers(Reading* r)
     bool numbersLeftWhole = false;
     unsigned evidence = 0;
     for (const QStringList& fields : r->data) {
+        // A line of fewer fields decides no column's kind: its number in a
+        // column of dates, times or text (a lone "999") is left out of its
+        // row by the reader, not a sign of another reading.
+        const bool shorter = fields.size() < r->fields;
         for (int j = 0; j < fields.size(); ++j) {
             unsigned bits = 0;
+            if (shorter && j < r->kinds.size() && (r->kinds.at(j) == Kind::kDigits || r->kinds.at(j) == Kind::kText))
+                continue;
             if (IsNumber(fields.at(j), r->commas, &bits)) {
                 ++r->numbers;
                 ++columnNumbers[j];
@@ -1007,7 +1051,7 @@ std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, S
     std::vector<Place> filled;
     for (const int i : split->nonBlank) {
         const QStringList& fields = split->fields.at(i);
-        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas))
+        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas, r.id))
             continue;
         data.append(i);
         for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
@@ -1923,8 +1967,10 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int st
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
     layout.places = chosen.places;
-    for (const Kind kind : chosen.kinds)
+    for (const Kind kind : chosen.kinds) {
         layout.textColumns.append(kind == Kind::kText);
+        layout.noNumberColumns.append(kind == Kind::kText || kind == Kind::kDigits);
+    }
     if (chosen.headerLine >= 0)
         layout.names = LayoutNames(chosen);
     layout.footerLines = FooterLines(chosen, lines);
@@ -2180,6 +2226,32 @@ QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
         texts.append(fields);
     }
     return texts;
+}
+
+QString TouchingNumbers(const DelimitedLayout& layout, int* line)
+{
+    const bool commas = layout.delimiter == kComma || layout.decimalCommas;
+    auto touching = [&](const QString& field) {
+        const QString text = Content(field).trimmed();
+        for (int at = 1; at + 1 < text.size(); ++at) {
+            const QChar sign = text.at(at);
+            if ((sign == QLatin1Char('-') || sign == QLatin1Char('+')) && text.at(at - 1).isDigit()
+                && IsNumber(text.left(at), commas) && IsNumber(text.mid(at), commas))
+                return true;
+        }
+        return false;
+    };
+    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+        for (const QString& field :
+             Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns)) {
+            if (!touching(field))
+                continue;
+            if (line)
+                *line = i + 1;
+            return Content(field).trimmed();
+        }
+    }
+    return QString();
 }
 
 QString TextColumnKind(const DelimitedLayout& layout, int column)

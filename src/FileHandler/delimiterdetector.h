@@ -96,6 +96,11 @@ struct DelimitedLayout
     // word in another column that is no data line is left out by the reader
     // and told (DelimitedFileReader::GetLeftOutLines).
     QVector<bool> textColumns;
+    // Per column, whether its data fields hold no number (dates, times,
+    // text): a number that a line of fewer fields puts there (a lone "999"
+    // among dated lines) is left out of its row, told, and never makes the
+    // column one of numbers (DelimitedFileReader::GetStrayNumberLines).
+    QVector<bool> noNumberColumns;
     // The file's last lines that are a total or a footer below the data
     // ("Total rows,12": a word in a column of numbers or of dates and
     // times), blank lines among them aside: the reader leaves them out and
@@ -254,6 +259,13 @@ QStringList Fields(const QString& line, int id, bool trailing = false, bool blan
 // accounts for the lines at least as well (see DelimitedLayout).
 // Propose never proposes what this refuses.
 QString CutNumbersCause(const QStringList& lines, int id, int head = -1);
+
+// The first field of the layout's data lines in which two numbers touch, as
+// fixed-width writers (Fortran's F formats, printf widths) print a value
+// that fills its width ("88.370-259.830": a sign right after a digit, a
+// number on either side), with its line in the sample counted from 1
+// (`line`); empty where none does.
+QString TouchingNumbers(const DelimitedLayout& layout, int* line = nullptr);
 
 // What the fields of a column that holds no number are, for the page's note:
 // "percentages" ("12,5 %"), "amounts of money" ("1.234,50 €", "$12.00") or

@@ -180,6 +180,9 @@ private slots:
     void lateFirstFixReads();
     void unforeseenLinesGoBackToTheDecision_data();
     void unforeseenLinesGoBackToTheDecision();
+    void rareLinesReadAsWritten_data();
+    void rareLinesReadAsWritten();
+    void touchingNumbersAreNamed();
 };
 
 void TestDelimiterDetector::detect_data()
@@ -1866,6 +1869,241 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision()
     const QString note = DelimitedImport::NotesText(read.notes, read.layout.names, "Finish");
     for (const QString& part : notes)
         QVERIFY2(note.contains(part), qPrintable(note));
+}
+
+// Lines the decision's sample rarely holds, read on the page's road: an
+// unquoted comment holding the delimiter before empty fields is a row with
+// the comment whole; a line of one number among dated lines is a row with
+// the rest missing, its number, where the column holds dates, left out and
+// told, so the Date column stays one of dates and the delimiter the comma;
+// a comment after aligned data (numpy's savetxt footer) is no row. Each in
+// a file the sample holds whole and in one where the line stands far from
+// any line sampled. Every row, every gap and the note's counts.
+namespace {
+
+struct RareCase
+{
+    QByteArray file;
+    Table values;
+};
+
+// time,value,comment,x,y: a comment on every 97th line, that one with the
+// delimiter and x and y empty, as a logger's event note is written.
+RareCase CommentedLines(int rows, int noteEvery)
+{
+    RareCase c;
+    c.file = "time,value,comment,x,y\n";
+    const double T = kText;
+    const double N = qQNaN();
+    for (int i = 0; i < rows; ++i) {
+        const bool note = i % noteEvery == noteEvery / 2;
+        const QByteArray timeText = QByteArray::number(i * 0.025, 'f', 3);
+        const double time = timeText.toDouble();
+        const double value = 1 + i % 8 * 0.125;
+        c.file += timeText + ',' + QByteArray::number(value, 'f', 4) + ',';
+        if (note) {
+            c.file += "turned, then dived,,\n";
+            c.values.append({time, value, T, N, N});
+        } else {
+            const double x = i % 5 - 2;
+            const double y = -(i % 3) * 0.5;
+            c.file += (i % 11 == 0 ? QByteArray("rest") : QByteArray()) + ',' + QByteArray::number(x) + ','
+                      + QByteArray::number(y) + '\n';
+            c.values.append({time, value, T, x, y});
+        }
+    }
+    return c;
+}
+
+// Date,Time,Depth,Temp with a line holding only 999 at `odd` (a row index).
+RareCase DatedLines(int rows, int odd)
+{
+    RareCase c;
+    c.file = "Date,Time,Depth,Temp\n";
+    const double T = kText;
+    const double N = qQNaN();
+    for (int i = 0; i < rows; ++i) {
+        if (i == odd) {
+            c.file += "999\n";
+            c.values.append({T, T, N, N});
+            continue;
+        }
+        const double depth = -12.5 - i % 40 * 0.25;
+        const double temp = 14 + i % 9 * 0.125;
+        const int second = i / 40;
+        c.file += "2024-03-01," + QByteArray::number(10 + second / 3600).rightJustified(2, '0') + ':'
+                  + QByteArray::number(second / 60 % 60).rightJustified(2, '0') + ':'
+                  + QByteArray::number(second % 60).rightJustified(2, '0') + '.'
+                  + QByteArray::number(i % 40 * 25).rightJustified(3, '0') + ',' + QByteArray::number(depth, 'f', 2)
+                  + ',' + QByteArray::number(temp, 'f', 3) + '\n';
+        c.values.append({T, T, depth, temp});
+    }
+    return c;
+}
+
+// Time,ax,ay,az with millisecond times; on each line of `cuts` (row
+// indices) the logger lost power after "ay"'s first characters and the
+// next record follows on the same line.
+RareCase PowerLossLines(int rows, const QVector<int>& cuts)
+{
+    RareCase c;
+    c.file = "Time,ax,ay,az\n";
+    const double T = kText;
+    const double N = qQNaN();
+    for (int i = 0; i < rows; ++i) {
+        const int ms = 23550 + i * 25;
+        const QByteArray time = "2024-05-01 10:" + QByteArray::number(2 + ms / 60000).rightJustified(2, '0') + ':'
+                                + QByteArray::number(ms / 1000 % 60).rightJustified(2, '0') + '.'
+                                + QByteArray::number(ms % 1000).rightJustified(3, '0');
+        const double ax = (i % 9) * 0.01;
+        const double ay = -0.1234 - (i % 4) * 0.25;
+        const double az = 0.98 + (i % 3) * 0.005;
+        c.file += time + ',' + QByteArray::number(ax, 'f', 2) + ',';
+        if (cuts.contains(i)) {
+            c.file += QByteArray::number(ay, 'f', 4).left(4);
+            c.values.append({T, ax, N, N});
+            continue;
+        }
+        c.file += QByteArray::number(ay, 'f', 4) + ',' + QByteArray::number(az, 'f', 3) + '\n';
+        c.values.append({T, ax, ay, az});
+    }
+    return c;
+}
+
+} // namespace
+
+void TestDelimiterDetector::rareLinesReadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("delimiter");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Table>("values");
+    QTest::addColumn<QStringList>("told"); // each stands in the note
+    QTest::addColumn<qint64>("leftOut");
+
+    const QStringList commented{"time", "value", "comment", "x", "y"};
+    RareCase c = CommentedLines(60, 97);
+    QTest::newRow("a comment with the delimiter before empty fields, 60 lines")
+        << c.file << 1 << commented << c.values << QStringList{"line 50"} << qint64(0);
+    c = CommentedLines(40000, 9973);
+    QTest::newRow("comments with the delimiter before empty fields, far apart in 40,000 lines")
+        << c.file << 1 << commented << c.values << QStringList{"4 lines, first on line 4988"} << qint64(0);
+
+    const QStringList dated{"Date", "Time", "Depth", "Temp"};
+    c = DatedLines(60, 30);
+    QTest::newRow("a 999 line among 60 dated lines")
+        << c.file << 1 << dated << c.values << QStringList{"Numbers in columns of dates, times or text", "line 32"}
+        << qint64(0);
+    c = DatedLines(200000, 123457);
+    QTest::newRow("a 999 line among 200,000 dated lines")
+        << c.file << 1 << dated << c.values << QStringList{"Numbers in columns of dates, times or text", "line 123459"}
+        << qint64(0);
+
+    // A fixed-width column of behaviours whose first record holds a space:
+    // a record, under the names line.
+    QByteArray behaviours = "Behaviour      Depth      Temp\n";
+    Table behaved;
+    const char* acts[] = {"dive up", "swim", "rest", "dive down", "groom"};
+    for (int i = 0; i < 400; ++i) {
+        const double depth = -(i % 50) * 1.5;
+        const double temp = 5 + i % 13 * 0.25;
+        behaviours += QByteArray(acts[i % 5]).leftJustified(10) + QByteArray::number(depth, 'f', 3).rightJustified(10)
+                      + QByteArray::number(temp, 'f', 3).rightJustified(10) + '\n';
+        behaved.append({kText, depth, temp});
+    }
+    QTest::newRow("a fixed-width text column holding a space from the first record")
+        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved
+        << QStringList{"160 lines, first on line 2"} << qint64(0);
+
+    const QStringList power{"Time", "ax", "ay", "az"};
+    c = PowerLossLines(60, {20});
+    QTest::newRow("a line cut by power loss, glued to the next record, 60 lines")
+        << c.file << 1 << power << c.values << QStringList{"glued to the next record", "1 line, first on line 22"}
+        << qint64(0);
+    c = PowerLossLines(40000, {7001, 19999, 33333});
+    QTest::newRow("lines cut by power loss, glued to the next records, 40,000 lines")
+        << c.file << 1 << power << c.values << QStringList{"glued to the next record", "3 lines, first on line 7003"}
+        << qint64(0);
+
+    QTest::newRow("numpy savetxt footer under a commented names line")
+        << QByteArray("# Depth Temp\n   -1.0000    13.5000\n   -2.5000    13.2500\n    0.0000    -0.2500\n"
+                      "# 3 rows written\n")
+        << 3 << QStringList{"Depth", "Temp"} << Table{{-1, 13.5}, {-2.5, 13.25}, {0, -0.25}}
+        << QStringList{"are left out: line 5."} << qint64(1);
+    // A spreadsheet's error cell or a lone "#" opening a data line is a
+    // missing sample, not a comment.
+    QTest::newRow("error cells and a lone # opening data lines")
+        << QByteArray("Depth,Temp\n-1.5,13\n#N/A,12.5\n#,12\n#DIV/0!,11.5\n-3,11\n")
+        << 1 << QStringList{"Depth", "Temp"}
+        << Table{{-1.5, 13}, {qQNaN(), 12.5}, {qQNaN(), 12}, {qQNaN(), 11.5}, {-3, 11}} << QStringList() << qint64(0);
+    QByteArray resync = "# Depth Temp\n";
+    Table resynced;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1777)
+            resync += "# resync 2 of 3\n";
+        resync += QByteArray::number(-i * 0.25, 'f', 4).rightJustified(10) + QByteArray::number(12 + i % 7 * 0.5, 'f', 4).rightJustified(11) + '\n';
+        resynced.append({-i * 0.25, 12 + i % 7 * 0.5});
+    }
+    resync += "# 3000 rows written\n";
+    QTest::newRow("numpy savetxt, a comment inside and a footer, 3,000 rows")
+        << resync << 3 << QStringList{"Depth", "Temp"} << resynced << QStringList{"are left out: lines 1779, 3003."}
+        << qint64(2);
+}
+
+void TestDelimiterDetector::rareLinesReadAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, delimiter);
+    QFETCH(QStringList, names);
+    QFETCH(Table, values);
+    QFETCH(QStringList, told);
+    QFETCH(qint64, leftOut);
+    const QString path = TestSupport::WriteFile("rare.txt", file);
+    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QVERIFY2(layout.fault == DelimitedLayout::Fault::kNone, qPrintable(layout.faultDetail));
+    QCOMPARE(layout.delimiter, delimiter);
+    QCOMPARE(layout.names, names);
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QVERIFY2(read.warnings.isEmpty(), qPrintable(read.warnings.join("; ")));
+    const QString differs = TableDiffers(read, values, names);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(read.notes.leftOut.count, leftOut);
+    const QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
+    for (const QString& text : told)
+        QVERIFY2(notes.contains(text), qPrintable(notes));
+}
+
+// Fortran's fixed widths print a value that fills its width against the
+// one before it ("88.370-259.830"): no split at blanks parts them, and the
+// note says so, naming such a field, where the columns would otherwise be
+// told as digits "imported as 0". Dates that read as no number are not
+// taken for such.
+void TestDelimiterDetector::touchingNumbersAreNamed()
+{
+    QByteArray fortran = "    Temp   Depth   Light\n";
+    QByteArray dated = "Date,Depth\n";
+    for (int i = 0; i < 300; ++i) {
+        const double temp = -20 + i % 40;
+        const double depth = i % 3 ? -(i % 700) - 0.125 : 12.5;
+        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8) + QByteArray::number(depth, 'f', 3).rightJustified(8)
+                   + QByteArray::number(-100 - i % 800 * 1.0, 'f', 3).rightJustified(8) + '\n';
+        dated += "2024-03-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ',' + QByteArray::number(i) + '\n';
+    }
+    const QString path = TestSupport::WriteFile("fortran.txt", fortran);
+    DelimitedLayout layout = DelimiterDetector::Propose(path);
+    DelimitedFileReader reader(path);
+    DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
+    QVERIFY2(read.data, qPrintable(read.error));
+    QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
+    QVERIFY2(notes.contains("Fields in which two numbers touch"), qPrintable(notes));
+    QVERIFY2(notes.contains("(\"12.500-100.000\")"), qPrintable(notes));
+    QVERIFY2(!notes.contains("are imported as 0"), qPrintable(notes));
+
+    const QString datePath = TestSupport::WriteFile("dated.csv", dated);
+    layout = DelimiterDetector::Propose(datePath);
+    QVERIFY(DelimiterDetector::TouchingNumbers(layout).isEmpty());
 }
 
 KELVORA_TEST_MAIN(TestDelimiterDetector)
