@@ -442,19 +442,7 @@ public:
     {
         if (m_TextColumns.empty() || m_Delimiter.isEmpty() || FirstTextColumn() < 0)
             return false;
-        while (end != begin && end[-1] == '\r')
-            --end;
-        const char* fieldsEnd = FieldsEnd(begin, end);
-        std::vector<std::pair<const char*, const char*>> spans;
-        for (const char* p = SkipBlanks(begin, fieldsEnd);;) {
-            const char* at = FieldEnd(p, fieldsEnd);
-            spans.emplace_back(p, at);
-            if (at == fieldsEnd)
-                break;
-            p = NextField(at, fieldsEnd);
-            if (p == fieldsEnd && m_Blanks)
-                break;
-        }
+        const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
         const int extra = int(spans.size()) - m_StartColumn - fields;
         if (extra <= 0)
             return false;
@@ -514,19 +502,13 @@ public:
         Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
         return false;
     }
-    // A line of more fields than the columns that is one record cut short
-    // and glued to the next (DelimitedFileReader::GluedRecordStart): the
-    // next record is the line's last `fields` fields, the first starting
-    // inside the field where the two meet. Into `cutEnd` where the cut
-    // record's whole fields end and into `next` where the next record
-    // starts. Only where a layout decided the columns.
-    bool GluedRecord(const char* begin, const char* end, int fields, const char** cutEnd, const char** next) const
+    // Where each field of a line starts and ends, the line's end moved
+    // before a carriage return.
+    std::vector<std::pair<const char*, const char*>> FieldSpans(const char* begin, const char** end) const
     {
-        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || fields < 2)
-            return false;
-        while (end != begin && end[-1] == '\r')
-            --end;
-        const char* fieldsEnd = FieldsEnd(begin, end);
+        while (*end != begin && (*end)[-1] == '\r')
+            --*end;
+        const char* fieldsEnd = FieldsEnd(begin, *end);
         std::vector<std::pair<const char*, const char*>> spans;
         for (const char* p = SkipBlanks(begin, fieldsEnd);;) {
             const char* at = FieldEnd(p, fieldsEnd);
@@ -537,6 +519,19 @@ public:
             if (p == fieldsEnd && m_Blanks)
                 break;
         }
+        return spans;
+    }
+    // A line of more fields than the columns that is one record cut short
+    // and glued to the next (DelimitedFileReader::GluedRecordStart): the
+    // next record is the line's last `fields` fields, the first starting
+    // inside the field where the two meet. Into `cutEnd` where the cut
+    // record's whole fields end and into `next` where the next record
+    // starts. Only where a layout decided the columns.
+    bool GluedRecord(const char* begin, const char* end, int fields, const char** cutEnd, const char** next) const
+    {
+        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || fields < 2)
+            return false;
+        const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
         const size_t first = size_t(m_StartColumn);
         if (spans.size() <= first + size_t(fields))
             return false;
