@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "Common/hugepages.h"
+#include "Common/replacegate.h"
 #include "minmaxpyramid.h"
 
 #include <QtDebug>
@@ -97,12 +98,29 @@ DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* t
 
 DataSet::~DataSet()
 {
+    ReplaceGate::Unregister(this);
     const std::vector<Watcher> observers = std::move(m_Observers);
     m_Observers.clear();
     for (const Watcher& watcher : observers)
         watcher.observer->DataSetDeleted(this);
     delete m_Names;
     delete m_Types;
+}
+
+void DataSet::SetSource(const SourceRecord& record)
+{
+    if (record.path.isEmpty()) {
+        ReplaceGate::Unregister(this);
+        return;
+    }
+    ReplaceGate::Register(this, record, [this] { return ReplaceGate::DataFacts{GetItemCount(), GetAttributeCount()}; });
+}
+
+SourceRecord DataSet::GetSource() const
+{
+    SourceRecord record;
+    ReplaceGate::RecordOf(this, &record);
+    return record;
 }
 
 void DataSet::EnsurePages(int rows)

@@ -5,6 +5,8 @@
 #include "dataitem.h"
 #include "rowtimes.h"
 
+#include "Common/sourcerecord.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -105,17 +107,14 @@ public:
     int GetSamplingRate() const { return m_SamplingRate; }
     void SetSamplingRate(int rate) { m_SamplingRate = rate; }
 
-    // The file the set was read from, and what of it a save of the set does
-    // not write (lines, columns, fields, the way it is written), so that
-    // every writer that would replace that file can say so first. Empty for
-    // a set no file gave; cleared once another file has taken its place.
-    void SetSourceFile(const QString& path, const QStringList& notWritten)
-    {
-        m_SourceFile = path;
-        m_SourceNotWritten = notWritten;
-    }
-    QString GetSourceFile() const { return m_SourceFile; }
-    QStringList GetSourceNotWritten() const { return m_SourceNotWritten; }
+    // The file the set was read from and the reading's record of what of it
+    // the set does not hold (SourceRecord), kept where every write passes
+    // (ReplaceGate), so that any writer about to replace that file names
+    // what of it the write will not hold first. Empty for a set no file
+    // gave; let go once a file of another kind has taken its place.
+    void SetSource(const SourceRecord& record);
+    SourceRecord GetSource() const;
+    QString GetSourceFile() const { return GetSource().path; }
 
     // Bulk access for engines and readers.
     // The values of one attribute, one per row; null when no row holds it.
@@ -251,8 +250,6 @@ private:
     QList<AttributeType>* m_Types = nullptr;
     QHash<int, bool> m_Baselines;
     int m_SamplingRate = 40;
-    QString m_SourceFile;
-    QStringList m_SourceNotWritten;
 
     std::vector<std::vector<double>> m_Columns;
     int m_RowCount = 0;

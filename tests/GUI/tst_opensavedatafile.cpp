@@ -529,7 +529,7 @@ void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile_data()
     QTest::newRow("upper-case suffix") << "SAVED.XML" << QStringList{"a & b", "\"q\""} << QString();
     QTest::newRow("a comma in a name")
         << "refused.xml" << QStringList{"Lat, deg", "b"}
-        << "Error writing file: The column name \"Lat, deg\" cannot be written as an XML data file: it holds a "
+        << "Not saved: The column name \"Lat, deg\" cannot be written as an XML data file: it holds a "
            "comma, which parts the fields of that format. Save it under a name ending .csv.";
 }
 
@@ -552,7 +552,8 @@ void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile()
     if (!error.isEmpty()) {
         ModalSeam::PushAnswer(path);
         window.saveDataFile();
-        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error writing file"), error));
+        // A refusal, told as one: nothing failed to write.
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Save Data File"), error));
         QVERIFY(!QFile::exists(path));
         return;
     }

@@ -704,6 +704,7 @@ void PathCorrectionDialog::exportPaths()
     if (file.isEmpty() || !m_DataSet)
         return;
     SafeFileWriter out(file);
+    out.SetContent(ReplaceGate::OtherKind(tr("the path export"), tr("the corrected paths")));
     if (!out.Open(QIODevice::Text)) {
         qDebug() << "Unable to open file";
         ErrorReporter::Show(this, tr("Error writing file"), out.GetError());

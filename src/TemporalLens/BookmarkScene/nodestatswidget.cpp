@@ -1,5 +1,6 @@
 #include "nodestatswidget.h"
 
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
@@ -107,7 +108,8 @@ void NodeStatsWidget::exportData()
         return;
     QString error;
     ProgressDialogReporter progress(this, {QStringLiteral("Export Data"), QStringLiteral("Cancel")});
-    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled())
+    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled()
+        && !ReplaceImportedFile::ToldKept(this, QStringLiteral("Export Data")))
         ErrorReporter::Show(this, QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + error);
 }
 
