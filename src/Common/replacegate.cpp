@@ -157,7 +157,10 @@ QStringList NotHeld(const SourceRecord& record, const FileStamp& now, const Cont
     return items;
 }
 
-QString Title() { return QStringLiteral("Replace the imported file?"); }
+QString Title()
+{
+    return QStringLiteral("Replace the imported file?");
+}
 
 QString QuestionText(const QString& fileName, const Content& content, const QStringList& notHeld)
 {

@@ -179,7 +179,8 @@ bool WriteVerificationTable(const QString& path, const double* x, const double* 
                             QString* error)
 {
     ExportSink sink(path);
-    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("the verification table export"), QStringLiteral("a table of compass values")));
+    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("the verification table export"),
+                                           QStringLiteral("a table of compass values")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     sink << "Comp_X,Comp_Y,Comp_Z\n";
@@ -199,7 +200,8 @@ bool WriteCompassColumns(const QString& path, const DataSet* data, int x, int y,
     if (!HeadYawColumnOk(data, x) || !HeadYawColumnOk(data, y) || !HeadYawColumnOk(data, z))
         return HeadYawRefuse(error, QObject::tr("Choose three compass columns of the data set."));
     ExportSink sink(path);
-    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("Export Compass Values"), QStringLiteral("a table of three compass columns")));
+    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("Export Compass Values"),
+                                           QStringLiteral("a table of three compass columns")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     const double* cx = data->GetColumnData(x);
@@ -220,7 +222,8 @@ bool WriteCompassColumns(const QString& path, const DataSet* data, int x, int y,
 bool WriteCalibrationRecords(const QString& path, const QVector<CompassMinMaxRecord>& records, QString* error)
 {
     ExportSink sink(path);
-    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("Export Calibration Table"), QStringLiteral("a calibration table")));
+    sink.SetContent(
+        ReplaceGate::OtherKind(QStringLiteral("Export Calibration Table"), QStringLiteral("a calibration table")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     sink << "Pitch, Roll, MinX, MinY, MinZ, MaxX, MaxY, MaxZ \n";

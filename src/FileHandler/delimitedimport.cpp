@@ -2,8 +2,8 @@
 
 #include "Common/csvcell.h"
 #include "Common/pickedfile.h"
-#include "FileHandler/textnumber.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/textnumber.h"
 
 #include <QMap>
 #include <QSet>
@@ -532,9 +532,9 @@ void AddPartLines(SourceRecord* record, const ColumnNotes& notes)
     const qint64 past = padded.count + notes.mismatchLines.count;
     if (past > 0) {
         DelimitedFileReader::DigitFields first{past, 0};
-        first.firstLine = padded.count == 0                  ? notes.mismatchLines.firstLine
+        first.firstLine = padded.count == 0                ? notes.mismatchLines.firstLine
                           : notes.mismatchLines.count == 0 ? padded.firstLine
-                                                             : qMin(padded.firstLine, notes.mismatchLines.firstLine);
+                                                           : qMin(padded.firstLine, notes.mismatchLines.firstLine);
         record->Add(Lines(past, QStringLiteral("with fields past the last column, which are not written"),
                           QStringLiteral("with fields past the last column, which are not written"))
                     + Where(first));
@@ -665,10 +665,11 @@ SourceRecord Record(const QString& path, const FileStamp& stamp, const Delimited
     for (const int j : dropped)
         droppedNames.append(names.value(j));
     if (!droppedNames.isEmpty())
-        record.Add(droppedNames.size() == 1 ? QStringLiteral("1 column the import left out (%1)").arg(droppedNames.first())
-                                            : QStringLiteral("%1 columns the import left out (%2)")
-                                                  .arg(droppedNames.size())
-                                                  .arg(droppedNames.join(QStringLiteral(", "))));
+        record.Add(droppedNames.size() == 1
+                       ? QStringLiteral("1 column the import left out (%1)").arg(droppedNames.first())
+                       : QStringLiteral("%1 columns the import left out (%2)")
+                             .arg(droppedNames.size())
+                             .arg(droppedNames.join(QStringLiteral(", "))));
     // The names line as the file writes it, against the names the data keeps.
     const QStringList fileNames = FileNames(layout);
     QStringList kept;

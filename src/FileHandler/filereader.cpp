@@ -124,6 +124,19 @@ bool FileReader::ExtractData(QXmlStreamReader& reader)
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::Comment)
             ++extras.comments;
+        // An element of its own text is what the set does not hold; one
+        // that only wraps the items (<items>) holds nothing more.
+        if (token == QXmlStreamReader::Characters && !reader.isWhitespace() && !extras.open.isEmpty())
+            extras.open.last().second = true;
+        if (token == QXmlStreamReader::EndElement && !extras.open.isEmpty()
+            && extras.open.last().first == reader.name()) {
+            const QPair<QString, bool> closed = extras.open.takeLast();
+            if (closed.second) {
+                if (!extras.counts.contains(closed.first))
+                    extras.elements.append(closed.first);
+                ++extras.counts[closed.first];
+            }
+        }
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringRef name = reader.name();
@@ -174,9 +187,7 @@ void FileReader::NoteExtra(QXmlStreamReader& reader, Extras* extras) const
     if (name == QLatin1String("attributenames") || name == QLatin1String("attributetypes")
         || name == QLatin1String("item"))
         return;
-    if (!extras->counts.contains(name))
-        extras->elements.append(name);
-    ++extras->counts[name];
+    extras->open.append({name, false});
 }
 
 void FileReader::RecordExtras(const Extras& extras)
@@ -202,7 +213,8 @@ void FileReader::RecordExtras(const Extras& extras)
         m_Record.Add(extras.comments == 1 ? QStringLiteral("1 comment")
                                           : QStringLiteral("%1 comments").arg(extras.comments));
     if (!extras.attributes.isEmpty())
-        m_Record.Add(QStringLiteral("the attributes of its elements (%1)").arg(extras.attributes.join(QStringLiteral(", "))));
+        m_Record.Add(
+            QStringLiteral("the attributes of its elements (%1)").arg(extras.attributes.join(QStringLiteral(", "))));
 }
 
 void FileReader::RecordColumns(const QStringList& types, int timePos, const QString& timeName)

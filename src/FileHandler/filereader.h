@@ -5,6 +5,8 @@
 #include "FileHandler/delimitedfilereader.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -74,7 +76,8 @@ private:
     struct Extras
     {
         QString root;
-        QStringList elements; // in the order first met
+        QStringList elements; // with text of their own, in the order first met
+        QList<QPair<QString, bool>> open; // elements open, and whether they held text
         QHash<QString, int> counts;
         int comments = 0;
         QStringList attributes;

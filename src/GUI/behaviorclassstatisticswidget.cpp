@@ -128,10 +128,8 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
                                                     int attribute, QString* error)
 {
     ExportSink out(path);
-    ReplaceGate::Content content;
-    content.writer = QStringLiteral("the statistics export");
-    content.kind = QStringLiteral("the rows of a behaviour's segments side by side");
-    out.SetContent(content);
+    out.SetContent(ReplaceGate::OtherKind(QStringLiteral("the statistics export"),
+                                          QStringLiteral("the rows of a behaviour's segments side by side")));
     if (!out.Open()) {
         *error = out.GetError();
         return false;
@@ -140,6 +138,12 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
     const QString name = data ? data->GetAttributeName(attribute) : QString();
     const double* values = data ? data->GetColumnData(attribute) : nullptr;
     const int rows = values ? std::min(data->GetItemCount(), data->GetColumnLength(attribute)) : 0;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            out << ", ";
+        out << CsvCell::Text(QStringLiteral("Behavior %1 (%2 )").arg(k + 1).arg(name));
+    }
+    out << '\n';
     // Each segment's rows as the data holds them.
     std::vector<int> first(static_cast<size_t>(count), 0);
     std::vector<int> length(static_cast<size_t>(count), 0);
@@ -154,39 +158,20 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
             longest = std::max(longest, to - from);
         }
     }
-    // A segment shorter than the longest has no row there, which is no
-    // missing sample: where the lengths differ each name says how many rows
-    // its column holds, and a line ends after the last segment that still
-    // has a row on it, so that no empty field stands for a row a segment
-    // does not have, but where a later segment goes on.
-    const bool uneven = std::any_of(length.begin(), length.end(), [longest](int n) { return n != longest; });
-    for (int k = 0; k < count; ++k) {
-        if (k > 0)
-            out << ", ";
-        const int n = length[static_cast<size_t>(k)];
-        out << CsvCell::Text(QStringLiteral("Behavior %1 (%2 )").arg(k + 1).arg(name)
-                             + (uneven ? QStringLiteral(" %1 %2").arg(n).arg(n == 1 ? QStringLiteral("row")
-                                                                                       : QStringLiteral("rows"))
-                                       : QString()));
-    }
-    out << '\n';
     // The blank of ", " leads a value; a field without one stays empty, as
     // pandas and R read no value only from an empty field (" " is a text),
     // but for the one segment's "NA" where its line would else be empty.
     for (int j = 0; j < longest; ++j) {
-        int last = count - 1;
-        while (last > 0 && j >= length[static_cast<size_t>(last)])
-            --last;
-        for (int k = 0; k <= last; ++k) {
+        for (int k = 0; k < count; ++k) {
             if (k > 0)
                 out << ',';
             const size_t at = static_cast<size_t>(k);
             const bool none = j >= length[at] || MissingSamples::IsMissing(values[first[at] + j]);
-            if (none && last > 0)
+            if (none && count > 1)
                 continue;
             if (k > 0)
                 out << ' ';
-            out.AppendField(none ? qQNaN() : values[first[at] + j], last + 1);
+            out.AppendField(none ? qQNaN() : values[first[at] + j], count);
         }
         out << '\n';
     }

@@ -587,7 +587,8 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
         }
     }
     ExportSink out(m_Path);
-    out.SetContent(WriteOf("Write Data Aligned With Behaviors", "the data with a column of the row times and one of the behaviours", true));
+    out.SetContent(WriteOf("Write Data Aligned With Behaviors",
+                           "the data with a column of the row times and one of the behaviours", true));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;

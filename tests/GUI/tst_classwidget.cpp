@@ -813,13 +813,11 @@ void TestClassWidget::sideBySideExport()
     ModalSeam::PushAnswer(path);
     stats.exportSideBySide();
     QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Export Labels"));
-    // A shorter segment has no row past its end: its name says how many
-    // it has, and a line ends after the last segment with a row on it.
-    QCOMPARE(TestSupport::ReadFile(path),
-             QByteArray("Behavior 1 (x ) 3 rows, Behavior 2 (x ) 2 rows, Behavior 3 (x ) 0 rows\n"
-                        "1, 10\n"
-                        "2, 20\n"
-                        "3\n"));
+    // Rows past a shorter segment's end hold no value.
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Behavior 1 (x ), Behavior 2 (x ), Behavior 3 (x )\n"
+                                                     "1, 10,\n"
+                                                     "2, 20,\n"
+                                                     "3,,\n"));
     QVERIFY(ErrorReporter::Shown().isEmpty());
     // A file that cannot be written is reported, and the old one kept.
     ModalSeam::PushAnswer(QDir::current().absoluteFilePath("missing/side.csv"));
@@ -844,13 +842,12 @@ void TestClassWidget::sideBySideExportLeavesGapsEmpty()
     QString error;
     QVERIFY2(BehaviorClassStatisticsWidget::WriteSideBySide(path, f.data.get(), &f.label, 0, &error),
              qPrintable(error));
-    QCOMPARE(TestSupport::ReadFile(path),
-             QByteArray("Behavior 1 (v ) 3 rows, Behavior 2 (v ) 5 rows, Behavior 3 (v ) 2 rows\n"
-                        ", 3.75, -2.75\n"
-                        "-1.25,,\n"
-                        "7, 11.5\n"
-                        ", 0.5\n"
-                        ", 4\n"));
+    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Behavior 1 (v ), Behavior 2 (v ), Behavior 3 (v )\n"
+                                                     ", 3.75, -2.75\n"
+                                                     "-1.25,,\n"
+                                                     "7, 11.5,\n"
+                                                     ", 0.5,\n"
+                                                     ", 4,\n"));
 
     DelimitedFileReader reader(path);
     const DelimitedImport::Outcome read = DelimitedImport::Read(reader, DelimiterDetector::Propose(path));

@@ -788,9 +788,11 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile_data()
     QTest::newRow("combined, Yes") << combined << "walk.txt" << yes
                                    << data(combined, "the rows of one label's segments");
     QTest::newRow("separate, No") << separate << "walk/cut1.txt" << no << data(separate, "the rows of one segment");
-    QTest::newRow("project, No") << "Export Project" << "walk.fcr" << no
+    QTest::newRow("project, No") << "Export Project"
+                                 << "walk.fcr" << no
                                  << data("Export Project", "a project file of the labelled segments");
-    QTest::newRow("group export, No") << "the group's export" << "walk.txt" << no
+    QTest::newRow("group export, No") << "the group's export"
+                                      << "walk.txt" << no
                                       << data("the group's export", "a list of the group's segments");
 }
 
@@ -855,9 +857,8 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
                  QString("%1 cancelled: nothing was written to %2.").arg(format, QFileInfo(path).fileName()));
     // The tab, without a status bar, says so in a box.
     if (answer == int(QMessageBox::No) && format == "the group's export")
-        QCOMPARE(ModalSeam::AskedQuestions().last().text,
-                 "Nothing was written: " + QFileInfo(path).fileName()
-                     + ", the file this data came from, was kept as it was.");
+        QCOMPARE(ModalSeam::AskedQuestions().last().text, "Nothing was written: " + QFileInfo(path).fileName()
+                                                              + ", the file this data came from, was kept as it was.");
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

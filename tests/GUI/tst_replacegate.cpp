@@ -39,6 +39,7 @@ private slots:
     void xmlSourceNamesWordsOverflowsAndElements_data();
     void xmlSourceNamesWordsOverflowsAndElements();
     void otherFilesAndLinksAsBefore();
+    void commaFileNamedXmlSavedOverItselfSaysSo();
     void xmlSaveKeepsCharactersBeyondTheBasicPlane();
 };
 
@@ -80,8 +81,8 @@ QList<ModalSeam::Asked> Questions()
 // answer queued (when it is asked), and then what it says after.
 struct Writer
 {
-    QString name;   // as the question names it
-    QString kind;   // what it replaces the file with; empty: the data
+    QString name;    // as the question names it
+    QString kind;    // what it replaces the file with; empty: the data
     QString caption; // the title of what a window says after a No
     std::function<void(MainWindow&, const QString& path, int answer, bool asked)> run;
 };
@@ -178,11 +179,11 @@ void Import(MainWindow& w, const QString& path)
 
 } // namespace ReplaceGateTest
 
-using ReplaceGateTest::ImportThroughWizard;
+using ReplaceGateTest::Expected;
 using ReplaceGateTest::Import;
+using ReplaceGateTest::ImportThroughWizard;
 using ReplaceGateTest::Questions;
 using ReplaceGateTest::WriterNamed;
-using ReplaceGateTest::Expected;
 using GateWriter = ReplaceGateTest::Writer;
 
 void TestReplaceGate::init()
@@ -231,12 +232,12 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile_data()
         const char* name;
         QByteArray content;
         QStringList items;
-    } shapes[] = {{"second table", second, secondItems}, {"footer", footer, footerItems},
+    } shapes[] = {{"second table", second, secondItems},     {"footer", footer, footerItems},
                   {"words and overflows", words, wordItems}, {"one column", oneColumn, {}},
                   {"joined text", joined, joinedItems},      {"#Depth", marked, markedItems},
                   {"Depth twice", twice, twiceItems},        {"tabs", tabs, tabItems}};
-    const QStringList writers{"Save Data File",          "the group's export", "the statistics export",
-                              "Export Compass",          "the stack's Export Data", "the KML export"};
+    const QStringList writers{"Save Data File", "the group's export",      "the statistics export",
+                              "Export Compass", "the stack's Export Data", "the KML export"};
     for (const QString& writer : writers) {
         for (const auto& shape : shapes) {
             // Every writer over every shape would be 48 rows of the same
@@ -295,9 +296,13 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile()
             }
         }
     }
-    // Yes: the writer's whole file stands in its place.
+    // Yes: the writer's whole file stands in its place, as it writes one
+    // anywhere else.
     const QByteArray after = TestSupport::ReadFile(path);
-    QVERIFY(after != content);
+    ModalSeam::ClearAsked();
+    write.run(w, dir.filePath("elsewhere.csv"), int(QMessageBox::No), false);
+    QVERIFY(Questions().isEmpty());
+    QCOMPARE(after, TestSupport::ReadFile(dir.filePath("elsewhere.csv")));
     QVERIFY(after.endsWith('\n'));
     if (writer == "Save Data File") {
         // The data whole, and a save over it now loses nothing more.
@@ -369,15 +374,16 @@ void TestReplaceGate::xmlSourceNamesWordsOverflowsAndElements()
     const QString path = TestSupport::WriteFile(dir.filePath(file), content);
     MainWindow w;
     ImportThroughWizard(path);
-    ModalSeam::PushAnswer(int(QMessageBox::Ok));
     w.openFile();
     QVERIFY(w.GetDataSet());
     QCOMPARE(w.GetDataSet()->GetItemCount(), 3);
     ModalSeam::ClearAsked();
     WriterNamed("Save Data File").run(w, path, int(QMessageBox::No), true);
     QCOMPARE(Questions().size(), 1);
-    QCOMPARE(Questions()[0].text, "" + file + " is the file this data came from. It holds what Save Data File will "
-                                  "not write: " + items + ". Replace it all the same?");
+    QCOMPARE(Questions()[0].text, "" + file
+                                      + " is the file this data came from. It holds what Save Data File will "
+                                        "not write: "
+                                      + items + ". Replace it all the same?");
     QCOMPARE(TestSupport::ReadFile(path), content);
 }
 
@@ -401,6 +407,24 @@ void TestReplaceGate::otherFilesAndLinksAsBefore()
     WriterNamed("the stack's Export Data").run(w, dir.filePath("other.csv"), int(QMessageBox::No), false);
     QVERIFY(Questions().isEmpty());
     QVERIFY(QFile::exists(dir.filePath("other.csv")));
+}
+
+// A comma file named ".xml" opens as what it holds; a save under its own
+// name would make it an XML data file, and says so.
+void TestReplaceGate::commaFileNamedXmlSavedOverItselfSaysSo()
+{
+    QTemporaryDir dir;
+    const QByteArray content = "Depth,Temp\n1.5,20\n2.5,21\n";
+    const QString path = TestSupport::WriteFile(dir.filePath("comma.xml"), content);
+    MainWindow w;
+    Import(w, path);
+    ModalSeam::ClearAsked();
+    WriterNamed("Save Data File").run(w, path, int(QMessageBox::No), true);
+    QCOMPARE(Questions().size(), 1);
+    QCOMPARE(Questions()[0].text,
+             QString("comma.xml is the file this data came from. It holds what Save Data File will not write: its "
+                     "form: delimited text, which the save turns into an XML data file. Replace it all the same?"));
+    QCOMPARE(TestSupport::ReadFile(path), content);
 }
 
 // An .xml save writes every character XML holds: a name beyond U+FFFF

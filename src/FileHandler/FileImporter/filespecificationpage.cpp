@@ -589,8 +589,8 @@ bool FileSpecificationPage::validatePage()
             first.append({renamed, SourceRecord::HeldBy::Nothing});
         record.Prepend(first);
     } else {
-        record = DelimitedImport::Record(m_ReadPath, m_ReadStamp, m_ReadLayout, m_Notes, m_ReadStartColumn, dropped,
-                                         unique);
+        record =
+            DelimitedImport::Record(m_ReadPath, m_ReadStamp, m_ReadLayout, m_Notes, m_ReadStartColumn, dropped, unique);
     }
     m_LeftOutOfSave.clear();
     for (const SourceRecord::Item& item : qAsConst(record.items))

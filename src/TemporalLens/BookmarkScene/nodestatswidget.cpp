@@ -1,10 +1,10 @@
 #include "nodestatswidget.h"
 
-#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/rangestatistics.h"
 

@@ -1,8 +1,8 @@
 #include "ellipsecompasscorrectionpage.h"
 
-#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/pickedfile.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/columnreference.h"

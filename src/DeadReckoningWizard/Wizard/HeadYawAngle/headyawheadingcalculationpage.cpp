@@ -1,8 +1,8 @@
 #include "headyawheadingcalculationpage.h"
 
-#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
