@@ -22,10 +22,10 @@ double PathCorrectionDistance(const LatLongPoint* a, const LatLongPoint* b)
 }
 
 // Whether a point of a track is a position (a GPS line without a fix, a row
-// before a track's start, hold NaN).
+// before a track's start, hold none): the program's one rule.
 bool PathCorrectionPosition(const LatLongPoint* p)
 {
-    return std::isfinite(p->latitude) && std::isfinite(p->longitude);
+    return Geodesy::IsFix(p->latitude, p->longitude);
 }
 
 // Segments join consecutive fixes present: fix f (rows from f * w on) to the

@@ -54,7 +54,7 @@ QString GpsLeftOutText(const DelimitedLayout& layout, int firstRow, const GPSFil
             continue;
         }
         const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
-        const QString kind = !decided                ? QStringLiteral("taken as the names line")
+        const QString kind = !decided                 ? QStringLiteral("taken as the names line")
                              : i == layout.headerLine ? QStringLiteral("the names line")
                                                       : QStringLiteral("above the names and fixes");
         lines.append(shown.isEmpty() ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(kind)
@@ -422,10 +422,12 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     const double* v = m_DataSet->GetColumnData(speed);
     // A fix holds a GPS position (never a missing sample, the -10000 of
     // older files or 0 N 0 E) on a row where the dead-reckoned track has
-    // one to compare it with; the coefficients come from those alone.
+    // one to compare it with, by the same rule (files of earlier versions
+    // hold 0.0 in the track's columns before its start); the coefficients
+    // come from those alone.
     std::vector<int> fixes;
     for (int i = 0; i < rows; ++i) {
-        if (Geodesy::IsFix(gLat[i], gLon[i]) && std::isfinite(dLat[i]) && std::isfinite(dLon[i]))
+        if (Geodesy::IsFix(gLat[i], gLon[i]) && Geodesy::IsFix(dLat[i], dLon[i]))
             fixes.push_back(i);
     }
     if (fixes.empty()) {

@@ -1,0 +1,46 @@
+#ifndef POWERSCALE_H
+#define POWERSCALE_H
+
+#include <algorithm>
+#include <cmath>
+
+// Scaling by a power of two before squaring, the way hypot keeps its
+// intermediate values finite: the squares of a sample near 1e200 overflow a
+// double (and those near 1e20 a float) although the length, the angle or the
+// unit vector made from them fits, and the squares of a sample near 1e-200
+// vanish although its spread does not.
+//
+// A power of two changes a number's exponent only, so x * Down(...) is
+// exact and every rounding after it is the rounding of the unscaled
+// computation scaled alike: a result computed on scaled values and scaled
+// back (Up) is, to the bit, the result of the plain formula wherever the
+// plain formula neither overflows nor underflows, and the same result at any
+// scale of the samples. Header-only, no state.
+namespace PowerScale {
+
+// The largest exponent Down brings back to 1: scaling by more would make a
+// factor past the largest double.
+constexpr int kMaxUpExponent = 1022;
+
+// 2^-e for the exponent e of the largest magnitude among the values given
+// (so that it lands in [1, 2)); 1 when every value is 0 or one is not
+// finite (the caller's missing sample, left as it is).
+inline double Down(double a, double b = 0.0, double c = 0.0)
+{
+    const double largest = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return 1.0;
+    const int e = std::max(std::ilogb(largest), -kMaxUpExponent);
+    return std::ldexp(1.0, -e);
+}
+
+// The inverse of a factor Down gave: value / factor, exact (past the largest
+// double it is infinite, a result too large to hold).
+inline double Up(double value, double factor)
+{
+    return value / factor;
+}
+
+} // namespace PowerScale
+
+#endif // POWERSCALE_H
