@@ -524,11 +524,12 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
         placed += fixRow ? 1 : 0;
     }
     const int noFix = fixes.size() - placed;
+    const QString without = noFix == 1 ? QStringLiteral("1 line without a fix left its row without one")
+                                       : QStringLiteral("%1 lines without a fix left their rows without one").arg(noFix);
     QCOMPARE(processor.GetDoneText(),
-             QStringLiteral("GPS Import: %1 fixes placed; %2 lines without a fix left their rows without one; left "
-                            "out line 1 (the names line \"time,lat,long\").")
+             QStringLiteral("GPS Import: %1 fixes placed; %2; left out line 1 (the names line \"time,lat,long\").")
                  .arg(placed)
-                 .arg(noFix));
+                 .arg(without));
 }
 
 void TestFurtherOperations::gpsImportReadsTheFileAsTheImportPagesDo_data()

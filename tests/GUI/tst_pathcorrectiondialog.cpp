@@ -307,7 +307,7 @@ void TestPathCorrectionDialog::correctsFromTheFixesPresent()
     QCOMPARE(dialog.m_PathNote->text(),
              "DR Path: " + DRPathBuilder::BridgedText(8) + "\n"
                  + "GPS Path: 3 lines of the file hold no fix; the track and the correction join the fixes on either "
-                   "side of them.\n"
+                   "side of them. Left out line 1 (the names line \"time,lat,long\").\n"
                  + "Cor Path: " + DRPathBuilder::BridgedText(6));
 }
 
