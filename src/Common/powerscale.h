@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Scaling by a power of two before squaring, the way hypot keeps its
 // intermediate values finite: the squares of a sample near 1e200 overflow a
@@ -27,11 +29,26 @@ constexpr int kMaxUpExponent = 1022;
 // finite (the caller's missing sample, left as it is).
 inline double Down(double a, double b = 0.0, double c = 0.0)
 {
-    const double largest = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
-    if (!(largest > 0.0) || !std::isfinite(largest))
+    // NaN where any is NaN or infinite (max would pass over a NaN).
+    if (std::isnan(a * 0.0 + b * 0.0 + c * 0.0))
         return 1.0;
-    const int e = std::max(std::ilogb(largest), -kMaxUpExponent);
-    return std::ldexp(1.0, -e);
+    const double largest = std::max(std::max(std::fabs(a), std::fabs(b)), std::fabs(c));
+    // Read off the exponent's bits: this runs once a row of a week of data,
+    // where ilogb and ldexp cost more than the formula they guard.
+    std::uint64_t bits;
+    std::memcpy(&bits, &largest, sizeof bits);
+    const int field = int(bits >> 52) & 0x7ff;
+    if (field == 0x7ff || largest == 0.0)
+        return 1.0;
+    if (field == 0 || field >= 2046) {
+        const int e = std::max(std::ilogb(largest), -kMaxUpExponent);
+        return std::ldexp(1.0, -e);
+    }
+    // 2^-(field - 1023), whose own exponent field is 2046 - field.
+    const std::uint64_t factor = std::uint64_t(2046 - field) << 52;
+    double down;
+    std::memcpy(&down, &factor, sizeof down);
+    return down;
 }
 
 // The inverse of a factor Down gave: value / factor, exact (past the largest
