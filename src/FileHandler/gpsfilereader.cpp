@@ -38,17 +38,21 @@ bool GpsNoText(const char* bytes, qint64 size)
 // A GPS fix file is comma-separated (the reader splits at commas only).
 constexpr int kGpsCommaDelimiter = 1;
 
-// The fields of one line of the proposal's sample, cut at the commas outside
-// double quotes, the quotes around a field taken off.
-QStringList CommaFields(const QString& line)
+// The fields of one line of the proposal's sample at its delimiter, cut
+// outside double quotes (between blanks, at each run of them), the quotes
+// around a field taken off.
+QStringList SampleFields(const QString& line, const DelimitedLayout& layout)
 {
+    const QString delimiter = DelimitedFileReader::GetDelimiter(layout.delimiter);
+    const bool blanks = delimiter == QLatin1String(" ") && layout.blankRuns;
+    const QString text = blanks ? line.simplified() : line;
     QStringList fields;
     QString field;
     bool quoted = false;
-    for (const QChar c : line) {
+    for (const QChar c : text) {
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        if (c == QLatin1Char(',') && !quoted) {
+        if (!quoted && !delimiter.isEmpty() && c == delimiter.at(0)) {
             fields.append(field);
             field.clear();
         } else {
@@ -359,10 +363,8 @@ double GPSFileReader::FixTime(const QString& field, int* kind)
     return double(at.toMSecsSinceEpoch()) / 1000.0;
 }
 
-int GPSFileReader::FirstDataRow()
+int GPSFileReader::FirstFixLine(const DelimitedLayout& layout)
 {
-    // The import pages' reading of the file: its first data line.
-    const DelimitedLayout layout = DelimiterDetector::Propose(m_FileName, kGpsCommaDelimiter);
     const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
     int first = decided ? layout.startRow : 1;
     // A line the proposal took for the names that holds a time as the data
@@ -370,15 +372,24 @@ int GPSFileReader::FirstDataRow()
     // a line of the track, as a data line is whatever marker stands in it.
     int kind = 0;
     if (decided && first < layout.sampleHead)
-        FixTime(CommaFields(layout.sample.at(first)).value(0), &kind);
+        FixTime(SampleFields(layout.sample.at(first), layout).value(0), &kind);
     while (kind != 0 && first > 0 && first - 1 < layout.sampleHead) {
-        const QStringList fields = CommaFields(layout.sample.at(first - 1));
+        const QStringList fields = SampleFields(layout.sample.at(first - 1), layout);
         int above = 0;
-        FixTime(fields.value(0).toLower(), &above);
+        FixTime(fields.value(0), &above);
         if (fields.size() > std::max(layout.fields, 3) || above != kind)
             break;
         --first;
     }
+    return first;
+}
+
+int GPSFileReader::FirstDataRow()
+{
+    // The import pages' reading of the file: its first data line.
+    const DelimitedLayout layout = DelimiterDetector::Propose(m_FileName, kGpsCommaDelimiter);
+    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
+    const int first = FirstFixLine(layout);
     // The lines above it, named for the message: the names line is the
     // proposal's where it stands above the track, else the last line above.
     int names = layout.headerLine >= 0 && layout.headerLine < first ? layout.headerLine : first - 1;

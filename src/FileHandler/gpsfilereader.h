@@ -39,6 +39,8 @@
 // memory stays near the size of the points, whatever the file holds. A field
 // (of the first three) longer than kMaxFieldLength characters, or more than
 // kMaxFixes points, ends the read with a message.
+struct DelimitedLayout;
+
 class GPSFileReader : public QFile
 {
 public:
@@ -84,6 +86,12 @@ public:
     // every 1 s; the first after line 4): its place holds no fix"); empty
     // when there is none.
     QString GetMissingTimesText() const;
+    // The first line of the track in a file of fixes as the import pages'
+    // proposal reads it (0-based): its first data line, or a line above it
+    // that the proposal took for the names but holds a time of the data
+    // lines' kind in its first field ("0,nofix,nofix"). Every road that
+    // reads a fix file starts there, the wizard's GPS page too.
+    static int FirstFixLine(const DelimitedLayout& layout);
     // The time a fix line's first field holds, in seconds (a number, a
     // clock time "hh:mm:ss.s", or a date and time "yyyy-MM-dd hh:mm:ss" or
     // ISO 8601), with its kind (0 none, 1 a number, 2 a clock time, 3 a

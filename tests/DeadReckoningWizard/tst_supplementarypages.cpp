@@ -1498,6 +1498,11 @@ void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames_data()
     QTest::newRow("the fix columns empty on most lines")
         << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,,\n10,0,4,51.6,-3.3\n10,0,7,,\n")
         << QVector<double>{nan, 51.6, nan} << QVector<double>{nan, -3.3, nan};
+    // A logger's line before its first fix is a row under the names, as on
+    // every road that reads a fix file, not the names.
+    QTest::newRow("a line before the first fix")
+        << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,nofix,nofix\n10,0,4,51.6,-3.3\n10,0,7,51.7,-3.4\n")
+        << QVector<double>{nan, 51.6, 51.7} << QVector<double>{nan, -3.3, -3.4};
 }
 
 void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames()
