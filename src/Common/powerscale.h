@@ -51,6 +51,20 @@ inline double Down(double a, double b = 0.0, double c = 0.0)
     return down;
 }
 
+// Magnitudes whose squares a double (kDoubleSquares) or a float
+// (kFloatSquares) holds with room to spare, for Plain.
+constexpr double kDoubleSquares = 0x1p500;
+constexpr double kFloatSquares = 0x1p60;
+
+// Whether the largest magnitude of the vector lies within [1 / limit,
+// limit], where the plain formula gives what the scaled one gives: the
+// common case, which then pays for no scaling. False for a missing sample.
+inline bool Plain(double a, double b, double c, double limit)
+{
+    const double largest = std::max(std::max(std::fabs(a), std::fabs(b)), std::fabs(c));
+    return largest <= limit && largest * limit >= 1.0;
+}
+
 // The inverse of a factor Down gave: value / factor, exact (past the largest
 // double it is infinite, a result too large to hold).
 inline double Up(double value, double factor)

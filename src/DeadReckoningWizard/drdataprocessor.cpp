@@ -43,7 +43,7 @@ inline bool RangeInside(int from, int to, int rows)
 // of a sample past 1e19 (or the sample itself past 3e38) would overflow.
 inline void UnitFloat(double a, double b, double c, float& ua, float& ub, float& uc)
 {
-    const double scale = PowerScale::Down(a, b, c);
+    const double scale = PowerScale::Plain(a, b, c, PowerScale::kFloatSquares) ? 1.0 : PowerScale::Down(a, b, c);
     const float fa = float(a * scale), fb = float(b * scale), fc = float(c * scale);
     const float s = fb * fb + fa * fa + fc * fc;
     const float length = float(std::sqrt(double(s)));
@@ -167,6 +167,10 @@ void VeDBARows(const double* x, const double* y, const double* z, const MissingO
             double dz = z[i] - sz[k] / count;
             // Scaled before squaring: a length that fits is computed, only
             // one past the largest double is infinite (and told).
+            if (PowerScale::Plain(dx, dy, dz, PowerScale::kDoubleSquares)) {
+                out[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+                continue;
+            }
             const double scale = PowerScale::Down(dx, dy, dz);
             dx *= scale;
             dy *= scale;

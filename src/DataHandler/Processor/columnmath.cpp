@@ -154,7 +154,8 @@ void NormalizeVector(const double* x, const double* y, const double* z, size_t n
         }
         // Scaled first: the float squares of a sample past 1e19 overflow
         // (and the sample itself past 3e38), although its unit vector fits.
-        const double scale = PowerScale::Down(x[i], y[i], z[i]);
+        const double scale =
+            PowerScale::Plain(x[i], y[i], z[i], PowerScale::kFloatSquares) ? 1.0 : PowerScale::Down(x[i], y[i], z[i]);
         const float fx = static_cast<float>(x[i] * scale);
         const float fy = static_cast<float>(y[i] * scale);
         const float fz = static_cast<float>(z[i] * scale);
@@ -180,6 +181,13 @@ void Vedba(const double* x, const double* y, const double* z, size_t n, double* 
         // The components in single precision, scaled so that neither they
         // nor their squares overflow: only a length past the largest double
         // is too large (infinite here, no value in the column).
+        if (PowerScale::Plain(x[i], y[i], z[i], PowerScale::kFloatSquares)) {
+            const double fx = static_cast<float>(x[i]);
+            const double fy = static_cast<float>(y[i]);
+            const double fz = static_cast<float>(z[i]);
+            out[i] = std::sqrt(fx * fx + fy * fy + fz * fz);
+            continue;
+        }
         const double scale = PowerScale::Down(x[i], y[i], z[i]);
         const double fx = static_cast<float>(x[i] * scale);
         const double fy = static_cast<float>(y[i] * scale);
@@ -226,7 +234,8 @@ void PitchRoll(const double* x, const double* y, const double* z, size_t n, doub
         }
         // An angle does not change with the vector's scale; its squares
         // past 1e154 would.
-        const double scale = PowerScale::Down(x[i], y[i], z[i]);
+        const double scale =
+            PowerScale::Plain(x[i], y[i], z[i], PowerScale::kDoubleSquares) ? 1.0 : PowerScale::Down(x[i], y[i], z[i]);
         const double ax = x[i] * scale;
         const double ay = y[i] * scale;
         const double az = z[i] * scale;
