@@ -1,6 +1,7 @@
 #include "drdataprocessor.h"
 
 #include "Common/mathconstants.h"
+#include "Common/powerscale.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -37,10 +38,13 @@ inline bool RangeInside(int from, int to, int rows)
 }
 
 // The unit vector of (a, b, c) in single precision: squares summed as
-// b^2 + a^2, then + c^2; a zero vector stays zero.
+// b^2 + a^2, then + c^2; a zero vector stays zero. The vector is scaled by
+// a power of two first: a unit vector has no scale, and the float squares
+// of a sample past 1e19 (or the sample itself past 3e38) would overflow.
 inline void UnitFloat(double a, double b, double c, float& ua, float& ub, float& uc)
 {
-    const float fa = float(a), fb = float(b), fc = float(c);
+    const double scale = PowerScale::Plain(a, b, c, PowerScale::kFloatSquares) ? 1.0 : PowerScale::Down(a, b, c);
+    const float fa = float(a * scale), fb = float(b * scale), fc = float(c * scale);
     const float s = fb * fb + fa * fa + fc * fc;
     const float length = float(std::sqrt(double(s)));
     if (length == 0.0f) {
@@ -158,10 +162,20 @@ void VeDBARows(const double* x, const double* y, const double* z, const MissingO
         missing.c.WindowSums(z, b - half, e - half, w, sz.data());
         for (int i = b; i < e; ++i) {
             const int k = i - b;
-            const double dx = x[i] - sx[k] / count;
-            const double dy = y[i] - sy[k] / count;
-            const double dz = z[i] - sz[k] / count;
-            out[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+            double dx = x[i] - sx[k] / count;
+            double dy = y[i] - sy[k] / count;
+            double dz = z[i] - sz[k] / count;
+            // Scaled before squaring: a length that fits is computed, only
+            // one past the largest double is infinite (and told).
+            if (PowerScale::Plain(dx, dy, dz, PowerScale::kDoubleSquares)) {
+                out[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+                continue;
+            }
+            const double scale = PowerScale::Down(dx, dy, dz);
+            dx *= scale;
+            dy *= scale;
+            dz *= scale;
+            out[i] = PowerScale::Up(std::sqrt(dx * dx + dy * dy + dz * dz), scale);
         }
     }
 }
@@ -220,7 +234,8 @@ void DRDataProcessor::NormalizeVectors(double* x, double* y, double* z, int n)
 void DRDataProcessor::NormalizeVectors2D(double* x, double* y, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const float fx = float(x[i]), fy = float(y[i]);
+        const double scale = PowerScale::Down(x[i], y[i]);
+        const float fx = float(x[i] * scale), fy = float(y[i] * scale);
         const float s = fy * fy + fx * fx;
         const float length = float(std::sqrt(double(s)));
         if (length == 0.0f)

@@ -94,11 +94,31 @@ bool PositionAt(const DataSet* data, int row, double* latitude, double* longitud
         return false;
     const double lat = data->GetColumnData(latAttr)[row];
     const double lon = data->GetColumnData(longAttr)[row];
-    if (!std::isfinite(lat) || !std::isfinite(lon))
+    // Files of earlier versions hold 0.0 in both on the rows before a run's
+    // start: 0 N 0 E, no position.
+    if (!Geodesy::IsFix(lat, lon))
         return false;
     *latitude = lat;
     *longitude = lon;
     return true;
+}
+
+qint64 FirstPositionRow(const DataSet* data)
+{
+    if (!data)
+        return -1;
+    const int latAttr = DRRunRecord::ColumnIndex(data, DR_DR_LATITUDE);
+    const int longAttr = DRRunRecord::ColumnIndex(data, DR_DR_LONGITUDE);
+    if (latAttr < 0 || longAttr < 0)
+        return -1;
+    const qint64 rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
+    const double* lat = data->GetColumnData(latAttr);
+    const double* lon = data->GetColumnData(longAttr);
+    for (qint64 row = 0; row < rows; ++row) {
+        if (Geodesy::IsFix(lat[row], lon[row]))
+            return row;
+    }
+    return -1;
 }
 
 double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate)

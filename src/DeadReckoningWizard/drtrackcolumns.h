@@ -2,6 +2,7 @@
 #define DRTRACKCOLUMNS_H
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 class DataSet;
@@ -39,6 +40,12 @@ bool FindStartPosition(const DataSet* data, double* latitude, double* longitude,
 // at a run's start index, the start position the run was given. False when
 // either column is missing, the row is outside them or holds no position.
 bool PositionAt(const DataSet* data, int row, double* latitude, double* longitude);
+
+// The first row at which the columns "DR_Latitude" and "DR_Longitude" hold
+// a position (Geodesy::IsFix): where the run that wrote them started. The
+// rows before hold none (NaN, or 0.0 in files of earlier versions). -1
+// when either column is missing or no row holds one.
+qint64 FirstPositionRow(const DataSet* data);
 
 // The speed coefficient to propose for a speed column: 0.2 for "VeDBA" (an
 // acceleration, no speed); for any other speed column, a speed in metres

@@ -1041,8 +1041,13 @@ void TestDRPathPage::withoutAFixComputeWaitsForATypedStart_data()
     QTest::addColumn<QString>("note");
     QTest::newRow("no GPS columns")
         << QStringList{"VeDBA", "Head_Yaw_Angle"} << none
-        << "No GPS fix in the data (no columns named as a latitude and a longitude, such as \"GPS_Latitude\" and "
-           "\"GPS_Longitude\"): type the start position.";
+        << "No columns are named as a GPS latitude and longitude (such as \"GPS_Latitude\" and \"GPS_Longitude\"), "
+           "so none is read for a start position: type the start position.";
+    // Fixes under names that do not say so: the note says what is missing.
+    QTest::newRow("fixes in columns named y and x")
+        << QStringList{"VeDBA", "Head_Yaw_Angle", "y", "x"} << 51.5
+        << "No columns are named as a GPS latitude and longitude (such as \"GPS_Latitude\" and \"GPS_Longitude\"), "
+           "so none is read for a start position: type the start position.";
     QTest::newRow("GPS columns of no value between fixes")
         << QStringList{"VeDBA", "Head_Yaw_Angle", "GPS_Latitude", "GPS_Longitude"} << none
         << "No GPS fix in the data (no row whose \"GPS_Latitude\" and \"GPS_Longitude\" hold a position): type the "
@@ -1089,7 +1094,12 @@ void TestDRPathPage::withoutAFixComputeWaitsForATypedStart()
 
     QTest::mouseClick(page.GetComputeButton(), Qt::LeftButton);
     QVERIFY(!page.GetTrack());
-    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), DeadReckoningParamsForm::NoStartText()));
+    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), DeadReckoningParamsForm::NoStartText(data.get())));
+    const bool named = names.contains("GPS_Latitude") || names.contains("gps_lat");
+    QVERIFY(ErrorReporter::Last().second.startsWith(
+        named ? "Error - Type the start latitude and longitude: no GPS fix in the data"
+              : "Error - Type the start latitude and longitude: no columns are named as a GPS latitude"));
+    QVERIFY(!form->GetStartNote()->text().startsWith("No GPS fix in the data") || named);
     // A decimal comma, or a latitude past the pole, is no position either.
     for (const char* latitude : {"51,5", "91"}) {
         form->GetStartLatitudeEdit()->setText(latitude);

@@ -26,6 +26,14 @@ std::function<bool(int)> SparseRows(const QString& layout);
 DataSet* MakeDataSet(const QStringList& names, const std::vector<std::vector<double>>& rows);
 // The same from whole columns (one vector per attribute, all of one length).
 std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>> columns);
+
+// A dead-reckoning wizard's run over 30 rows of "Head_Yaw_Angle" and
+// "VeDBA" that started at row kRunStartRow, with GPS fixes on rows 2, 12 and
+// 22 ("GPS_Latitude", "GPS_Longitude") and the track ("DR_Latitude",
+// "DR_Longitude"), as the program writes it now (no value before the run's
+// start and between fixes) or as earlier versions wrote it (0.0 there).
+constexpr int kRunStartRow = 7;
+std::unique_ptr<DataSet> WizardRunData(bool earlierVersion);
 // The example logger file (examples/logger-40hz-preset1.txt) read as the
 // import wizard reads it with "Preset 1": date and time left out, the
 // columns named "Acc_X" .. "Comp_Z", "VL_Presure", "Col_9" .. "Col_11".

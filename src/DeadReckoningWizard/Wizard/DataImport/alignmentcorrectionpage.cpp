@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const int kMountingPictureHeight = 240;
@@ -258,8 +260,13 @@ void AlignmentCorrectionPage::proposeGravitySign()
         return;
     }
     m_GravityBox->setCurrentIndex(reading.sign);
-    QString note = tr("The data read %1 g on the downward axis: %2.")
-                       .arg(QString::number(reading.downward, 'f', 2), m_GravityBox->itemText(reading.sign));
+    // Two decimals for a reading in g; a logger of raw counts, or of values
+    // far past them, in as few digits as say its size.
+    const double magnitude = std::fabs(reading.downward);
+    const QString downward = magnitude >= 0.01 && magnitude < 1e6 ? QString::number(reading.downward, 'f', 2)
+                                                                  : QString::number(reading.downward, 'g', 3);
+    QString note =
+        tr("The data read %1 g on the downward axis: %2.").arg(downward, m_GravityBox->itemText(reading.sign));
     if (reading.missing == 1)
         note += tr(" 1 missing sample was left out.");
     else if (reading.missing > 1)
