@@ -9,6 +9,31 @@
 
 namespace DRColumnWriter {
 
+namespace {
+
+// The work that keeps one of the columns a write changes (for a new column:
+// the column list), empty when the data set lets the whole write through.
+// Asked before anything changes, so that a write is all or nothing.
+QString KeptBy(const DataSet* data, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const int at = data->GetAttributeIndex(name);
+        const QString work = data->GetReadingWork(at >= 0 ? at : DataSet::kColumnsOrRows);
+        if (!work.isEmpty())
+            return work;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString KeptText(const QString& work)
+{
+    return QObject::tr("Error - \"%1\" is still running and reads the data set: nothing was written. Cancel it in "
+                       "its progress window, or wait until it ends, then try again.")
+        .arg(work);
+}
+
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
              const DRFittedColumns& fitted)
 {
@@ -51,6 +76,15 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (at >= 0 && data->GetColumnLength(at) != int(rows))
             return refuse(QObject::tr("Error - The column \"%1\" does not hold a value in every row.").arg(name));
     }
+    // Work that reads the set keeps its columns until it has returned.
+    QString reading = KeptBy(data, targets + plan.emptied);
+    for (const QString& name : targets) {
+        if (!record && reading.isEmpty()
+            && data->GetAttributeNames()->lastIndexOf(name) > data->GetAttributeIndex(name))
+            reading = data->GetReadingWork();
+    }
+    if (!reading.isEmpty())
+        return refuse(KeptText(reading));
     // Every check is done before anything changes, so a refusal leaves the
     // data set as it was.
     // A set that already held two columns of a name (read before names were
@@ -125,6 +159,9 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     if (!values || count != data->GetItemCount() || data->GetColumnLength(attribute) != count)
         return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(column));
     if (!record) {
+        const QString reading = data->GetReadingWork(attribute);
+        if (!reading.isEmpty())
+            return refuse(KeptText(reading));
         // One copy into the column (row objects read through it), and the
         // range of that column only.
         if (!data->SetColumnValues(attribute, values, count))
@@ -132,6 +169,9 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
         return true;
     }
     const QString target = record->Claim(QStringList{name}).targets.value(0);
+    const QString reading = KeptBy(data, QStringList{target});
+    if (!reading.isEmpty())
+        return refuse(KeptText(reading));
     record->BeginChange();
     const int at = data->GetAttributeIndex(target);
     bool written = false;

@@ -46,6 +46,10 @@ bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, Q
 // and otherwise adds its own, named apart.
 bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);
 
+// While work reads the data set (DataSet::BeginReading), every write above
+// is refused before anything changes, with this text naming the work.
+QString KeptText(const QString& work);
+
 } // namespace DRColumnWriter
 
 #endif // DRCOLUMNWRITER_H

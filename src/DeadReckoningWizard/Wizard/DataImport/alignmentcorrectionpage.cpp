@@ -5,6 +5,8 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/resultcoverage.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
 #include <QCheckBox>
@@ -303,10 +305,23 @@ bool AlignmentCorrectionPage::validatePage()
     SensorAxisAlignment::Columns columns;
     for (int i = 0; i < 6; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
+    // The six columns are computed beside the window (a week of rows takes
+    // seconds), then written as Apply writes them.
     SensorAxisAlignment alignment;
-    if (!alignment.Apply(data, columns, m_AdjustmentBox->isChecked(), m_FaceBox->currentIndex(),
-                         m_OrientationBox->currentIndex(), m_GravityBox->currentIndex())) {
-        ErrorReporter::Show(this, tr("Error"), alignment.GetErrorText());
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    const int gravity = m_GravityBox->currentIndex();
+    std::vector<std::vector<double>> out;
+    bool computed = false;
+    if (!DRLongStep::Run(this, data, std::vector<int>(columns.begin(), columns.end()), tr("VL Alignment"),
+                         tr("Aligning the sensor axes..."), [&](ProgressReporter&) {
+                             computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
+                         }))
+        return false;
+    QString error = alignment.GetErrorText();
+    if (!computed || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error)) {
+        ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
     return true;
