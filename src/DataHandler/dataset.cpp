@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <omp.h>
 
 // The summaries of one revision, by attribute. Each remembers the array it
 // was built on as well, so that a change that forgot to count as a revision
@@ -532,21 +533,50 @@ namespace {
 // held (a barometer's 1013.2501 and 1013.2502 stay apart), kept within
 // the range that a set without values reports; false when the column
 // holds no finite value.
-bool ColumnRange(const double* v, size_t n, double* low, double* high)
+void ScanRange(const double* v, size_t n, double* lo, double* hi)
 {
-    const double largest = DataSet::kNoRange;
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
     // Non-finite values are ignored so that one bad sample cannot wreck
     // every axis and colour scale of the column.
     for (size_t i = 0; i < n; ++i) {
         const double x = v[i];
         if (!std::isfinite(x))
             continue;
-        if (x < lo)
-            lo = x;
-        if (x > hi)
-            hi = x;
+        if (x < *lo)
+            *lo = x;
+        if (x > *hi)
+            *hi = x;
+    }
+}
+
+// Columns from this length on are scanned in pieces on several threads (a
+// column a step wrote over a week of rows is ranged while the window waits).
+const size_t kParallelRangeValues = size_t(1) << 20;
+
+bool ColumnRange(const double* v, size_t n, double* low, double* high)
+{
+    const double largest = DataSet::kNoRange;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    const int pieces = n >= kParallelRangeValues ? std::max(1, omp_get_max_threads()) : 1;
+    if (pieces == 1) {
+        ScanRange(v, n, &lo, &hi);
+    } else {
+        // Joined in the pieces' order, each keeping its first extreme, so
+        // that the range is the one scan's to the bit (-0 beside 0 too).
+        std::vector<double> los(size_t(pieces), lo);
+        std::vector<double> his(size_t(pieces), hi);
+        const size_t step = (n + size_t(pieces) - 1) / size_t(pieces);
+#pragma omp parallel for schedule(static) num_threads(pieces)
+        for (int p = 0; p < pieces; ++p) {
+            const size_t from = std::min(n, size_t(p) * step);
+            ScanRange(v + from, std::min(n, from + step) - from, &los[size_t(p)], &his[size_t(p)]);
+        }
+        for (int p = 0; p < pieces; ++p) {
+            if (los[size_t(p)] < lo)
+                lo = los[size_t(p)];
+            if (his[size_t(p)] > hi)
+                hi = his[size_t(p)];
+        }
     }
     if (lo > hi)
         return false;

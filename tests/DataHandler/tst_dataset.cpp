@@ -44,6 +44,7 @@ private slots:
     void readingKeepsWhatWorkReads_data();
     void readingKeepsWhatWorkReads();
     void readingsEndWithTheirWork();
+    void rangeOfALongColumn();
 };
 
 namespace {
@@ -929,6 +930,33 @@ void TestDataSet::readingsEndWithTheirWork()
     const DataReading none(nullptr, QStringLiteral("nothing"));
     QVERIFY(!none.IsActive());
     QVERIFY(data->RemoveAttribute(0));
+}
+
+// A column of millions of rows is ranged in pieces: the range is the one
+// scan's, to the bit, whichever piece holds the extremes (a -0 met before a
+// 0 stays -0), and non-finite values are left out.
+void TestDataSet::rangeOfALongColumn()
+{
+    const int rows = 3 * (1 << 20) + 17;
+    std::vector<double> values(size_t(rows), 1.5);
+    values[5] = std::numeric_limits<double>::quiet_NaN();
+    values[size_t(rows) - 1] = std::numeric_limits<double>::infinity();
+    values[size_t(rows) / 2] = -0.0; // the minimum, met first
+    values[size_t(rows) - 9] = 0.0;
+    values[size_t(rows) / 3] = 2.5; // the maximum, met first
+    values[size_t(rows) - 3] = 2.5;
+    auto data = std::make_unique<DataSet>();
+    data->AdoptColumns({values});
+    data->SetAttributeNames(new QStringList{"long"});
+    data->SetAttributeCount(1);
+    data->ComputeMinMax();
+    QCOMPARE(data->GetMaxValue(0), 2.5);
+    QCOMPARE(data->GetMinValue(0), 0.0);
+    QVERIFY(std::signbit(data->GetMinValue(0)));
+    values.assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
+    QVERIFY(data->SetColumnValues(0, values.data(), rows));
+    QCOMPARE(data->GetMinValue(0), DataSet::kNoRange);
+    QCOMPARE(data->GetMaxValue(0), -DataSet::kNoRange);
 }
 
 KELVORA_TEST_MAIN(TestDataSet)

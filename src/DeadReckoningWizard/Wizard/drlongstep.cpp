@@ -8,9 +8,13 @@
 
 namespace DRLongStep {
 
-bool Run(QWidget* over, DataSet* data, const std::vector<int>& columns, const QString& title, const QString& label,
-         const Work& work)
+bool Run(QWidget* over, int rows, DataSet* data, const std::vector<int>& columns, const QString& title,
+         const QString& label, const Work& work)
 {
+    if (rows < kBesideRows) {
+        BackgroundWork::Run(nullptr, work);
+        return true;
+    }
     // Kept from before the dialog first lets the event loop run until the
     // work has returned and the dialog has gone.
     const DataReading reading(data, title, columns);

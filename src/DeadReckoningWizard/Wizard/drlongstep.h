@@ -22,15 +22,21 @@ class QWidget;
 // reading), on the GUI thread, through DRColumnWriter as before. Run gives
 // false when the user cancelled: the page then writes nothing and keeps
 // what it had. A work that asks relay.Cancelled() stops early; one that
-// cannot is let finish and its result dropped.
+// cannot is let finish and its result dropped. A step over fewer than
+// kBesideRows rows runs at once, on the calling thread, without a dialog
+// (it is over before a dialog could be painted).
 namespace DRLongStep {
 
 using Work = std::function<void(ProgressReporter& relay)>;
 
-// `title` names the work to the user (the dialog's title, and the work a
-// refused change names); `label` is the dialog's text.
-bool Run(QWidget* over, DataSet* data, const std::vector<int>& columns, const QString& title, const QString& label,
-         const Work& work);
+constexpr int kBesideRows = 100000;
+
+// `rows` is how many rows the step passes over; `data` (may be null: the
+// step reads none of it) keeps `columns` while it runs; `title` names the
+// work to the user (the dialog's title, and the work a refused change
+// names); `label` is the dialog's text.
+bool Run(QWidget* over, int rows, DataSet* data, const std::vector<int>& columns, const QString& title,
+         const QString& label, const Work& work);
 
 } // namespace DRLongStep
 

@@ -240,16 +240,26 @@ QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int 
 
 void AlignmentCorrectionPage::proposeGravitySign()
 {
-    const DataSet* data = GetDataSet();
+    DataSet* data = GetDataSet();
     if (m_Filling || !data || m_ColumnBoxes[0]->count() == 0)
         return;
     std::array<int, 3> columns;
     for (int i = 0; i < 3; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
     SensorAxisAlignment::GravityReading reading;
-    if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
-                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(),
-                                                 reading)) {
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    bool proposed = false;
+    const auto propose = [&](ProgressReporter&) {
+        proposed = SensorAxisAlignment::ProposeGravitySign(data, columns, adjust, face, orientation, reading);
+    };
+    // A pass over the accelerometer: over a week of rows beside the window
+    // (a cancel keeps the sign as it was chosen).
+    if (!DRLongStep::Run(this, data->GetItemCount(), data, {columns[0], columns[1], columns[2]},
+                         tr("VL Alignment"), tr("Reading which way gravity points..."), propose))
+        return;
+    if (!proposed) {
         if (reading.emptyColumn >= 0)
             m_SignNote->setText(tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
                                     .arg(data->GetAttributeName(reading.emptyColumn),
@@ -314,7 +324,7 @@ bool AlignmentCorrectionPage::validatePage()
     const int gravity = m_GravityBox->currentIndex();
     std::vector<std::vector<double>> out;
     bool computed = false;
-    if (!DRLongStep::Run(this, data, std::vector<int>(columns.begin(), columns.end()), tr("VL Alignment"),
+    if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()), tr("VL Alignment"),
                          tr("Aligning the sensor axes..."), [&](ProgressReporter&) {
                              computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
                          }))

@@ -264,7 +264,7 @@ void VedbaWizardPage::computeVeDBA()
     // A pass over a week of rows: beside the window, which stays answered;
     // Cancel keeps the result shown before.
     const bool done = DRLongStep::Run(
-        this, data, {axes[0], axes[1], axes[2]}, tr("VeDBA"), tr("Computing VeDBA..."), [&](ProgressReporter&) {
+        this, data->GetItemCount(), data, {axes[0], axes[1], axes[2]}, tr("VeDBA"), tr("Computing VeDBA..."), [&](ProgressReporter&) {
             result = byLabels ? processor.LabelVeDBA(data, axes[0], axes[1], axes[2], window, snapshot.labels)
                               : processor.VeDBA(data, axes[0], axes[1], axes[2], window);
         });
@@ -308,7 +308,7 @@ bool VedbaWizardPage::validatePage()
     // The copy a column takes (a week of rows is 190 MB) is made beside the
     // window; the column then moves into the data set.
     std::vector<double> values;
-    if (!DRLongStep::Run(this, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."),
+    if (!DRLongStep::Run(this, m_ResultSize, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."),
                          [&](ProgressReporter&) { values.assign(m_Result.get(), m_Result.get() + m_ResultSize); }))
         return false;
     QString error;

@@ -151,7 +151,7 @@ bool EllipseHeadingPage::validatePage()
     }
     // A pass over a week of rows, beside the window.
     std::vector<double> heading;
-    if (!DRLongStep::Run(this, nullptr, {}, tr("Heading Page"), tr("Turning the heading..."), [&](ProgressReporter&) {
+    if (!DRLongStep::Run(this, n, nullptr, {}, tr("Heading Page"), tr("Turning the heading..."), [&](ProgressReporter&) {
             heading.resize(static_cast<size_t>(n));
             HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, heading.data());
         }))
