@@ -604,6 +604,25 @@ void DataSet::ComputeMinMax(int attribute)
 {
     if (attribute < 0 || attribute >= m_AttributeCount)
         return;
+    const size_t a = static_cast<size_t>(attribute);
+    ValueRange range;
+    if (a < m_Columns.size()) {
+        const std::vector<double>& column = m_Columns[a];
+        range = MeasureRange(column.data(), std::min(static_cast<size_t>(m_RowCount), column.size()));
+    }
+    StoreRange(attribute, range);
+}
+
+ValueRange DataSet::MeasureRange(const double* values, size_t count)
+{
+    ValueRange range;
+    if (values)
+        ColumnRange(values, count, &range.minimum, &range.maximum);
+    return range;
+}
+
+void DataSet::StoreRange(int attribute, const ValueRange& range)
+{
     const size_t count = static_cast<size_t>(m_AttributeCount);
     const size_t a = static_cast<size_t>(attribute);
     const double largest = kNoRange;
@@ -616,13 +635,8 @@ void DataSet::ComputeMinMax(int attribute)
         ComputeMinMax();
         return;
     }
-    m_MaxValues[a] = -largest;
-    m_MinValues[a] = largest;
-    if (a < m_Columns.size()) {
-        const std::vector<double>& column = m_Columns[a];
-        ColumnRange(column.data(), std::min(static_cast<size_t>(m_RowCount), column.size()), &m_MinValues[a],
-                    &m_MaxValues[a]);
-    }
+    m_MinValues[a] = range.minimum;
+    m_MaxValues[a] = range.maximum;
 }
 
 double DataSet::GetMaxValue(int attribute) const
@@ -760,7 +774,8 @@ void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
     Announce([](DataChanges& changes) { changes.SetReplaced(); });
 }
 
-bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values)
+bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values,
+                                 const ValueRange* measured)
 {
     const size_t rows = static_cast<size_t>(m_RowCount);
     if (values.size() != rows)
@@ -778,10 +793,12 @@ bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::v
         return false;
     m_Columns.push_back(std::move(values));
     ++m_Revision;
+    if (measured)
+        StoreRange(m_AttributeCount - 1, *measured);
     return true;
 }
 
-bool DataSet::SetColumnValues(int attribute, const double* values, int count)
+bool DataSet::SetColumnValues(int attribute, const double* values, int count, const ValueRange* measured)
 {
     if (attribute < 0 || attribute >= m_AttributeCount || static_cast<size_t>(attribute) >= m_Columns.size() || !values
         || count != m_RowCount)
@@ -800,7 +817,10 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count)
     }
     std::copy(values, values + count, column.begin());
     ++m_Revision;
-    ComputeMinMax(attribute);
+    if (measured)
+        StoreRange(attribute, *measured);
+    else
+        ComputeMinMax(attribute);
     Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
     return true;
 }

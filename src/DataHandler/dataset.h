@@ -16,6 +16,13 @@
 
 class MinMaxPyramid;
 
+// A column's finite range, as DataSet keeps it (DataSet::MeasureRange).
+struct ValueRange
+{
+    double minimum = double(std::numeric_limits<float>::max());
+    double maximum = -double(std::numeric_limits<float>::max());
+};
+
 // The loaded multi-channel time series: attributes (columns) with a name, a
 // type and cached minimum and maximum (double, as the values), and the rows.
 //
@@ -151,11 +158,20 @@ public:
     // row, in row order), without a pass over the row objects. Refused (false,
     // nothing changed) when the column length is not the row count or when an
     // earlier attribute lacks values for some rows.
-    bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values);
+    // With `measured` (MeasureRange of the same values), the column's range
+    // is taken as measured, without a pass here.
+    bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values,
+                            const ValueRange* measured = nullptr);
     // Replaces every value of an attribute's full column (count must be the
     // row count) in place, one copy, and recomputes that column's range.
     // False, nothing changed, otherwise.
-    bool SetColumnValues(int attribute, const double* values, int count);
+    bool SetColumnValues(int attribute, const double* values, int count, const ValueRange* measured = nullptr);
+    // The range ComputeMinMax(attribute) finds in a column of these values
+    // (kNoRange and its negative when none is finite). A pure pass: work
+    // measures the columns it made on its own thread, and the set then takes
+    // them with their range (AddAttributeColumn, SetColumnValues) without a
+    // pass while the window waits.
+    static ValueRange MeasureRange(const double* values, size_t count);
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }
@@ -341,6 +357,8 @@ private:
     std::vector<int> m_StaleRanges;
     template <typename Record>
     void Announce(Record record);
+    // Stores a column's range (ComputeMinMax(attribute) without the pass).
+    void StoreRange(int attribute, const ValueRange& range);
     // A value of the column changed through its row (DataItem).
     void NoteValues(int attribute);
     void NoteAllValues();

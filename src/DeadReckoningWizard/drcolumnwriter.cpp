@@ -35,7 +35,7 @@ QString KeptText(const QString& work)
 }
 
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted)
+             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -100,24 +100,28 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     }
     if (record)
         record->BeginChange();
+    if (ranges && ranges->size() != columns.size())
+        ranges = nullptr;
     for (int i = 0; i < targets.size(); ++i) {
         std::vector<double>& values = columns[size_t(i)];
+        const ValueRange* measured = ranges ? &(*ranges)[size_t(i)] : nullptr;
         // In place: every column keeps its index, and whatever shows one
         // of them keeps showing it.
         const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
             if (record)
                 record->WritingOver(at);
-            if (!data->SetColumnValues(at, values.data(), int(values.size())))
+            if (!data->SetColumnValues(at, values.data(), int(values.size()), measured))
                 return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
             continue;
         }
-        if (!data->AddAttributeColumn(targets[i], Other, std::move(values)))
+        if (!data->AddAttributeColumn(targets[i], Other, std::move(values), measured))
             return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(targets[i]));
         if (record)
             record->Added(targets[i]);
         // The other columns did not change: only the new one needs its range.
-        data->ComputeMinMax(data->GetAttributeCount() - 1);
+        if (!measured)
+            data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
     if (!plan.emptied.isEmpty()) {
         const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());

@@ -953,6 +953,17 @@ void TestDataSet::rangeOfALongColumn()
     QCOMPARE(data->GetMaxValue(0), 2.5);
     QCOMPARE(data->GetMinValue(0), 0.0);
     QVERIFY(std::signbit(data->GetMinValue(0)));
+    // Measured where the column was made, the range is the set's own, and a
+    // column handed over with it needs no pass of the set.
+    const ValueRange measured = DataSet::MeasureRange(values.data(), values.size());
+    QCOMPARE(measured.maximum, 2.5);
+    QVERIFY(measured.minimum == 0.0 && std::signbit(measured.minimum));
+    const ValueRange told{-7.0, 7.0};
+    QVERIFY(data->AddAttributeColumn("told", Other, std::vector<double>(values), &told));
+    QCOMPARE(data->GetMinValue(1), -7.0);
+    QCOMPARE(data->GetMaxValue(1), 7.0);
+    QVERIFY(data->SetColumnValues(1, values.data(), rows, &measured));
+    QCOMPARE(data->GetMaxValue(1), 2.5);
     values.assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
     QVERIFY(data->SetColumnValues(0, values.data(), rows));
     QCOMPARE(data->GetMinValue(0), DataSet::kNoRange);

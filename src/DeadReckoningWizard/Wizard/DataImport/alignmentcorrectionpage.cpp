@@ -323,14 +323,20 @@ bool AlignmentCorrectionPage::validatePage()
     const int orientation = m_OrientationBox->currentIndex();
     const int gravity = m_GravityBox->currentIndex();
     std::vector<std::vector<double>> out;
+    std::vector<ValueRange> ranges;
     bool computed = false;
-    if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()), tr("VL Alignment"),
-                         tr("Aligning the sensor axes..."), [&](ProgressReporter&) {
-                             computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
-                         }))
+    const auto align = [&](ProgressReporter&) {
+        computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
+        for (const std::vector<double>& column : out)
+            ranges.push_back(DataSet::MeasureRange(column.data(), column.size()));
+    };
+    if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()),
+                         tr("VL Alignment"), tr("Aligning the sensor axes..."), align))
         return false;
     QString error = alignment.GetErrorText();
-    if (!computed || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error)) {
+    if (!computed
+        || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error,
+                                    DRFittedColumns(), &ranges)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }

@@ -307,12 +307,17 @@ bool VedbaWizardPage::validatePage()
     }
     // The copy a column takes (a week of rows is 190 MB) is made beside the
     // window; the column then moves into the data set.
-    std::vector<double> values;
-    if (!DRLongStep::Run(this, m_ResultSize, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."),
-                         [&](ProgressReporter&) { values.assign(m_Result.get(), m_Result.get() + m_ResultSize); }))
+    std::vector<std::vector<double>> columns(1);
+    std::vector<ValueRange> ranges(1);
+    const auto copy = [&](ProgressReporter&) {
+        columns[0].assign(m_Result.get(), m_Result.get() + m_ResultSize);
+        ranges[0] = DataSet::MeasureRange(columns[0].data(), columns[0].size());
+    };
+    if (!DRLongStep::Run(this, m_ResultSize, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."), copy))
         return false;
     QString error;
-    if (!DRColumnWriter::Replace(data, VedbaColumnName(), std::move(values), &error)) {
+    if (!DRColumnWriter::Replace(data, QStringList{VedbaColumnName()}, std::move(columns), &error, DRFittedColumns(),
+                                 &ranges)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
