@@ -153,6 +153,7 @@ private slots:
     void wizardKeepsOffWhatWorkReads_data();
     void wizardKeepsOffWhatWorkReads();
     void saveMarksTheStateItWrote();
+    void windowToldToCloseDuringItsWorkClosesAfterIt();
 
 private:
     int m_DialogRows = 0;
@@ -734,6 +735,31 @@ void TestWorkKeepsData::saveMarksTheStateItWrote()
     QCOMPARE(wizard->currentId(), 14);
     QTRY_VERIFY(window.HasUnsavedColumns());
     wizard->reject();
+}
+
+// A window whose columns went (as its watch tells it) while its own work
+// runs stays until the work has returned, which then ends on what it
+// started with, and closes then, as its message says.
+void TestWorkKeepsData::windowToldToCloseDuringItsWorkClosesAfterIt()
+{
+    MainWindow window;
+    window.show();
+    window.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, WaveRows(400)));
+    QPointer<ParallelCoordsWidget> pcoords = OpenParallelCoords(window);
+    QVERIFY(pcoords);
+    QVERIFY(QTest::qWaitForWindowExposed(pcoords));
+    ParallelCoords* view = pcoords->GetView();
+    bool stayed = false;
+    WhenProgressShows inject([&]() {
+        ColumnWatch::CloseWindow(pcoords, &window, ColumnWatch::GoneTitle(),
+                                 ColumnWatch::GoneText("Acc_Y", pcoords->windowTitle()));
+        stayed = pcoords && pcoords->isVisible();
+    });
+    Brush(view, 1, 0.9f, -0.3f);
+    QVERIFY(inject.ran);
+    QVERIFY(stayed);
+    QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
+    QTRY_VERIFY(!pcoords || !pcoords->isVisible());
 }
 
 KELVORA_TEST_MAIN(TestWorkKeepsData)
