@@ -581,6 +581,117 @@ void TestWorkKeepsData::wizardKeepsOffWhatWorkReads_data()
                 << job.second << action.second;
 }
 
+namespace {
+
+// What the wizard does when asked from inside the job's wait.
+struct WizardAsked
+{
+    bool stayed = false;
+    int pageAfter = -1;
+};
+
+void AskWizard(BreltWizard* wizard, WizardAction action, WizardAsked* asked)
+{
+    ErrorReporter::Clear();
+    switch (action) {
+    case WizardAction::Cancel:
+        wizard->button(QWizard::CancelButton)->click();
+        asked->stayed = wizard->isVisible();
+        break;
+    case WizardAction::Next: wizard->next(); break;
+    case WizardAction::Rerun:
+        wizard->restart();
+        wizard->next(); // Welcome -> Analysis Steps
+        wizard->next(); // -> VL Alignment
+        // The first run's columns are an earlier run's now: asked first.
+        ModalSeam::PushAnswer(int(QMessageBox::Yes));
+        wizard->next();
+        break;
+    }
+    asked->pageAfter = wizard->currentId();
+    ModalSeam::ClearAnswers();
+}
+
+// Refused, saying which work runs (or, for a re-run beside work that does
+// not read the run's columns, gone through).
+void CheckAnswered(WizardAction action, bool refused, const WizardAsked& asked)
+{
+    if (!refused) {
+        QCOMPARE(asked.pageAfter, 15); // the re-run wrote over its own columns
+        return;
+    }
+    const QPair<QString, QString> shown = ErrorReporter::Last();
+    QVERIFY2(!shown.second.isEmpty(), "nothing was said");
+    if (action == WizardAction::Cancel) {
+        QVERIFY(asked.stayed);
+        QCOMPARE(shown.first, WorkInProgress::BusyTitle());
+        QVERIFY2(shown.second.contains("\"Cancel (DR Wizard)\""), qPrintable(shown.second));
+    } else {
+        QVERIFY2(shown.second.contains("is still running and reads the data set"), qPrintable(shown.second));
+        QCOMPARE(asked.pageAfter, action == WizardAction::Next ? 15 : 17);
+    }
+}
+
+// The work ended on what it started with; a save wrote one state, saved.
+void CheckJobEnded(Job job, MainWindow& window, const RunningJob& running, const QStringList& names, int rows)
+{
+    switch (job) {
+    case Job::Brush:
+        QCOMPARE(running.view->GetAxisCollection()->GetAxisAtPosition(1)->GetRangeCount(), 1);
+        QVERIFY(running.view->GetLineCollection()->HasSelection());
+        break;
+    case Job::ClearAxis:
+        QCOMPARE(running.view->GetAxisCollection()->GetAxisAtPosition(0)->GetRangeCount(), 0);
+        QVERIFY(!running.view->GetLineCollection()->HasSelection());
+        break;
+    case Job::Cut:
+    case Job::SharpTransitions: QVERIFY(window.GetCutCollection()->GetSegmentCount() > 1); break;
+    case Job::Save: {
+        const QList<QByteArray> lines = TestSupport::ReadFile(running.saved).split('\n');
+        QCOMPARE(QString::fromUtf8(lines.first()), names.join(','));
+        QCOMPARE(lines.size(), rows + 2);
+        QVERIFY(!window.HasUnsavedColumns());
+        break;
+    }
+    case Job::MotifSearch:
+        QVERIFY(running.motifs->GetCandidates() && running.motifs->GetCandidates()->GetMotifCount() > 0);
+        break;
+    }
+}
+
+// Once the work has returned, the wizard does what was asked.
+void AskWizardAgain(Job job, WizardAction action, BreltWizard* wizard, MainWindow& window, const RunningJob& running)
+{
+    const DataSet* data = window.GetDataSet();
+    ErrorReporter::Clear();
+    switch (action) {
+    case WizardAction::Cancel:
+        wizard->button(QWizard::CancelButton)->click();
+        QVERIFY(!wizard->isVisible());
+        QCOMPARE(*data->GetAttributeNames(), LoggerNames());
+        // A window on the columns that went closes, as it says.
+        if (job == Job::Brush || job == Job::ClearAxis) {
+            QTRY_VERIFY(!running.pcoords || !running.pcoords->isVisible());
+            QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
+        }
+        break;
+    case WizardAction::Next:
+        wizard->next();
+        QCOMPARE(wizard->currentId(), 14);
+        QCOMPARE(data->GetAttributeNames()->last(), QString("VeDBA"));
+        if (job == Job::Save)
+            QTRY_VERIFY(window.HasUnsavedColumns());
+        wizard->reject();
+        break;
+    case WizardAction::Rerun: wizard->reject(); break;
+    }
+    // Nothing refused now; a window on columns the wizard took back says so.
+    for (const auto& shown : ErrorReporter::Shown())
+        QVERIFY2(shown.first == ColumnWatch::GoneTitle(), qPrintable(shown.second));
+}
+
+} // namespace
+
 void TestWorkKeepsData::wizardKeepsOffWhatWorkReads()
 {
     QFETCH(Job, job);
@@ -600,107 +711,22 @@ void TestWorkKeepsData::wizardKeepsOffWhatWorkReads()
     RunningJob running;
     running.saved = dir.filePath("saved.csv");
     QVERIFY(OpenJobWindow(job, window, m_DialogRows, &running));
-    const bool refused = action != WizardAction::Rerun || ReadsTheRunsColumns(job);
 
-    bool stayed = false;
-    int pageAfter = -1;
-    WhenProgressShows inject([&]() {
-        ErrorReporter::Clear();
-        switch (action) {
-        case WizardAction::Cancel:
-            wizard->button(QWizard::CancelButton)->click();
-            stayed = wizard && wizard->isVisible();
-            break;
-        case WizardAction::Next: wizard->next(); break;
-        case WizardAction::Rerun:
-            wizard->restart();
-            wizard->next(); // Welcome -> Analysis Steps
-            wizard->next(); // -> VL Alignment
-            // The first run's columns are an earlier run's now: asked first.
-            ModalSeam::PushAnswer(int(QMessageBox::Yes));
-            wizard->next();
-            break;
-        }
-        pageAfter = wizard ? wizard->currentId() : -1;
-        ModalSeam::ClearAnswers();
-    });
+    WizardAsked asked;
+    WhenProgressShows inject([&]() { AskWizard(wizard, action, &asked); });
     RunJob(job, window, &running);
     QVERIFY(inject.ran);
     QVERIFY(inject.busy);
-
-    // Refused, saying which work runs; nothing of it done.
-    if (refused) {
-        const QPair<QString, QString> shown = ErrorReporter::Last();
-        QVERIFY2(!shown.second.isEmpty(), "nothing was said");
-        if (action == WizardAction::Cancel) {
-            QVERIFY(stayed);
-            QCOMPARE(shown.first, WorkInProgress::BusyTitle());
-            QVERIFY2(shown.second.contains("\"Cancel (DR Wizard)\""), qPrintable(shown.second));
-        } else {
-            QVERIFY2(shown.second.contains("is still running and reads the data set"), qPrintable(shown.second));
-            QCOMPARE(pageAfter, action == WizardAction::Next ? 15 : 17);
-        }
-    } else {
-        QCOMPARE(pageAfter, 15); // the re-run wrote over its own columns
-    }
+    CheckAnswered(action, action != WizardAction::Rerun || ReadsTheRunsColumns(job), asked);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(wizard);
     QCOMPARE(*data->GetAttributeNames(), names);
     QCOMPARE(Columns(*data), columns);
-
-    // The work ended on what it started with.
-    switch (job) {
-    case Job::Brush:
-        QCOMPARE(running.view->GetAxisCollection()->GetAxisAtPosition(1)->GetRangeCount(), 1);
-        QVERIFY(running.view->GetLineCollection()->HasSelection());
-        break;
-    case Job::ClearAxis:
-        QCOMPARE(running.view->GetAxisCollection()->GetAxisAtPosition(0)->GetRangeCount(), 0);
-        QVERIFY(!running.view->GetLineCollection()->HasSelection());
-        break;
-    case Job::Cut:
-    case Job::SharpTransitions: QVERIFY(window.GetCutCollection()->GetSegmentCount() > 1); break;
-    case Job::Save: {
-        // One state: the columns as the save began, every row.
-        const QList<QByteArray> lines = TestSupport::ReadFile(running.saved).split('\n');
-        QCOMPARE(QString::fromUtf8(lines.first()), names.join(','));
-        QCOMPARE(lines.size(), rows + 2);
-        QVERIFY(!window.HasUnsavedColumns());
-        break;
-    }
-    case Job::MotifSearch:
-        QVERIFY(running.motifs->GetCandidates() && running.motifs->GetCandidates()->GetMotifCount() > 0);
-        break;
-    }
+    CheckJobEnded(job, window, running, names, rows);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!WorkInProgress::Instance().IsBusy());
     QVERIFY(!data->IsBeingRead());
-
-    // Once the work has returned, the wizard does what was asked.
-    ErrorReporter::Clear();
-    switch (action) {
-    case WizardAction::Cancel:
-        wizard->button(QWizard::CancelButton)->click();
-        QVERIFY(!wizard || !wizard->isVisible());
-        QCOMPARE(*data->GetAttributeNames(), LoggerNames());
-        // A window on the columns that went closes, as it says.
-        if (running.pcoords || job == Job::Brush || job == Job::ClearAxis) {
-            QTRY_VERIFY(!running.pcoords || !running.pcoords->isVisible());
-            QCOMPARE(ErrorReporter::Last().first, ColumnWatch::GoneTitle());
-            ErrorReporter::Clear();
-        }
-        break;
-    case WizardAction::Next:
-        wizard->next();
-        QCOMPARE(wizard->currentId(), 14);
-        QCOMPARE(data->GetAttributeNames()->last(), QString("VeDBA"));
-        if (job == Job::Save)
-            QTRY_VERIFY(window.HasUnsavedColumns());
-        wizard->reject();
-        break;
-    case WizardAction::Rerun: wizard->reject(); break;
-    }
-    // Nothing refused now; a window on columns the wizard took back says so.
-    for (const auto& shown : ErrorReporter::Shown())
-        QVERIFY2(shown.first == ColumnWatch::GoneTitle(), qPrintable(shown.second));
+    AskWizardAgain(job, action, wizard, window, running);
     if (running.pcoords)
         running.pcoords->close();
 }
