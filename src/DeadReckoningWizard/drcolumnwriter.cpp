@@ -9,8 +9,33 @@
 
 namespace DRColumnWriter {
 
+namespace {
+
+// The work that keeps one of the columns a write changes (for a new column:
+// the column list), empty when the data set lets the whole write through.
+// Asked before anything changes, so that a write is all or nothing.
+QString KeptBy(const DataSet* data, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const int at = data->GetAttributeIndex(name);
+        const QString work = data->GetReadingWork(at >= 0 ? at : DataSet::kColumnsOrRows);
+        if (!work.isEmpty())
+            return work;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString KeptText(const QString& work)
+{
+    return QObject::tr("Error - \"%1\" is still running and reads the data set: nothing was written. Cancel it in "
+                       "its progress window, or wait until it ends, then try again.")
+        .arg(work);
+}
+
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted)
+             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -51,6 +76,15 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (at >= 0 && data->GetColumnLength(at) != int(rows))
             return refuse(QObject::tr("Error - The column \"%1\" does not hold a value in every row.").arg(name));
     }
+    // Work that reads the set keeps its columns until it has returned.
+    QString reading = KeptBy(data, targets + plan.emptied);
+    for (const QString& name : targets) {
+        if (!record && reading.isEmpty()
+            && data->GetAttributeNames()->lastIndexOf(name) > data->GetAttributeIndex(name))
+            reading = data->GetReadingWork();
+    }
+    if (!reading.isEmpty())
+        return refuse(KeptText(reading));
     // Every check is done before anything changes, so a refusal leaves the
     // data set as it was.
     // A set that already held two columns of a name (read before names were
@@ -66,24 +100,28 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     }
     if (record)
         record->BeginChange();
+    if (ranges && ranges->size() != columns.size())
+        ranges = nullptr;
     for (int i = 0; i < targets.size(); ++i) {
         std::vector<double>& values = columns[size_t(i)];
+        const ValueRange* measured = ranges ? &(*ranges)[size_t(i)] : nullptr;
         // In place: every column keeps its index, and whatever shows one
         // of them keeps showing it.
         const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
             if (record)
                 record->WritingOver(at);
-            if (!data->SetColumnValues(at, values.data(), int(values.size())))
+            if (!data->SetColumnValues(at, values.data(), int(values.size()), measured))
                 return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
             continue;
         }
-        if (!data->AddAttributeColumn(targets[i], Other, std::move(values)))
+        if (!data->AddAttributeColumn(targets[i], Other, std::move(values), measured))
             return refuse(QObject::tr("Error - The column \"%1\" could not be added.").arg(targets[i]));
         if (record)
             record->Added(targets[i]);
         // The other columns did not change: only the new one needs its range.
-        data->ComputeMinMax(data->GetAttributeCount() - 1);
+        if (!measured)
+            data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
     if (!plan.emptied.isEmpty()) {
         const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());
@@ -125,6 +163,9 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     if (!values || count != data->GetItemCount() || data->GetColumnLength(attribute) != count)
         return refuse(QObject::tr("Error - The data changed while the column \"%1\" was computed.").arg(column));
     if (!record) {
+        const QString reading = data->GetReadingWork(attribute);
+        if (!reading.isEmpty())
+            return refuse(KeptText(reading));
         // One copy into the column (row objects read through it), and the
         // range of that column only.
         if (!data->SetColumnValues(attribute, values, count))
@@ -132,6 +173,9 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
         return true;
     }
     const QString target = record->Claim(QStringList{name}).targets.value(0);
+    const QString reading = KeptBy(data, QStringList{target});
+    if (!reading.isEmpty())
+        return refuse(KeptText(reading));
     record->BeginChange();
     const int at = data->GetAttributeIndex(target);
     bool written = false;

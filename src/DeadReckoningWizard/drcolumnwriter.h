@@ -1,13 +1,13 @@
 #ifndef DRCOLUMNWRITER_H
 #define DRCOLUMNWRITER_H
 
+#include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-class DataSet;
 
 // How the dead-reckoning pages write their result columns. A column of the
 // same name (exact name) is overwritten in place: it keeps its index, its
@@ -34,8 +34,12 @@ namespace DRColumnWriter {
 // Within a run only those of the run's plan (DRRunRecord::Claim): its own,
 // and the ones its question named beside the columns the user let the run
 // write over; every other column keeps its values.
+//
+// `ranges` (may be null), one per column: their ranges as measured
+// (DataSet::MeasureRange) where the columns were made, so that the write
+// passes over no values while the window waits.
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted = DRFittedColumns());
+             const DRFittedColumns& fitted = DRFittedColumns(), const std::vector<ValueRange>* ranges = nullptr);
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
 // Overwrites the values of the existing column of that name in place (it
@@ -45,6 +49,10 @@ bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, Q
 // run writes over a column it did not write only when the user agrees,
 // and otherwise adds its own, named apart.
 bool Overwrite(DataSet* data, const QString& name, const double* values, int count, QString* error);
+
+// While work reads the data set (DataSet::BeginReading), every write above
+// is refused before anything changes, with this text naming the work.
+QString KeptText(const QString& work);
 
 } // namespace DRColumnWriter
 

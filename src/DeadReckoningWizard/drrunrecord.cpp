@@ -218,12 +218,27 @@ bool DRRunRecord::RowsCanGo(size_t index, QStringList* notes)
     return m_RowsFate[index] == 1;
 }
 
+QString DRRunRecord::KeptBy() const
+{
+    return m_Data && !m_Journal.empty() ? m_Data->GetReadingWork() : QString();
+}
+
 bool DRRunRecord::TakeBack(QStringList* notes)
 {
     QStringList said;
     if (!m_Data || m_Journal.empty()) {
         m_Journal.clear();
         return true;
+    }
+    // All or nothing: a take-back that stopped half way would leave columns
+    // of the run beside values it put back.
+    const QString reading = KeptBy();
+    if (!reading.isEmpty()) {
+        if (notes)
+            *notes = QStringList{RecordText("Nothing was taken back: \"%1\" is still running and reads the data "
+                                            "set.")
+                                     .arg(reading)};
+        return false;
     }
     BeginChange();
     m_RowsFate.assign(m_Journal.size(), -1);

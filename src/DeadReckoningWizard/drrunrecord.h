@@ -135,7 +135,12 @@ public:
 
     // Whether the run changed anything.
     bool IsEmpty() const { return m_Journal.empty(); }
+    // The work that keeps the data set from taking the run back now (it
+    // reads the set, DataSet::BeginReading); empty when TakeBack can run.
+    QString KeptBy() const;
     // Undoes the run from its last change to its first, then forgets it.
+    // While work reads the set (KeptBy) nothing is undone and the record
+    // stays: false, and *notes names the work.
     // True when everything was put back; otherwise *notes says, one line
     // each, what stays and why. When nothing else changed the data set
     // meanwhile, its content revision is the one the run began with again

@@ -5,6 +5,7 @@
 #include "Common/numbertext.h"
 #include "Common/progressreporter.h"
 #include "Common/safefilewriter.h"
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
 #include "FileHandler/filereader.h"
@@ -131,6 +132,9 @@ bool DataFileWriter::Write(ProgressReporter* progress)
         m_ErrorText = QStringLiteral("Data set not initalized.");
         return false;
     }
+    // The file holds one state of the set: no column or row changes while
+    // the threads read it, whoever asks, until the write has returned.
+    const DataReading reading(m_DataSet, QString());
     // A name that says XML is opened as XML: comma-separated text under it
     // would open as nothing.
     if (FileReader::IsXmlFile(m_FileName))

@@ -213,9 +213,12 @@ void MainWindow::saveDataFile()
     // A week of samples takes seconds to write: the window shows how far it
     // got, and Cancel leaves the file at the path as it was.
     ProgressDialogReporter progress(this, {tr("Save Data File"), tr("Cancel")});
+    // The file holds the state the write began on (the set keeps it while
+    // the writer reads): that state, and no later one, counts as saved.
+    const quint64 writing = m_DataSet->GetContentRevision();
     if (writer.Write(&progress)) {
-        m_UnsavedColumns = false;
-        m_SavedContent = m_DataSet->GetContentRevision();
+        m_SavedContent = writing;
+        m_UnsavedColumns = m_DataSet->GetContentRevision() != writing;
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else if (writer.WasCancelled()) {
         ReplaceGate::TakeDeclined();

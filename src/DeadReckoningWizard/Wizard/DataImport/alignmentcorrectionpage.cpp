@@ -5,6 +5,8 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/resultcoverage.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
 #include <QCheckBox>
@@ -240,16 +242,26 @@ QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int 
 
 void AlignmentCorrectionPage::proposeGravitySign()
 {
-    const DataSet* data = GetDataSet();
+    DataSet* data = GetDataSet();
     if (m_Filling || !data || m_ColumnBoxes[0]->count() == 0)
         return;
     std::array<int, 3> columns;
     for (int i = 0; i < 3; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
     SensorAxisAlignment::GravityReading reading;
-    if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
-                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(),
-                                                 reading)) {
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    bool proposed = false;
+    const auto propose = [&](ProgressReporter&) {
+        proposed = SensorAxisAlignment::ProposeGravitySign(data, columns, adjust, face, orientation, reading);
+    };
+    // A pass over the accelerometer: over a week of rows beside the window
+    // (a cancel keeps the sign as it was chosen).
+    if (!DRLongStep::Run(this, data->GetItemCount(), data, {columns[0], columns[1], columns[2]},
+                         tr("VL Alignment"), tr("Reading which way gravity points..."), propose))
+        return;
+    if (!proposed) {
         if (reading.emptyColumn >= 0)
             m_SignNote->setText(tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
                                     .arg(data->GetAttributeName(reading.emptyColumn),
@@ -310,10 +322,29 @@ bool AlignmentCorrectionPage::validatePage()
     SensorAxisAlignment::Columns columns;
     for (int i = 0; i < 6; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
+    // The six columns are computed beside the window (a week of rows takes
+    // seconds), then written as Apply writes them.
     SensorAxisAlignment alignment;
-    if (!alignment.Apply(data, columns, m_AdjustmentBox->isChecked(), m_FaceBox->currentIndex(),
-                         m_OrientationBox->currentIndex(), m_GravityBox->currentIndex())) {
-        ErrorReporter::Show(this, tr("Error"), alignment.GetErrorText());
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    const int gravity = m_GravityBox->currentIndex();
+    std::vector<std::vector<double>> out;
+    std::vector<ValueRange> ranges;
+    bool computed = false;
+    const auto align = [&](ProgressReporter&) {
+        computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
+        for (const std::vector<double>& column : out)
+            ranges.push_back(DataSet::MeasureRange(column.data(), column.size()));
+    };
+    if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()),
+                         tr("VL Alignment"), tr("Aligning the sensor axes..."), align))
+        return false;
+    QString error = alignment.GetErrorText();
+    if (!computed
+        || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error,
+                                    DRFittedColumns(), &ranges)) {
+        ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
     return true;

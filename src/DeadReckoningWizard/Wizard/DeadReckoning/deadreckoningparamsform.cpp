@@ -1,8 +1,10 @@
 #include "deadreckoningparamsform.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/backgroundwork.h"
 #include "Common/typednumber.h"
 #include "DataHandler/columnreference.h"
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
@@ -348,11 +350,19 @@ bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressPar
     if (!Check(data, error))
         return false;
     const DeadReckoningParams p = Read();
+    // The heading and speed are read beside the window, which stays
+    // answered; the data set keeps them until the walk has returned.
+    const DataReading reading(data, tr("Dead Reckoning"), {p.headingAttribute, p.speedAttribute});
     ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
     DRDataProcessor processor;
-    if (processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
-                                       p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
-                                       p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &progress)) {
+    bool walked = false;
+    BackgroundWork::Run(&progress, [&](ProgressReporter& relay) {
+        walked = processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                                p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                                p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &relay);
+    });
+    progress.Finish();
+    if (walked) {
         m_ResultNote->setText(DRPathBuilder::BridgedText(processor.GetBridgedRows()));
         return true;
     }
@@ -371,11 +381,16 @@ TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progres
     if (!Check(data, error))
         return nullptr;
     const DeadReckoningParams p = Read();
+    const DataReading reading(data, tr("Dead Reckoning"), {p.headingAttribute, p.speedAttribute});
     ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
     DRDataProcessor processor;
-    TrackPath* track = processor.DeadReckoningTrack(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
-                                                    p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
-                                                    p.thresholdEnabled, p.speedThreshold, &progress);
+    TrackPath* track = nullptr;
+    BackgroundWork::Run(&progress, [&](ProgressReporter& relay) {
+        track = processor.DeadReckoningTrack(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                             p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                             p.thresholdEnabled, p.speedThreshold, &relay);
+    });
+    progress.Finish();
     if (!track) {
         if (cancelled)
             *cancelled = processor.WasCancelled();

@@ -5,6 +5,7 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 #include "DeadReckoningWizard/headyawmath.h"
@@ -148,8 +149,13 @@ bool EllipseHeadingPage::validatePage()
         ErrorReporter::Show(this, tr("Error"), tr("Error - Choose the heading column the declination turns."));
         return false;
     }
-    std::vector<double> heading(static_cast<size_t>(n));
-    HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, heading.data());
+    // A pass over a week of rows, beside the window.
+    std::vector<double> heading;
+    if (!DRLongStep::Run(this, n, nullptr, {}, tr("Heading Page"), tr("Turning the heading..."), [&](ProgressReporter&) {
+            heading.resize(static_cast<size_t>(n));
+            HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, heading.data());
+        }))
+        return false;
     m_Plot->SetDataSet(nullptr);
     m_Plot->SetData(nullptr, 0, QString());
     QString error;
