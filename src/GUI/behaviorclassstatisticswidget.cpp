@@ -1,9 +1,9 @@
 #include "behaviorclassstatisticswidget.h"
 
-#include "Common/csvcell.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/replaceimportedfile.h"
+#include "Common/csvcell.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/missingsamples.h"
@@ -26,6 +26,60 @@ bool SegmentRows(const CutSegment* segment, int rows, int* from, int* to)
     *from = std::max(0, segment->GetStart());
     *to = std::min(segment->GetEnd(), rows);
     return *to > *from;
+}
+
+// Where each segment's rows lie in the data, and how many lines the
+// side-by-side export has.
+struct SideBySideLayout
+{
+    std::vector<int> first;
+    std::vector<int> length;
+    int longest = 0;
+
+    static SideBySideLayout Of(BehaviorLabel* label, int rows)
+    {
+        SideBySideLayout layout;
+        const int count = label ? label->GetLabelCount() : 0;
+        layout.first.assign(static_cast<size_t>(count), 0);
+        layout.length.assign(static_cast<size_t>(count), 0);
+        for (int k = 0; k < count; ++k) {
+            const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
+            int from = 0;
+            int to = 0;
+            if (segment && SegmentRows(segment, rows, &from, &to)) {
+                layout.first[static_cast<size_t>(k)] = from;
+                layout.length[static_cast<size_t>(k)] = to - from;
+                layout.longest = std::max(layout.longest, to - from);
+            }
+        }
+        return layout;
+    }
+
+    // Line j ends with the last segment that still has a row j.
+    int FieldsOnLine(int j) const
+    {
+        int fields = static_cast<int>(length.size());
+        while (fields > 0 && length[static_cast<size_t>(fields - 1)] <= j)
+            --fields;
+        return fields;
+    }
+};
+
+// "Behavior k (name )" per segment; a segment shorter than the longest
+// says how many rows it has, so that a reader tells the empty fields past
+// its end from its missing samples.
+void WriteSideBySideHeader(ExportSink& out, const SideBySideLayout& layout, const QString& name)
+{
+    for (size_t k = 0; k < layout.length.size(); ++k) {
+        QString item = QStringLiteral("Behavior %1 (%2 )").arg(k + 1).arg(name);
+        const int rows = layout.length[k];
+        if (rows < layout.longest)
+            item += rows == 1 ? QStringLiteral(" [1 row]") : QStringLiteral(" [%1 rows]").arg(rows);
+        if (k > 0)
+            out << ", ";
+        out << CsvCell::Text(item);
+    }
+    out << '\n';
 }
 
 QLineEdit* ReadOnlyField()
@@ -66,9 +120,8 @@ BehaviorClassStatisticsWidget::BehaviorClassStatisticsWidget(DataSet* data, QWid
     form->addRow(buttons);
 }
 
-BehaviorClassStatisticsWidget::Statistics BehaviorClassStatisticsWidget::Compute(DataSet* data,
-                                                                                  BehaviorLabel* label,
-                                                                                  int attribute)
+BehaviorClassStatisticsWidget::Statistics BehaviorClassStatisticsWidget::Compute(DataSet* data, BehaviorLabel* label,
+                                                                                 int attribute)
 {
     Statistics result;
     if (!label)
@@ -134,44 +187,27 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
         *error = out.GetError();
         return false;
     }
-    const int count = label ? label->GetLabelCount() : 0;
     const QString name = data ? data->GetAttributeName(attribute) : QString();
     const double* values = data ? data->GetColumnData(attribute) : nullptr;
     const int rows = values ? std::min(data->GetItemCount(), data->GetColumnLength(attribute)) : 0;
-    for (int k = 0; k < count; ++k) {
-        if (k > 0)
-            out << ", ";
-        out << CsvCell::Text(QStringLiteral("Behavior %1 (%2 )").arg(k + 1).arg(name));
-    }
-    out << '\n';
-    // Each segment's rows as the data holds them.
-    std::vector<int> first(static_cast<size_t>(count), 0);
-    std::vector<int> length(static_cast<size_t>(count), 0);
-    int longest = 0;
-    for (int k = 0; k < count; ++k) {
-        const CutSegment* segment = label->GetLabel(k)->GetCutSegment();
-        int from = 0;
-        int to = 0;
-        if (segment && SegmentRows(segment, rows, &from, &to)) {
-            first[static_cast<size_t>(k)] = from;
-            length[static_cast<size_t>(k)] = to - from;
-            longest = std::max(longest, to - from);
-        }
-    }
-    // The blank of ", " leads a value; a field without one stays empty, as
-    // pandas and R read no value only from an empty field (" " is a text),
-    // but for the one segment's "NA" where its line would else be empty.
-    for (int j = 0; j < longest; ++j) {
-        for (int k = 0; k < count; ++k) {
+    const SideBySideLayout layout = SideBySideLayout::Of(label, rows);
+    WriteSideBySideHeader(out, layout, name);
+    // Lines stop after their last segment still running. The blank of ", "
+    // leads a value; a field without one stays empty, as pandas and R read
+    // no value only from an empty field (" " is a text), but for "NA" where
+    // a line's one field is a missing sample (an empty line is no row).
+    for (int j = 0; j < layout.longest; ++j) {
+        const int fields = layout.FieldsOnLine(j);
+        for (int k = 0; k < fields; ++k) {
             if (k > 0)
                 out << ',';
             const size_t at = static_cast<size_t>(k);
-            const bool none = j >= length[at] || MissingSamples::IsMissing(values[first[at] + j]);
-            if (none && count > 1)
+            const bool none = j >= layout.length[at] || MissingSamples::IsMissing(values[layout.first[at] + j]);
+            if (none && fields > 1)
                 continue;
             if (k > 0)
                 out << ' ';
-            out.AppendField(none ? qQNaN() : values[first[at] + j], count);
+            out.AppendField(none ? qQNaN() : values[layout.first[at] + j], fields);
         }
         out << '\n';
     }

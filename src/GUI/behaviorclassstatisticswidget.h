@@ -35,9 +35,12 @@ public:
     // and all three are 0.
     static Statistics Compute(DataSet* data, BehaviorLabel* label, int attribute);
     // The segments' values in columns, one per segment, separated by ", ".
-    // A missing sample, and every row past the end of a shorter segment, is
-    // an empty field (the separator's blank left out too), as R and pandas
-    // write no value, so no reader takes it for a reading.
+    // A missing sample is an empty field (the separator's blank left out
+    // too), as R and pandas write no value, so no reader takes it for a
+    // reading. A line ends after its last segment that still has a row
+    // there, and the name of each segment shorter than the longest carries
+    // its row count ("Behavior 2 (x ) [3 rows]"): an empty field before a
+    // line's end lies past that segment's end only where its count says so.
     // False with an error text when the file cannot be written (an existing
     // file is then kept).
     static bool WriteSideBySide(const QString& path, DataSet* data, BehaviorLabel* label, int attribute,
