@@ -2,9 +2,9 @@
 #define MAINWINDOW_H
 
 #include <QList>
-#include <QStringList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -94,10 +94,6 @@ public:
     // With unsaved work, asks whether to drop it (default No); true when
     // there is nothing to lose or the user said Yes.
     bool ConfirmDiscard();
-    // After a write that failed: where the user kept the file the data came
-    // from at the write's question (ReplaceGate), the status bar says that
-    // `writer` wrote nothing, and true; false for a failure to report.
-    bool ToldKept(const QString& writer);
     static QString DiscardTitle();
     static QString DiscardText();
     // The question's text when search results not accepted into a label

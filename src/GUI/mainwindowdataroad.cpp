@@ -7,10 +7,10 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/urlopener.h"
 #include "Common/projectinfo.h"
-#include "Common/replacegate.h"
 #include "Common/workinprogress.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
@@ -48,9 +48,9 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenu>
-#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -221,9 +221,10 @@ void MainWindow::saveDataFile()
         m_UnsavedColumns = m_DataSet->GetContentRevision() != writing;
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else if (writer.WasCancelled()) {
-        ReplaceGate::TakeDeclined();
-        statusBar()->showMessage(
-            tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
+        // No to the question over the data's own file, or Cancel under way.
+        if (!ReplaceImportedFile::ToldKept(this, tr("Save Data File")))
+            statusBar()->showMessage(
+                tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
     } else if (writer.WasRefused()) {
         // Nothing failed: the set cannot stand in the form the name asks for.
         ErrorReporter::Show(this, tr("Save Data File"), tr("Not saved: ") + writer.GetErrorText());
@@ -232,27 +233,78 @@ void MainWindow::saveDataFile()
     }
 }
 
-void MainWindow::showCrystalBall() { OpenToolWindow(QStringLiteral("Crystal Ball")); }
-void MainWindow::showChartleaf() { OpenToolWindow(QStringLiteral("Chartleaf")); }
-void MainWindow::showPathView() { OpenToolWindow(QStringLiteral("Path View (Map)")); }
-void MainWindow::showPCoords() { OpenToolWindow(QStringLiteral("Parallel Coordinates")); }
-void MainWindow::showDeadReckoningSlippyMap() { OpenToolWindow(QStringLiteral("Behavior Geo-Map")); }
-void MainWindow::showDeadReckoningSpaceTime() { OpenToolWindow(QStringLiteral("Dead Reckoning (Space Time Cube)")); }
-void MainWindow::showRotationVis() { OpenToolWindow(QStringLiteral("Rotation Vis (Pitch / Roll)")); }
-void MainWindow::showDeadReckoning() { OpenToolWindow(QStringLiteral("Dead Reckoning 3-D")); }
-void MainWindow::showMotifs() { OpenToolWindow(QStringLiteral("Motif Finder")); }
+void MainWindow::showCrystalBall()
+{
+    OpenToolWindow(QStringLiteral("Crystal Ball"));
+}
+void MainWindow::showChartleaf()
+{
+    OpenToolWindow(QStringLiteral("Chartleaf"));
+}
+void MainWindow::showPathView()
+{
+    OpenToolWindow(QStringLiteral("Path View (Map)"));
+}
+void MainWindow::showPCoords()
+{
+    OpenToolWindow(QStringLiteral("Parallel Coordinates"));
+}
+void MainWindow::showDeadReckoningSlippyMap()
+{
+    OpenToolWindow(QStringLiteral("Behavior Geo-Map"));
+}
+void MainWindow::showDeadReckoningSpaceTime()
+{
+    OpenToolWindow(QStringLiteral("Dead Reckoning (Space Time Cube)"));
+}
+void MainWindow::showRotationVis()
+{
+    OpenToolWindow(QStringLiteral("Rotation Vis (Pitch / Roll)"));
+}
+void MainWindow::showDeadReckoning()
+{
+    OpenToolWindow(QStringLiteral("Dead Reckoning 3-D"));
+}
+void MainWindow::showMotifs()
+{
+    OpenToolWindow(QStringLiteral("Motif Finder"));
+}
 void MainWindow::showMotifCorrelationInduction()
 {
     OpenToolWindow(QStringLiteral("Motif Finder (Correlation Induction)"));
 }
-void MainWindow::showMotifGrammarInduction() { OpenToolWindow(QStringLiteral("Motif Finder (Grammar Induction)")); }
-void MainWindow::showTempLens() { OpenToolWindow(QStringLiteral("Temporal Data Inspector")); }
-void MainWindow::showTempLensStudy() { OpenToolWindow(QStringLiteral("Temporal Lens Study")); }
-void MainWindow::showAttributePixelPlot() { OpenToolWindow(QStringLiteral("Attribute Pixel Plot")); }
-void MainWindow::mergeLabels() { OpenToolWindow(QStringLiteral("Merge Labels")); }
-void MainWindow::deadReckWizard() { OpenToolWindow(QStringLiteral("Dead Reckoning Wizard")); }
-void MainWindow::axesSettings() { OpenToolWindow(QStringLiteral("Axes Settings")); }
-void MainWindow::showTemplateDBSettings() { OpenToolWindow(QStringLiteral("Template Database")); }
+void MainWindow::showMotifGrammarInduction()
+{
+    OpenToolWindow(QStringLiteral("Motif Finder (Grammar Induction)"));
+}
+void MainWindow::showTempLens()
+{
+    OpenToolWindow(QStringLiteral("Temporal Data Inspector"));
+}
+void MainWindow::showTempLensStudy()
+{
+    OpenToolWindow(QStringLiteral("Temporal Lens Study"));
+}
+void MainWindow::showAttributePixelPlot()
+{
+    OpenToolWindow(QStringLiteral("Attribute Pixel Plot"));
+}
+void MainWindow::mergeLabels()
+{
+    OpenToolWindow(QStringLiteral("Merge Labels"));
+}
+void MainWindow::deadReckWizard()
+{
+    OpenToolWindow(QStringLiteral("Dead Reckoning Wizard"));
+}
+void MainWindow::axesSettings()
+{
+    OpenToolWindow(QStringLiteral("Axes Settings"));
+}
+void MainWindow::showTemplateDBSettings()
+{
+    OpenToolWindow(QStringLiteral("Template Database"));
+}
 void MainWindow::importVideo()
 {
     if (!m_VideoCollection || !m_VideoWidget)
@@ -290,7 +342,10 @@ void MainWindow::processAttribute(int id)
     processor.SetDataSet(m_DataSet);
     const quint64 before = m_DataSet->GetContentRevision();
     if (!processor.Process(id)) {
-        // A cancelled dialog says nothing; a refusal says why.
+        // A cancelled dialog says nothing; a refusal says why; a KML export
+        // the user stopped over the data's own file says it was kept.
+        if (ReplaceImportedFile::ToldKept(this, DataProcessor::GetOperationName(id)))
+            return;
         if (!processor.GetErrorText().isEmpty())
             ErrorReporter::Show(this, tr("Error - Derive Attributes"), processor.GetErrorText());
         return;
@@ -426,7 +481,10 @@ QStringList MainWindow::FollowColumns(const DataChanges& changes)
     return gone;
 }
 
-void MainWindow::showDataTable() { OpenToolWindow(QStringLiteral("Data Table")); }
+void MainWindow::showDataTable()
+{
+    OpenToolWindow(QStringLiteral("Data Table"));
+}
 
 void MainWindow::aboutDialog()
 {
@@ -465,21 +523,12 @@ void MainWindow::exportProject()
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {
-        if (!ToldKept(tr("Export Project")))
+        if (!ReplaceImportedFile::ToldKept(this, tr("Export Project")))
             ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
     m_UnsavedSegments = false;
     statusBar()->showMessage(tr("Project exported: %1").arg(QFileInfo(path).fileName()), 8000);
-}
-
-bool MainWindow::ToldKept(const QString& writer)
-{
-    const QString kept = ReplaceGate::TakeDeclined();
-    if (kept.isEmpty())
-        return false;
-    statusBar()->showMessage(tr("%1 cancelled: nothing was written to %2.").arg(writer, kept), 8000);
-    return true;
 }
 
 void MainWindow::exportSummaryLabels()
@@ -507,8 +556,8 @@ void MainWindow::exportSummaryLabels()
     QString path;
     int attribute = -1;
     if (format == summary || format == aligned) {
-        path = ModalSeam::GetSaveFileName(this, format == summary ? tr("Export Labels") : tr("Export Data"),
-                                          QString(), tr("CSV (*.csv)"));
+        path = ModalSeam::GetSaveFileName(this, format == summary ? tr("Export Labels") : tr("Export Data"), QString(),
+                                          tr("CSV (*.csv)"));
         if (path.isEmpty())
             return;
         if (format == summary) {
@@ -539,7 +588,7 @@ void MainWindow::exportSummaryLabels()
     else
         written = writer.WriteDataWithBehaviors(m_LabelCollection);
     if (!written) {
-        if (!ToldKept(format))
+        if (!ReplaceImportedFile::ToldKept(this, format))
             ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
@@ -558,7 +607,10 @@ void MainWindow::exportSummaryLabels()
     statusBar()->showMessage(message, 8000);
 }
 
-void MainWindow::showGroundTruith() { OpenToolWindow(QStringLiteral("Ground Truith Comparision")); }
+void MainWindow::showGroundTruith()
+{
+    OpenToolWindow(QStringLiteral("Ground Truith Comparision"));
+}
 
 void MainWindow::importLabels()
 {

@@ -852,13 +852,14 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
                              + " Replace it all the same?");
     QCOMPARE(asked.defaultButton, QMessageBox::No);
     QCOMPARE(TestSupport::ReadFile(path) == content, answer == int(QMessageBox::No));
-    if (answer == int(QMessageBox::No) && format != "the group's export")
-        QCOMPARE(w.statusBar()->currentMessage(),
-                 QString("%1 cancelled: nothing was written to %2.").arg(format, QFileInfo(path).fileName()));
-    // The tab, without a status bar, says so in a box.
-    if (answer == int(QMessageBox::No) && format == "the group's export")
-        QCOMPARE(ModalSeam::AskedQuestions().last().text, "Nothing was written: " + QFileInfo(path).fileName()
-                                                              + ", the file this data came from, was kept as it was.");
+    // Every writer says so the same way, titled as the user asked for it.
+    if (answer == int(QMessageBox::No)) {
+        const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
+        QCOMPARE(told.kind, ModalSeam::Kind::Information);
+        QCOMPARE(told.title, format == "the group's export" ? QString("Export Labels") : format);
+        QCOMPARE(told.text, "Nothing was written: " + QFileInfo(path).fileName()
+                                + ", the file this data came from, was kept as it was.");
+    }
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

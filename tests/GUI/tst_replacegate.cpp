@@ -2,20 +2,31 @@
 #include "Common/Widgets/modalseam.h"
 #include "Common/replacegate.h"
 #include "CutHandler/cutcollection.h"
+#include "DataHandler/Processor/Widgets/kmlexportdialog.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
-#include "DeadReckoningWizard/compassmatrix.h"
+#include "DeadReckoningWizard/Wizard/DeadReckoning/exportwizardpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsecompasscorrectionpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/headyawheadingcalculationpage.h"
+#include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
-#include "FileHandler/kmltrackwriter.h"
+#include "GUI/DataProcessor/pathcorrectiondialog.h"
 #include "GUI/behaviorclassstatisticswidget.h"
 #include "GUI/classwidget.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelinstance.h"
-#include "TemporalLens/rangestatistics.h"
+#include "TemporalLens/BookmarkScene/chartsleafwindow.h"
+#include "TemporalLens/BookmarkScene/nodestatswidget.h"
+#include "TemporalLens/Widgets/sizedialog.h"
+#include "Visualizers/Pathferret/Widgets/deadreckoningwindow.h"
+#include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
 #include "testmain.h"
 #include "testsupport.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -83,72 +94,223 @@ struct Writer
 {
     QString name;    // as the question names it
     QString kind;    // what it replaces the file with; empty: the data
-    QString caption; // the title of what a window says after a No
+    QString caption; // the title of the box that says the file was kept
     std::function<void(MainWindow&, const QString& path, int answer, bool asked)> run;
+    // The data file's name: one whose suffix the writer's file chooser keeps.
+    QString file = QStringLiteral("data.csv");
 };
 
-QVector<double> Column(const DataSet* data, int column)
+// The file chooser's answer, then the question's where it is asked.
+void PushFileAndAnswer(const QString& path, int answer, bool asked)
 {
-    QVector<double> values;
-    for (int i = 0; i < data->GetItemCount(); ++i)
-        values.append(data->GetValue(i, column));
-    return values;
+    ModalSeam::PushAnswer(path);
+    if (asked)
+        ModalSeam::PushAnswer(answer);
 }
 
-Writer WriterNamed(const QString& name)
+// A data write's "File exported successfully", where it writes.
+void PushSuccess(int answer, bool asked)
 {
-    const auto push = [](const QString& path, int answer, bool asked) {
-        ModalSeam::PushAnswer(path);
-        if (asked)
-            ModalSeam::PushAnswer(answer);
-    };
-    if (name == "Save Data File")
-        return {name, QString(), QString(), [push](MainWindow& w, const QString& path, int answer, bool asked) {
-                    push(path, answer, asked);
-                    if (!asked || answer == int(QMessageBox::Yes))
-                        ModalSeam::PushAnswer(int(QMessageBox::Ok));
-                    w.saveDataFile();
+    if (!asked || answer == int(QMessageBox::Yes))
+        ModalSeam::PushAnswer(int(QMessageBox::Ok));
+}
+
+// A compass page of the wizard with its three columns chosen.
+template <class Page>
+Page* CompassPage(BreltWizard& wizard, int id)
+{
+    auto* page = qobject_cast<Page*>(wizard.page(id));
+    page->initializePage();
+    for (int axis = 0; axis < 3; ++axis)
+        page->GetCompassBox(axis)->setCurrentIndex(0);
+    return page;
+}
+
+Writer DataWriter(const QString& road)
+{
+    if (road == "the wizard's Export page")
+        return {"Save Data File", QString(), "Export", [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    BreltWizard wizard(w.GetDataSet(), nullptr);
+                    auto* page = qobject_cast<ExportWizardPage*>(wizard.page(14));
+                    ModalSeam::PushAnswer(path);
+                    page->locateFile();
+                    if (asked)
+                        ModalSeam::PushAnswer(answer);
+                    PushSuccess(answer, asked);
+                    page->exportFile();
                 }};
-    if (name == "the group's export")
-        return {name, "a list of the group's segments", "Export Labels",
-                [push](MainWindow& w, const QString& path, int answer, bool asked) {
-                    push(path, answer, asked);
+    if (road != "Save Data File")
+        return {};
+    return {"Save Data File", QString(), "Save Data File",
+            [](MainWindow& w, const QString& path, int answer, bool asked) {
+                PushFileAndAnswer(path, answer, asked);
+                PushSuccess(answer, asked);
+                w.saveDataFile();
+            }};
+}
+
+Writer LabelWriter(const QString& road)
+{
+    if (road == "the group's export")
+        return {road, "a list of the group's segments", "Export Labels",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    PushFileAndAnswer(path, answer, asked);
                     QMetaObject::invokeMethod(w.GetLabeledDataTab(), "exportGroup");
                 }};
-    if (name == "the statistics export")
-        return {name, "the rows of a behaviour's segments side by side", "Export Labels",
-                [push](MainWindow& w, const QString& path, int answer, bool asked) {
-                    BehaviorClassStatisticsWidget stats(w.GetDataSet());
-                    stats.SetBehaviorLabel(w.GetLabelCollection()->GetBehaviorLabel(0), 0);
-                    push(path, answer, asked);
-                    stats.exportSideBySide();
-                }};
-    if (name == "Export Compass")
-        return {name, "three tab-separated columns of compass values", QString(),
-                [](MainWindow& w, const QString& path, int answer, bool asked) {
-                    if (asked)
-                        ModalSeam::PushAnswer(answer);
-                    const QVector<double> x = Column(w.GetDataSet(), 0);
-                    QString error;
-                    CompassMatrixFile::WriteValues(path, x.data(), x.data(), x.data(), x.size(), &error);
-                }};
-    if (name == "the stack's Export Data")
-        return {name, "the rows of the stack's range", QString(),
-                [](MainWindow& w, const QString& path, int answer, bool asked) {
-                    if (asked)
-                        ModalSeam::PushAnswer(answer);
-                    QString error;
-                    RangeStatistics::ExportCsv(path, w.GetDataSet(), 0, w.GetDataSet()->GetItemCount(), error);
-                }};
-    // The KML export, over the first column as latitudes and longitudes.
-    return {"the KML export", "a KML track file", QString(),
+    if (road != "the statistics export")
+        return {};
+    return {"the statistics export", "the rows of a behaviour's segments side by side", "Export Labels",
             [](MainWindow& w, const QString& path, int answer, bool asked) {
+                BehaviorClassStatisticsWidget stats(w.GetDataSet());
+                stats.SetBehaviorLabel(w.GetLabelCollection()->GetBehaviorLabel(0), 0);
+                PushFileAndAnswer(path, answer, asked);
+                stats.exportSideBySide();
+            }};
+}
+
+Writer CompassWriter(const QString& road)
+{
+    if (road == "Export Compass Values")
+        return {road, "a table of three compass columns", road,
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    BreltWizard wizard(w.GetDataSet(), nullptr);
+                    auto* page = CompassPage<HeadYawHeadingCalculationPage>(wizard, 9);
+                    PushFileAndAnswer(path, answer, asked);
+                    page->exportCal();
+                }};
+    if (road != "Export Compass")
+        return {};
+    return {"Export Compass", "three tab-separated columns of compass values", "Export Compass",
+            [](MainWindow& w, const QString& path, int answer, bool asked) {
+                BreltWizard wizard(w.GetDataSet(), nullptr);
+                auto* page = CompassPage<EllipseCompassCorrectionPage>(wizard, 6);
+                PushFileAndAnswer(path, answer, asked);
+                page->exportCompassValues();
+            }};
+}
+
+Writer TrackWriter(const QString& road)
+{
+    if (road == "the 3-D view's Export Path")
+        return {"the KML export", "a KML track file", "Export Path",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    DeadReckoningWindow window(nullptr, w.GetDataSet(), 0, 0);
+                    ModalSeam::PushAnswer(path);
+                    ModalSeam::PushDialogHandler([](QDialog* dialog) {
+                        auto* d = qobject_cast<ExportPathDialog*>(dialog);
+                        d->GetLatitudeEdit()->setText("51.5");
+                        d->GetLongitudeEdit()->setText("-0.1");
+                        return int(QDialog::Accepted);
+                    });
+                    if (asked)
+                        ModalSeam::PushAnswer(answer);
+                    window.exportPath();
+                }};
+    if (road == "Path Correction's Export Path")
+        return {"the KML export", "a KML track file", "Export Path",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    PathCorrectionDialog dialog(w.GetDataSet());
+                    dialog.m_StartLat->setText("51.5");
+                    dialog.m_StartLong->setText("-0.1");
+                    dialog.m_Heading->setCurrentIndex(0);
+                    dialog.m_Speed->setCurrentIndex(0);
+                    dialog.generateDRPath();
+                    ModalSeam::PushAnswer(path);
+                    ModalSeam::PushAnswer(1); // every point
+                    if (asked)
+                        ModalSeam::PushAnswer(answer);
+                    dialog.exportDRPath();
+                }};
+    if (road == "Path Correction's Export Data")
+        return {"the path export", "the corrected paths", "Export Data",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    PathCorrectionDialog dialog(w.GetDataSet());
+                    PushFileAndAnswer(path, answer, asked);
+                    dialog.exportPaths();
+                }};
+    // Derive Attributes' KML Export, over the first column as latitudes
+    // and longitudes.
+    if (road != "KML Export")
+        return {};
+    return {"the KML export", "a KML track file", "KML Export",
+            [](MainWindow& w, const QString& path, int answer, bool asked) {
+                ModalSeam::PushDialogHandler([path, answer, asked](QDialog* dialog) {
+                    auto* d = qobject_cast<KMLExportDialog*>(dialog);
+                    d->GetLatitudeCombo()->setCurrentIndex(0);
+                    d->GetLongitudeCombo()->setCurrentIndex(0);
+                    ModalSeam::PushAnswer(path);
+                    d->exportFile();
+                    if (asked)
+                        ModalSeam::PushAnswer(answer);
+                    return int(QDialog::Accepted);
+                });
+                w.processAttribute(DataProcessor::ExportKMLOp);
+            }};
+}
+
+Writer StudyWriter(const QString& road)
+{
+    if (road == "the stack's Export Data")
+        return {road, "the rows of the stack's range", "Export Data",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    NodeStatsWidget stats;
+                    stats.SetRange(0, w.GetDataSet()->GetItemCount());
+                    stats.SetDataSet(w.GetDataSet());
+                    PushFileAndAnswer(path, answer, asked);
+                    stats.exportData();
+                }};
+    if (road == "Chartleaf's Save")
+        return {road, "a Chartleaf document", "Save Chartleaf",
+                [](MainWindow& w, const QString& path, int answer, bool asked) {
+                    ChartsleafWindow window(w.GetLabelCollection());
+                    window.SetDataSet(w.GetDataSet());
+                    PushFileAndAnswer(path, answer, asked);
+                    window.saveFile();
+                },
+                "data.clf"};
+    if (road != "the SVG export")
+        return {};
+    return {"the SVG export", "an SVG picture", "Save SVG",
+            [](MainWindow& w, const QString& path, int answer, bool asked) {
+                ChartsleafWindow window(w.GetLabelCollection());
+                window.SetDataSet(w.GetDataSet());
+                ModalSeam::PushAnswer(path);
+                ModalSeam::PushDialogHandler([](QDialog* dialog) {
+                    auto* size = qobject_cast<SizeDialog*>(dialog);
+                    size->m_WidthSpinBox->setValue(80);
+                    size->m_HeightSpinBox->setValue(40);
+                    return int(QDialog::Accepted);
+                });
                 if (asked)
                     ModalSeam::PushAnswer(answer);
-                const QVector<double> x = Column(w.GetDataSet(), 0);
-                QString error;
-                KmlTrackWriter::Write(path, x, x, 1, error);
-            }};
+                window.saveSVG();
+            },
+            "data.svg"};
+}
+
+// Every writer a user reaches, by the road that reaches it.
+const QStringList kWriters{"Save Data File",
+                           "the wizard's Export page",
+                           "the group's export",
+                           "the statistics export",
+                           "Export Compass",
+                           "Export Compass Values",
+                           "the stack's Export Data",
+                           "KML Export",
+                           "the 3-D view's Export Path",
+                           "Path Correction's Export Path",
+                           "Path Correction's Export Data",
+                           "Chartleaf's Save",
+                           "the SVG export"};
+
+Writer WriterNamed(const QString& road)
+{
+    for (const auto& group : {DataWriter, LabelWriter, CompassWriter, TrackWriter, StudyWriter}) {
+        Writer writer = group(road);
+        if (writer.run)
+            return writer;
+    }
+    qFatal("no writer %s", qPrintable(road));
 }
 
 QString Expected(const Writer& writer, const QString& file, const DataSet* data, const QStringList& items)
@@ -236,9 +398,7 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile_data()
                   {"words and overflows", words, wordItems}, {"one column", oneColumn, {}},
                   {"joined text", joined, joinedItems},      {"#Depth", marked, markedItems},
                   {"Depth twice", twice, twiceItems},        {"tabs", tabs, tabItems}};
-    const QStringList writers{"Save Data File", "the group's export",      "the statistics export",
-                              "Export Compass", "the stack's Export Data", "the KML export"};
-    for (const QString& writer : writers) {
+    for (const QString& writer : ReplaceGateTest::kWriters) {
         for (const auto& shape : shapes) {
             // Every writer over every shape would be 48 rows of the same
             // road: the data writer takes every shape, the others a few.
@@ -256,18 +416,18 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, items);
     QTemporaryDir dir;
-    const QString path = TestSupport::WriteFile(dir.filePath("data.csv"), content);
+    const GateWriter write = WriterNamed(writer);
+    const QString path = TestSupport::WriteFile(dir.filePath(write.file), content);
     MainWindow w;
     Import(w, path);
-    const GateWriter write = WriterNamed(writer);
     const bool asked = !items.isEmpty() || !write.kind.isEmpty();
-    const QString question = Expected(write, "data.csv", w.GetDataSet(), items);
+    const QString question = Expected(write, write.file, w.GetDataSet(), items);
 
     for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
         ModalSeam::ClearAsked();
         ErrorReporter::Clear();
         // Through another spelling of the same file.
-        write.run(w, dir.path() + "/./data.csv", answer, asked);
+        write.run(w, dir.path() + "/./" + write.file, answer, asked);
         QCOMPARE(ModalSeam::PendingAnswers(), 0);
         QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
         const QList<ModalSeam::Asked> questions = Questions();
@@ -283,28 +443,24 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile()
         QCOMPARE(questions[0].defaultButton, QMessageBox::No);
         if (answer == int(QMessageBox::No)) {
             QCOMPARE(TestSupport::ReadFile(path), content);
-            // Told as the choice it was, where the window says something.
-            if (writer == "Save Data File")
-                QCOMPARE(w.statusBar()->currentMessage(),
-                         QString("Save Data File cancelled: nothing was written to data.csv."));
-            if (!write.caption.isEmpty()) {
-                const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
-                QCOMPARE(told.kind, ModalSeam::Kind::Information);
-                QCOMPARE(told.title, write.caption);
-                QCOMPARE(told.text,
-                         QString("Nothing was written: data.csv, the file this data came from, was kept as it was."));
-            }
+            // Told as the choice it was, by every writer the same way.
+            const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
+            QCOMPARE(told.kind, ModalSeam::Kind::Information);
+            QCOMPARE(told.title, write.caption);
+            QCOMPARE(told.text,
+                     "Nothing was written: " + write.file + ", the file this data came from, was kept as it was.");
         }
     }
     // Yes: the writer's whole file stands in its place, as it writes one
     // anywhere else.
     const QByteArray after = TestSupport::ReadFile(path);
     ModalSeam::ClearAsked();
-    write.run(w, dir.filePath("elsewhere.csv"), int(QMessageBox::No), false);
+    const QString elsewhere = dir.filePath("elsewhere." + QFileInfo(write.file).suffix());
+    write.run(w, elsewhere, int(QMessageBox::No), false);
     QVERIFY(Questions().isEmpty());
-    QCOMPARE(after, TestSupport::ReadFile(dir.filePath("elsewhere.csv")));
+    QCOMPARE(after, TestSupport::ReadFile(elsewhere));
     QVERIFY(after.endsWith('\n'));
-    if (writer == "Save Data File") {
+    if (write.kind.isEmpty()) {
         // The data whole, and a save over it now loses nothing more.
         MainWindow again;
         ImportThroughWizard(path);

@@ -8,6 +8,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/numbertext.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/Processor/dataprocessor.h"
@@ -683,6 +684,8 @@ void PathCorrectionDialog::exportPathKML(PathIDs pathID)
     int leftOut = 0;
     bool refused = false;
     if (!KmlTrackWriter::Write(file, *m_Tracks[pathID], step, error, &leftOut, &refused)) {
+        if (ReplaceImportedFile::ToldKept(this, tr("Export Path")))
+            return;
         const QPair<QString, QString> failure = KmlTrackWriter::FailureMessage(error, refused);
         ErrorReporter::Show(this, failure.first, failure.second);
     } else if (leftOut > 0) {
@@ -698,6 +701,8 @@ void PathCorrectionDialog::exportPaths()
     SafeFileWriter out(file);
     out.SetContent(ReplaceGate::OtherKind(tr("the path export"), tr("the corrected paths")));
     if (!out.Open(QIODevice::Text)) {
+        if (ReplaceImportedFile::ToldKept(this, tr("Export Data")))
+            return;
         qDebug() << "Unable to open file";
         ErrorReporter::Show(this, tr("Error writing file"), out.GetError());
         return;
@@ -737,8 +742,8 @@ void PathCorrectionDialog::exportPaths()
         if (gps) {
             const QList<LatLongPoint*>& fixes = *gps->GetPoints();
             if (counter == stride && fix < fixes.size()) {
-                stream << NumberText::Text(fixes.at(fix)->latitude) << ','
-                       << NumberText::Text(fixes.at(fix)->longitude) << ',' << distance(fixes, fix) << ',';
+                stream << NumberText::Text(fixes.at(fix)->latitude) << ',' << NumberText::Text(fixes.at(fix)->longitude)
+                       << ',' << distance(fixes, fix) << ',';
                 ++fix;
                 counter = 0;
             } else {
@@ -750,17 +755,16 @@ void PathCorrectionDialog::exportPaths()
         if (dr) {
             const QList<LatLongPoint*>& points = *dr->GetPoints();
             if (p < points.size())
-                stream << NumberText::Text(points.at(p)->latitude) << ','
-                       << NumberText::Text(points.at(p)->longitude) << ',' << distance(points, p) << ',';
+                stream << NumberText::Text(points.at(p)->latitude) << ',' << NumberText::Text(points.at(p)->longitude)
+                       << ',' << distance(points, p) << ',';
             else
                 stream << ",,,";
         }
         if (cor) {
             const QList<LatLongPoint*>& points = *cor->GetPoints();
             if (p < points.size())
-                stream << NumberText::Text(points.at(p)->latitude) << ','
-                       << NumberText::Text(points.at(p)->longitude) << ','
-                       << NumberText::Text(cor->GetSpeedCoefficients()[p]) << ','
+                stream << NumberText::Text(points.at(p)->latitude) << ',' << NumberText::Text(points.at(p)->longitude)
+                       << ',' << NumberText::Text(cor->GetSpeedCoefficients()[p]) << ','
                        << NumberText::Text(cor->GetHeadingOffsets()[p]) << ',';
             else
                 stream << ",,,,";

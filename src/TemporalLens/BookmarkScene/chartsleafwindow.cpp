@@ -3,6 +3,7 @@
 #include "Common/Widgets/columnwatch.h"
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
@@ -216,7 +217,8 @@ bool ChartsleafWindow::Save()
         return false;
     BookmarkFileWriter writer(m_Scene);
     if (!writer.write(name)) {
-        ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());
+        if (!ReplaceImportedFile::ToldKept(this, tr("Save Chartleaf")))
+            ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.errorString());
         return false;
     }
     m_SavedOutline = BookmarkFileWriter::Outline(m_Scene);

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/savefilename.h"
 #include "Common/safefilewriter.h"
 #include "TemporalLens/Widgets/sizedialog.h"
@@ -78,7 +79,8 @@ bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QR
     if (!SafeFileWriter::WriteFile(
             fileName, document, &reason,
             ReplaceGate::OtherKind(QObject::tr("the SVG export"), QObject::tr("an SVG picture")))) {
-        ReportFailure(parent, reason);
+        if (!ReplaceImportedFile::ToldKept(parent, QObject::tr("Save SVG")))
+            ReportFailure(parent, reason);
         return false;
     }
     return true;

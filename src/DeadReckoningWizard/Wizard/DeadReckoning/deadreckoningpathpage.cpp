@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headyawcollection.h"
@@ -178,6 +179,8 @@ void DeadReckoningPathPage::exportToKML()
     int leftOut = 0;
     bool refused = false;
     if (!KmlTrackWriter::Write(fileName, *m_Track, step, error, &leftOut, &refused)) {
+        if (ReplaceImportedFile::ToldKept(this, tr("Export Path")))
+            return;
         const QPair<QString, QString> failure = KmlTrackWriter::FailureMessage(error, refused);
         ErrorReporter::Show(this, failure.first, failure.second);
     } else if (leftOut > 0) {

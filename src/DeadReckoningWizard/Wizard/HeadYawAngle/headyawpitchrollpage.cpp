@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -161,7 +162,8 @@ void HeadYawPitchRollPage::exportVerification()
                 from = to = 0;
             QString error;
             const QString path = dir.filePath(names[2 * stage + k]);
-            if (!exportArray(x.data(), y.data(), z.data(), path, from, to, &error))
+            if (!exportArray(x.data(), y.data(), z.data(), path, from, to, &error)
+                && !ReplaceImportedFile::ToldKept(this, tr("Export Verification")))
                 failures << path + QStringLiteral(": ") + error;
         }
     };

@@ -2,13 +2,14 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/datachanges.h"
 #include "DataHandler/dataset.h"
-#include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "FileHandler/kmltrackwriter.h"
 #include "Visualizers/GLVis/playback.h"
 #include "Visualizers/Pathferret/Widgets/deadreckoningglwidget.h"
+#include "Visualizers/Pathferret/Widgets/exportpathdialog.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -133,6 +134,8 @@ void DeadReckoningWindow::exportPath()
     int leftOut = 0;
     bool refused = false;
     if (!KmlTrackWriter::Write(fileName, latitudes, longitudes, 1, error, &leftOut, &refused)) {
+        if (ReplaceImportedFile::ToldKept(this, tr("Export Path")))
+            return;
         const QPair<QString, QString> failure = KmlTrackWriter::FailureMessage(error, refused);
         ErrorReporter::Show(this, failure.first, failure.second);
     } else if (leftOut > 0) {
