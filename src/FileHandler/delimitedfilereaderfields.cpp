@@ -1,5 +1,5 @@
-#include "delimitedfilereader.h"
 #include "delimitedfilereaderfields.h"
+#include "delimitedfilereader.h"
 #include "delimitedfilereaderparts.h"
 #include "delimitedfilereaderpieces.h"
 #include "delimiterdetector.h"
@@ -27,7 +27,7 @@ bool DelimitedFileReader::CommentLine(const char* begin, const char* end, char d
 }
 
 const char* DelimitedFileReader::GluedRecordStart(const char* firstBegin, const char* firstEnd, const char* begin,
-                                                  const char* end)
+                                                  const char* end, bool decimalCommas)
 {
     const std::ptrdiff_t width = firstEnd - firstBegin;
     if (width <= 0 || end - begin <= width)
@@ -35,13 +35,15 @@ const char* DelimitedFileReader::GluedRecordStart(const char* firstBegin, const 
     const char* start = end - width;
     // What stands before the next record: the start of a number, cut.
     for (const char* c = begin; c != start; ++c) {
-        if (!((*c >= '0' && *c <= '9') || *c == '-' || *c == '+' || *c == '.'))
+        if (!((*c >= '0' && *c <= '9') || *c == '-' || *c == '+' || *c == '.' || (decimalCommas && *c == ',')))
             return nullptr;
     }
-    // Glued, the field reads as no number; the next record's first field is
-    // written as the line's own: a digit where it has one, its other
-    // characters the same.
-    if (TextNumber::ReadWritten(begin, end, 0, false).number)
+    // Glued, the field reads as no number, as the file writes numbers (a
+    // decimal comma is one where the file's commas are read: "-12,6" is a
+    // number of a line with a field more, not two records); the next
+    // record's first field is written as the line's own: a digit where it
+    // has one, its other characters the same.
+    if (TextNumber::ReadWritten(begin, end, 0, decimalCommas).number)
         return nullptr;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (std::ptrdiff_t k = 0; k < width; ++k) {
@@ -50,13 +52,36 @@ const char* DelimitedFileReader::GluedRecordStart(const char* firstBegin, const 
         if (digit(a) != digit(b) || (!digit(a) && a != b))
             return nullptr;
     }
-    auto kind = [](const char* from, const char* to) {
-        if (TextNumber::ReadWritten(from, to, 0, false).number)
+    auto kind = [&](const char* from, const char* to) {
+        if (TextNumber::ReadWritten(from, to, 0, decimalCommas).number)
             return 1;
         return TextNumber::WhatIsNoNumber(from, to) == TextNumber::NoNumber::kDigits ? 2 : 0;
     };
     const int first = kind(firstBegin, firstEnd);
     return first != 0 && kind(start, end) == first ? start : nullptr;
+}
+
+bool DelimitedFileReader::SeparatorLine(const char* begin, const char* end)
+{
+    int run = 0;
+    int longest = 0;
+    for (const char* p = begin; p != end; ++p) {
+        const char c = *p;
+        if (c == '-' || c == '=' || c == '_' || c == '*' || c == '~' || c == '+') {
+            longest = std::max(longest, ++run);
+            continue;
+        }
+        run = 0;
+        if (c != ' ' && c != '\t' && c != '\r')
+            return false;
+    }
+    return longest >= 3;
+}
+
+bool DelimitedFileReader::SeparatorLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    return SeparatorLine(bytes.constData(), bytes.constData() + bytes.size());
 }
 
 bool DelimitedFileReader::CommentLine(const QString& line, const QString& delimiter)
@@ -66,20 +91,20 @@ bool DelimitedFileReader::CommentLine(const QString& line, const QString& delimi
     return CommentLine(bytes.constData(), bytes.constData() + bytes.size(), mark.size() == 1 ? mark.at(0) : '\0');
 }
 
-QStringList DelimitedFileReader::FieldTexts(const QString& line, const QString& delimiter, bool trailing, bool blankRuns)
+QStringList DelimitedFileReader::FieldTexts(const QString& line, const QString& delimiter, bool trailing,
+                                            bool blankRuns)
 {
     return LineSplitter(delimiter, 0, true, trailing, blankRuns).Texts(line);
 }
 
-std::vector<DelimitedFileReader::Place> DelimitedFileReader::FieldPlaces(const QString& line,
-                                                                         const QString& delimiter, bool trailing,
-                                                                         bool blankRuns)
+std::vector<DelimitedFileReader::Place> DelimitedFileReader::FieldPlaces(const QString& line, const QString& delimiter,
+                                                                         bool trailing, bool blankRuns)
 {
     const LineSplitter splitter(delimiter, 0, true, trailing, blankRuns);
     const QByteArray bytes = line.toUtf8();
     std::vector<Place> places(static_cast<size_t>(bytes.size()) + 1);
-    const int count = splitter.FieldPlaces(bytes.constData(), bytes.constData() + bytes.size(), places.data(),
-                                           int(places.size()));
+    const int count =
+        splitter.FieldPlaces(bytes.constData(), bytes.constData() + bytes.size(), places.data(), int(places.size()));
     places.resize(static_cast<size_t>(count));
     return places;
 }
@@ -137,35 +162,4 @@ QString DelimitedFileReader::GetDelimiter(int id)
     case 3: return QStringLiteral(" ");
     default: return QString();
     }
-}
-
-void DelimitedFileReader::PutInOrder(Piece& piece, qint64 lineNumber)
-{
-    if (!piece.values || (piece.switches.empty() && m_Order < 0))
-        return;
-    const size_t fields = piece.hasNumber.size();
-    std::vector<double> row(fields);
-    int from = 0;
-    auto order = [&](int to) {
-        if (m_Order < 0 || size_t(m_Order) >= m_Orders.size())
-            return;
-        const std::vector<int>& columns = m_Orders[size_t(m_Order)];
-        for (int r = from; r < to; ++r) {
-            double* values = piece.values + r;
-            for (size_t k = 0; k < fields; ++k)
-                row[k] = values[k * piece.capacity];
-            for (size_t k = 0; k < fields; ++k) {
-                const int j = k < columns.size() ? columns[k] : int(k);
-                if (j >= 0 && size_t(j) < fields)
-                    values[size_t(j) * piece.capacity] = row[k];
-            }
-        }
-    };
-    for (const Piece::Switch& change : piece.switches) {
-        order(change.row);
-        from = change.row;
-        m_Order = change.order;
-        m_ReorderLines.push_back(lineNumber + change.line);
-    }
-    order(piece.rows);
 }

@@ -95,21 +95,38 @@ struct DelimitedFileReader::Piece
     // kind, their line counted within the piece.
     std::vector<UnforeseenLine> unforeseen;
     int unforeseenKinds[3] = {0, 0, 0};
-    // Later names lines of the same columns in another order: from row
-    // `row` of the piece on, its fields stand in the order `order`
-    // (LineSplitter::ReorderOf). The rows are parsed as the lines write
-    // them and put in order in file order (TakeWarnings), as only then is
-    // the order known in which a piece starts.
+    // The names lines the piece met, each heading the block of the lines
+    // below it (LineSplitter::KnownLine): its line and the block. The piece
+    // parses from the block in force at its start as it was when the round
+    // began (`startBlock`); where the pieces before it end in another one,
+    // it is parsed again from that (TakeWarnings), as only then, in file
+    // order, is the block known in which a piece starts.
     struct Switch
     {
-        int row = 0;
-        int order = 0;
         qint64 line = 0;
+        int block = 0;
     };
     std::vector<Switch> switches;
+    int startBlock = 0;
+    int endBlock = 0;
+    int fields = 0; // the table's columns when the piece was parsed
+    // A names line the layout did not know, which the decision names a
+    // block of the table or another table's names (DelimiterDetector::
+    // JudgeNamesLine): the piece ends before it, and TakeWarnings has the
+    // decision take it before the piece is parsed again. Its line (0:
+    // none), text and the lines after it.
+    qint64 pendingLine = 0;
+    QString pendingText;
+    QStringList pendingFollowing;
+    // The end of the block's text (the lines after the piece's are looked
+    // at for what a line is) and whether it reaches the file's end.
+    const char* blockEnd = nullptr;
+    bool blockAtEnd = false;
     // The line of the piece that starts another table, 0 where none: the
     // piece ends before it.
     qint64 tableEnd = 0;
+    // Separator lines (dashes), left out.
+    DigitFields separatorLines;
     bool outOfMemory = false;
     std::string joined; // a long line as LineSplitter::JoinText reads it
 
@@ -135,12 +152,12 @@ struct DelimitedFileReader::Piece
     // standing in a column the layout found to hold no number (dates,
     // times, text): no value there, so that one line never turns a column
     // of dates into one of zeros. Whether the line held one.
-    bool LeaveOutStrayNumbers(const LineSplitter& splitter, int count, const LineNotes& notes)
+    bool LeaveOutStrayNumbers(const BlockColumns& block, int count, const LineNotes& notes)
     {
         bool stray = false;
         for (int j = 0; j < count; ++j) {
             const size_t at = static_cast<size_t>(j);
-            if (!splitter.NoNumberColumn(j) || !std::isfinite(row[at]))
+            if (!block.NoNumber(j) || !std::isfinite(row[at]))
                 continue;
             const int* digits = digitText.data();
             if (std::find(digits, digits + notes.digitTexts, j) != digits + notes.digitTexts)
@@ -164,17 +181,28 @@ struct DelimitedFileReader::Piece
         if (met >= kMaxUnforeseenLines)
             return;
         ++met;
+        unforeseen.push_back(UnforeseenLine{line, kind, LineText(lineBegin, lineEnd)});
+    }
+    static QString LineText(const char* lineBegin, const char* lineEnd)
+    {
         QString text = QString::fromUtf8(lineBegin, int(lineEnd - lineBegin));
         text.remove(QLatin1Char('\r'));
-        unforeseen.push_back(UnforeseenLine{line, kind, text});
+        return text;
     }
 
+    // What a line left out of the data is (a line with a word in a column
+    // of numbers or of dates and times, as the block's columns have it).
+    enum class WordLine { kRow, kLeftOut, kNames, kTableEnd };
+
     // groups and pointsKnown: what the file is known to write at the
-    // piece's start (LineSplitter::Split). Its values go to room.
-    void Parse(const LineSplitter& splitter, int fields, unsigned groups, bool pointsKnown, ValueRoom& room)
+    // piece's start (LineSplitter::Split). Its values go to room, or, parsed
+    // again (`again`), where they went the first time when they fit.
+    void Parse(const LineSplitter& splitter, int tableFields, unsigned groups, bool pointsKnown, ValueRoom& room,
+               bool again = false)
     {
-        if (!Prepare(fields, room))
+        if (!Prepare(tableFields, room, again))
             return;
+        int block = startBlock;
         bool watch = true; // columns without a number yet (Watch)
         qint64 line = 0;
         const char* next = begin;
@@ -204,49 +232,64 @@ struct DelimitedFileReader::Piece
                     ++nextLine;
                 }
             }
+            const BlockColumns& columns = splitter.Block(block);
+            const int fields = columns.fields;
             int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
                                        &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
-            if (count < fields && splitter.HasPlaces()
-                && splitter.PlaceLine(lineBegin, lineEnd, count, places.data(), placed.data()))
+            if (count < fields && splitter.PlaceLine(columns, lineBegin, lineEnd, count, places.data(), placed.data()))
                 count = PlaceRow(count, fields, &notes);
             // A line of more fields: an unquoted text with the delimiter in
             // a column of text takes them (JoinText), whatever follows it
             // (empty fields too), and the line is one of the columns' count.
-            const bool joinedLine = count > fields
-                                    && splitter.JoinText(lineBegin, lineEnd, fields, row.data(),
-                                                         watch ? isNumber.data() : nullptr, &notes, groups,
-                                                         pointsKnown, &joined);
-            if (splitter.CommentsLeftOut() && Comment(lineBegin, lineEnd)
-                && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte())) {
+            const bool joinedLine =
+                count > fields
+                && splitter.JoinText(columns, lineBegin, lineEnd, row.data(), watch ? isNumber.data() : nullptr, &notes,
+                                     groups, pointsKnown, &joined);
+            if (splitter.CommentsLeftOut()
+                && ((Comment(lineBegin, lineEnd) && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte()))
+                    || DelimitedFileReader::SeparatorLine(lineBegin, lineEnd))) {
+                if (!Comment(lineBegin, lineEnd))
+                    Note(separatorLines, line);
                 notes.Clear();
                 LeaveOut(line);
                 continue;
             }
-            if (notes.wordTexts
-                && splitter.NoDataLine(joinedLine ? fields : count, fields, wordText.data(), notes.wordTexts,
-                                       Numbers(count, fields, notes), Comment(lineBegin, lineEnd))) {
-                notes.Clear();
-                if (splitter.HasLaterNames()) {
-                    // Another table's names: the data end here.
-                    if (splitter.EndsTable(lineBegin, lineEnd)) {
-                        tableEnd = line;
+            if (notes.wordTexts && LineSplitter::WordOverData(columns, wordText.data(), notes.wordTexts)) {
+                const WordLine kind = OfWordLine(splitter, columns, count, notes, lineBegin, lineEnd, next);
+                if (kind == WordLine::kTableEnd) {
+                    notes.Clear();
+                    tableEnd = line;
+                    break;
+                }
+                if (kind == WordLine::kNames) {
+                    const int known = splitter.KnownLine(lineBegin, lineEnd);
+                    notes.Clear();
+                    if (known < 0) {
+                        // A names line the decision is to take first.
+                        pendingLine = line;
+                        pendingText = LineText(lineBegin, lineEnd);
+                        pendingFollowing = FollowingLines(next);
                         break;
                     }
-                    const int order = splitter.ReorderOf(lineBegin, lineEnd);
-                    if (order >= 0)
-                        switches.push_back(Switch{rows, order, line});
+                    block = known;
+                    switches.push_back(Switch{line, known});
+                    LeaveOut(line);
+                    continue;
                 }
-                LeaveOut(line);
-                Meet(Unforeseen::kLeftOut, line, lineBegin, lineEnd);
-                continue;
-            }
-            if (notes.wordTexts && splitter.WordOverData(wordText.data(), notes.wordTexts))
+                if (kind == WordLine::kLeftOut) {
+                    notes.Clear();
+                    LeaveOut(line);
+                    Meet(Unforeseen::kLeftOut, line, lineBegin, lineEnd);
+                    continue;
+                }
                 Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
+            }
             const char* cutEnd = nullptr;
-            if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity && HoldsDigit(notes.extra, lineEnd)
-                && splitter.GluedRecord(lineBegin, lineEnd, fields, &cutEnd, &gluedBegin)) {
+            if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity
+                && HoldsDigit(notes.extra, lineEnd)
+                && splitter.GluedRecord(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin)) {
                 // The cut record keeps the fields it has whole; the next one
                 // is read as its own row, on the same line.
                 gluedEnd = lineEnd;
@@ -269,7 +312,7 @@ struct DelimitedFileReader::Piece
                 // there (a trailing delimiter on some lines, a note) leave
                 // the row as it was.
                 if (HoldsDigit(notes.extra, lineEnd)) {
-                    const int text = splitter.FirstTextColumn();
+                    const int text = columns.firstText;
                     for (int j = text < 0 ? fields : text + 1; j < fields; ++j) {
                         row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
                         isNumber[static_cast<size_t>(j)] = 0;
@@ -286,26 +329,36 @@ struct DelimitedFileReader::Piece
                     row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
                     isNumber[static_cast<size_t>(j)] = 0;
                 }
-                if (LeaveOutStrayNumbers(splitter, count, notes))
+                if (LeaveOutStrayNumbers(columns, count, notes))
                     Note(strayNumbers, line);
                 if (!cutEnd)
                     Note(shortLines, line);
             }
-            if (notes.noted)
+            const bool identity = columns.Identity(tableFields);
+            if (notes.noted) {
+                if (!identity)
+                    ToColumns(columns, &notes);
                 TakeNotes(&notes, line, &groups, &pointsKnown);
+            }
             double* out = values + rows;
-            for (int j = 0; j < fields; ++j)
-                out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
+            if (identity) {
+                for (int j = 0; j < fields; ++j)
+                    out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
+            } else {
+                PutRow(columns, tableFields, out, watch);
+            }
             ++rows;
             if (watch)
-                watch = Watch();
+                watch = Watch(identity ? isNumber.data() : columnIsNumber.data());
         }
+        endBlock = block;
     }
 
 private:
     // Empties what the last block found and makes room for this one's
-    // lines; false where the memory is not there.
-    bool Prepare(int fields, ValueRoom& valueRoom)
+    // lines; false where the memory is not there. Parsed again, the piece
+    // keeps the room it had where that is enough.
+    bool Prepare(int fields, ValueRoom& valueRoom, bool again)
     {
         rows = 0;
         mismatches.clear();
@@ -317,17 +370,26 @@ private:
         leftOutLines.clear();
         strayNumbers = DigitFields();
         gluedLines = DigitFields();
+        separatorLines = DigitFields();
         unforeseen.clear();
         std::fill(std::begin(unforeseenKinds), std::end(unforeseenKinds), 0);
         switches.clear();
+        pendingLine = 0;
+        pendingText.clear();
+        pendingFollowing.clear();
         tableEnd = 0;
+        endBlock = startBlock;
+        this->fields = fields;
         evidence = Evidence();
         lines = CountLines(begin, end);
         // Room for a few more rows than lines: a line cut short and glued
         // to the next record gives two.
         capacity = static_cast<size_t>(lines) + static_cast<size_t>(lines) / 64 + 1;
         const size_t need = capacity * static_cast<size_t>(fields);
-        values = valueRoom.Take(need);
+        if (!again || need > heldValues) {
+            values = valueRoom.Take(need);
+            heldValues = values ? need : 0;
+        }
         if (!values) {
             if (need > ownCapacity) {
                 ownValues.reset(new (std::nothrow) double[need]);
@@ -338,12 +400,14 @@ private:
                 }
             }
             values = ownValues.get();
+            heldValues = ownCapacity;
         }
         const size_t room = static_cast<size_t>(fields) + 1;
         for (std::vector<int>* texts : {&digitText, &emptyText, &missingText, &wordText})
             texts->resize(room);
         row.resize(room);
         isNumber.resize(room);
+        columnIsNumber.resize(room);
         places.resize(room);
         placed.resize(room);
         hasNumber.assign(static_cast<size_t>(fields), 0);
@@ -431,13 +495,13 @@ private:
         notes->Clear();
     }
 
-    // The columns that showed a number on the row just kept; whether any is
-    // still to be watched.
-    Q_ALWAYS_INLINE bool Watch()
+    // The columns that showed a number on the row just kept (`numbers`, per
+    // column of the table); whether any is still to be watched.
+    Q_ALWAYS_INLINE bool Watch(const unsigned char* numbers)
     {
         size_t kept = 0;
         for (const int j : missing) {
-            if (isNumber[static_cast<size_t>(j)])
+            if (numbers[static_cast<size_t>(j)])
                 hasNumber[static_cast<size_t>(j)] = 1;
             else
                 missing[kept++] = j;
@@ -445,6 +509,149 @@ private:
         missing.resize(kept);
         return kept > 0;
     }
+
+    // A line of a block whose fields are not the table's columns in their
+    // order: each field's value to the column it names, the table's other
+    // columns no value; whether each column read a number into
+    // columnIsNumber where watched.
+    void PutRow(const BlockColumns& block, int tableFields, double* out, bool watch)
+    {
+        for (int j = 0; j < tableFields; ++j)
+            out[static_cast<size_t>(j) * capacity] = std::numeric_limits<double>::quiet_NaN();
+        if (watch)
+            std::fill(columnIsNumber.begin(), columnIsNumber.end(), 0);
+        for (int k = 0; k < block.fields; ++k) {
+            const size_t j = static_cast<size_t>(block.Column(k));
+            out[j * capacity] = row[static_cast<size_t>(k)];
+            if (watch)
+                columnIsNumber[j] = isNumber[static_cast<size_t>(k)];
+        }
+    }
+
+    // What the fields of a line of such a block told, under the table's
+    // columns (a field past the block's fields told nothing of one).
+    void ToColumns(const BlockColumns& block, LineNotes* notes) const
+    {
+        auto move = [&](int* indices, int* n) {
+            int kept = 0;
+            for (int i = 0; i < *n; ++i) {
+                if (indices[i] < block.fields)
+                    indices[kept++] = block.Column(indices[i]);
+            }
+            *n = kept;
+        };
+        move(notes->digitText, &notes->digitTexts);
+        move(notes->emptyText, &notes->emptyTexts);
+        move(notes->missingText, &notes->missingTexts);
+        move(notes->wordText, &notes->wordTexts);
+    }
+
+    // What a line with a word in a column of numbers or of dates and times
+    // is: a names line (known by its text, or one the decision names so:
+    // DelimiterDetector::NamesLineKind), another table's names, a line of no
+    // sample (a note, an event, a title: no number on it, or a comment), a
+    // title of the block below it or a total at the file's end (a line with
+    // a number whose next lines with fields, past such lines, are a names
+    // line or the end of the file), or a row whose words are missing
+    // samples. `next`: where the line after it starts.
+    WordLine OfWordLine(const LineSplitter& splitter, const BlockColumns& columns, int count, const LineNotes& notes,
+                        const char* lineBegin, const char* lineEnd, const char* next)
+    {
+        const int known = splitter.KnownLine(lineBegin, lineEnd);
+        if (known == LineSplitter::kTableEnd)
+            return WordLine::kTableEnd;
+        if (known >= 0)
+            return WordLine::kNames;
+        const int numbers = Numbers(count, columns.fields, notes);
+        if (known == LineSplitter::kNotKnown && numbers == 0 && NamesWords(count, columns.fields, notes)) {
+            switch (splitter.NamesLineKind(LineText(lineBegin, lineEnd), FollowingLines(next))) {
+            case LineSplitter::kNotKnown: break;
+            default: return WordLine::kNames;
+            }
+        }
+        if (numbers == 0 || Comment(lineBegin, lineEnd)
+            || splitter.LabelOverData(columns, lineBegin, lineEnd, wordText.data(), notes.wordTexts))
+            return WordLine::kLeftOut;
+        return AboveNamesOrEnd(splitter, columns, next) ? WordLine::kLeftOut : WordLine::kRow;
+    }
+
+    // Every field of the line a word or empty, two words at least: what a
+    // names line holds.
+    static bool NamesWords(int count, int fields, const LineNotes& notes)
+    {
+        const int split = std::min(count, fields + 1);
+        return notes.wordTexts >= 2 && notes.digitTexts == 0 && notes.wordTexts + notes.emptyTexts >= split;
+    }
+
+    // Whether the lines from `next` on, past blank lines and lines of words
+    // with a number such as this one, reach a line of names or the file's
+    // end before a line of data (a line with no word over the data): then
+    // the line is a title of the block below ("Rate,40" above a joined
+    // file's names) or a total below the data, no row.
+    bool AboveNamesOrEnd(const LineSplitter& splitter, const BlockColumns& columns, const char* next)
+    {
+        std::vector<double> values(static_cast<size_t>(columns.fields) + 1);
+        for (int looked = 0; looked < kLookAhead; ++looked) {
+            if (next == blockEnd)
+                return blockAtEnd;
+            const char* lineBegin = next;
+            const char* lineEnd = LineEnd(lineBegin, blockEnd, &next);
+            LineNotes notes = Scratch();
+            const int count = splitter.Split(lineBegin, lineEnd, columns.fields, values.data(), nullptr, &notes);
+            if (count < 0 || Comment(lineBegin, lineEnd) || DelimitedFileReader::SeparatorLine(lineBegin, lineEnd))
+                continue;
+            if (!notes.wordTexts || !LineSplitter::WordOverData(columns, scratchWords.data(), notes.wordTexts))
+                return false;
+            if (splitter.KnownLine(lineBegin, lineEnd) != LineSplitter::kNotKnown)
+                return true;
+            int numbers = 0;
+            for (int j = 0; j < count && j < columns.fields; ++j)
+                numbers += std::isfinite(values[static_cast<size_t>(j)]) ? 1 : 0;
+            if (numbers == 0 && NamesWords(count, columns.fields, notes))
+                return true;
+        }
+        return false;
+    }
+    static constexpr int kLookAhead = 64;
+
+    // Notes of a line looked at, not kept.
+    LineNotes Scratch()
+    {
+        const size_t room = row.size();
+        for (std::vector<int>* texts : {&scratchDigits, &scratchEmpty, &scratchMissing, &scratchWords})
+            texts->resize(room);
+        LineNotes notes;
+        notes.digitText = scratchDigits.data();
+        notes.emptyText = scratchEmpty.data();
+        notes.missingText = scratchMissing.data();
+        notes.wordText = scratchWords.data();
+        notes.loneTexts = scratchLone;
+        notes.known = ~0u;
+        return notes;
+    }
+
+    // The lines with fields after a names line, up to kFollowingLines of
+    // them within the block: what the decision looks at to take it.
+    QStringList FollowingLines(const char* next) const
+    {
+        QStringList lines;
+        while (next != blockEnd && lines.size() < kFollowingLines) {
+            const char* lineBegin = next;
+            const char* lineEnd = LineEnd(lineBegin, blockEnd, &next);
+            if (!IsBlank(lineBegin, lineEnd))
+                lines.append(LineText(lineBegin, lineEnd));
+        }
+        return lines;
+    }
+    static constexpr int kFollowingLines = 24;
+
+    std::vector<unsigned char> columnIsNumber; // a row's numbers under the table's columns (PutRow)
+    std::vector<int> scratchDigits;
+    std::vector<int> scratchEmpty;
+    std::vector<int> scratchMissing;
+    std::vector<int> scratchWords;
+    std::string scratchLone[2];
+    size_t heldValues = 0; // the values the room it took holds
 };
 
 // The pieces of one block: parsed in one round, appended to the columns in
@@ -457,4 +664,8 @@ struct DelimitedFileReader::PieceSet
     int count = 0;
     qint64 rows = 0; // accepted rows of the pieces, once their warnings are taken
     ValueRoom room;
+    // What the file was known to write when the round began, which a piece
+    // parsed again starts from too.
+    unsigned groups = 0;
+    bool pointsKnown = true;
 };

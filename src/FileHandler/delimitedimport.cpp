@@ -69,6 +69,7 @@ void ColumnNotes::Clear()
     gluedLines = DelimitedFileReader::DigitFields();
     touchingNumbers.clear();
     reorderLines.clear();
+    namesLines.clear();
     tableEnd = 0;
     mismatchLines = DelimitedFileReader::DigitFields();
     joinedLines = DelimitedFileReader::DigitFields();
@@ -186,18 +187,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.mismatchLines.count > 0)
         text.append(MismatchesKeptText(notes));
-    if (!notes.reorderLines.empty()) {
-        QStringList numbers;
-        for (const qint64 line : notes.reorderLines)
-            numbers.append(QString::number(line));
-        text.append((notes.reorderLines.size() == 1 ? QStringLiteral("Line %1 names the same columns in another "
-                                                                     "order: the rows below it are read each field "
-                                                                     "under its own name.")
-                                                    : QStringLiteral("Lines %1 name the same columns in other "
-                                                                     "orders: the rows below each are read each "
-                                                                     "field under its own name."))
-                        .arg(numbers.join(QStringLiteral(", "))));
-    }
+    for (const ColumnNotes::NamesLines& names : notes.namesLines)
+        text.append(NamesLinesText(names));
     if (notes.tableEnd > 0)
         text.append(SecondTableText(notes.tableEnd));
     if (notes.leftOut.count > 0)
@@ -242,9 +233,13 @@ std::vector<DelimitedFileReader::UnforeseenLine> Unforeseen(const DelimitedFileR
                                                             const DelimitedLayout& layout)
 {
     QSet<QString> seen(layout.sample.begin(), layout.sample.end());
+    // Below a later names line the lines are its block's, not the table's
+    // as the decision decided it.
+    const std::vector<qint64>& names = reader.GetReorderLines();
+    const qint64 block = names.empty() ? 0 : names.front();
     std::vector<DelimitedFileReader::UnforeseenLine> lines;
     for (const DelimitedFileReader::UnforeseenLine& line : reader.GetUnforeseenLines()) {
-        if (seen.contains(line.text))
+        if (seen.contains(line.text) || (block > 0 && line.line > block))
             continue;
         seen.insert(line.text);
         lines.push_back(line);
@@ -254,7 +249,81 @@ std::vector<DelimitedFileReader::UnforeseenLine> Unforeseen(const DelimitedFileR
     return lines;
 }
 
+// What the later names lines the read met did, those heading one block
+// together (ColumnNotes::namesLines).
+std::vector<ColumnNotes::NamesLines> NamesLinesOf(const DelimitedFileReader& reader, const DelimitedLayout& layout)
+{
+    std::vector<ColumnNotes::NamesLines> all;
+    const std::vector<qint64>& lines = reader.GetReorderLines();
+    const std::vector<int>& blocks = reader.GetReorderBlocks();
+    std::vector<int> seen;
+    const int own = layout.headerFields > 0 ? layout.headerFields : layout.fields;
+    QVector<bool> added(layout.names.size(), false);
+    for (size_t k = 0; k < lines.size() && k < blocks.size(); ++k) {
+        const int block = blocks[k];
+        const auto at = std::find(seen.begin(), seen.end(), block);
+        if (at != seen.end()) {
+            all[size_t(at - seen.begin())].lines.push_back(lines[k]);
+            continue;
+        }
+        seen.push_back(block);
+        ColumnNotes::NamesLines names;
+        names.lines.push_back(lines[k]);
+        names.first = block == 0;
+        if (block > 0 && block <= layout.reorders.size()) {
+            const QVector<int>& order = layout.reorders.at(block - 1).order;
+            for (int j = 0; j < layout.names.size(); ++j) {
+                if (!order.contains(j))
+                    names.absent.append(layout.names.at(j));
+                else if (j >= own && !added.at(j)) {
+                    names.added.append(layout.names.at(j));
+                    added[j] = true;
+                }
+            }
+            names.order = names.absent.isEmpty() && names.added.isEmpty() && order.size() == own;
+        }
+        all.push_back(names);
+    }
+    return all;
+}
+
 } // namespace
+
+QString NamesLinesText(const ColumnNotes::NamesLines& names)
+{
+    QStringList numbers;
+    for (const qint64 line : names.lines)
+        numbers.append(QString::number(line));
+    const bool one = names.lines.size() == 1;
+    const QString lines =
+        (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + numbers.join(QStringLiteral(", "));
+    if (names.first)
+        return lines
+               + (one ? QStringLiteral(" names the columns in their first order again: the rows below it are "
+                                       "read so.")
+                      : QStringLiteral(" name the columns in their first order again: the rows below each are "
+                                       "read so."));
+    if (names.order)
+        return lines
+               + (one ? QStringLiteral(" names the same columns in another order: the rows below it are read "
+                                       "each field under its own name.")
+                      : QStringLiteral(" name the same columns in other orders: the rows below each are read "
+                                       "each field under its own name."));
+    QString text = lines
+                   + (one ? QStringLiteral(" names the columns anew: the rows below it are read each field under its "
+                                           "own name")
+                          : QStringLiteral(" name the columns anew: the rows below each are read each field under its "
+                                           "own name"));
+    if (!names.absent.isEmpty())
+        text += QStringLiteral("; %1 %2 no value on them")
+                    .arg(names.absent.join(QStringLiteral(", ")),
+                         names.absent.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+    if (!names.added.isEmpty())
+        text += QStringLiteral("; %1, which %2 adds, %3 no value on the rows above it")
+                    .arg(names.added.join(QStringLiteral(", ")), one ? QStringLiteral("it") : QStringLiteral("each"),
+                         names.added.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+    return text + QLatin1Char('.');
+}
 
 QString SecondTableText(qint64 line)
 {
@@ -293,18 +362,25 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     }
     std::unique_ptr<DataSet> data = ReadAs(reader, layout);
     outcome.reads = 1;
+    // The layout as the read ended: with the names lines it met that the
+    // decision took then (DelimiterDetector::TakeNamesLine), and the columns
+    // they added.
+    if (data && reader.GetLayout())
+        outcome.layout = *reader.GetLayout();
     // The lines the sample did not hold go back to the decision; where it
     // decides otherwise over them, the file is read once more under the new
     // decision. A file the first decision fits is read once.
-    const auto met = data && !layout.sample.isEmpty() ? Unforeseen(reader, layout)
+    const auto met = data && !layout.sample.isEmpty() ? Unforeseen(reader, outcome.layout)
                                                       : std::vector<DelimitedFileReader::UnforeseenLine>();
     if (!met.empty()) {
-        DelimitedLayout again = DelimiterDetector::Redecide(reader.GetFileName(), layout, met);
+        DelimitedLayout again = DelimiterDetector::Redecide(reader.GetFileName(), outcome.layout, met);
         if (again.fault == DelimitedLayout::Fault::kNone && again.numbers && again.cutNumbersCause.isEmpty()) {
-            if (DelimiterDetector::ReadsOtherwise(again, layout)) {
+            if (DelimiterDetector::ReadsOtherwise(again, outcome.layout)) {
                 data.reset();
                 data = ReadAs(reader, again);
                 ++outcome.reads;
+                if (data && reader.GetLayout())
+                    again = *reader.GetLayout();
             }
             outcome.layout = again;
         }
@@ -321,10 +397,10 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
         // A layout made by hand holds no cause: the decision is asked.
-        outcome.error = NoNumbersText(read.noNumbersCause.isEmpty()
-                                          ? DelimiterDetector::NoNumbersCause(read.sample, read.delimiter,
-                                                                              read.sampleHead)
-                                          : read.noNumbersCause);
+        outcome.error =
+            NoNumbersText(read.noNumbersCause.isEmpty()
+                              ? DelimiterDetector::NoNumbersCause(read.sample, read.delimiter, read.sampleHead)
+                              : read.noNumbersCause);
         return outcome;
     }
     outcome.warnings = reader.GetWarnings();
@@ -369,6 +445,7 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
                     [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
         outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(read);
     outcome.notes.reorderLines = reader.GetReorderLines();
+    outcome.notes.namesLines = NamesLinesOf(reader, read);
     outcome.notes.tableEnd = reader.GetTableEndLine();
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
@@ -440,15 +517,15 @@ QString CutNumbersText(const QString& cause)
 
 QString NoProposalText()
 {
-    return QStringLiteral("No field of the lines read through the file reads as a number: the delimiter and the start row are "
-                          "left as they were.");
+    return QStringLiteral(
+        "No field of the lines read through the file reads as a number: the delimiter and the start row are "
+        "left as they were.");
 }
 
 QString ProposalText(const DelimitedLayout& layout)
 {
-    QString text = QStringLiteral("Proposed from the file: delimiter ")
-                   + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
-                   + QString::number(layout.startRow + 1);
+    QString text = QStringLiteral("Proposed from the file: delimiter ") + DelimiterDetector::ShortName(layout.delimiter)
+                   + QStringLiteral(", data from line ") + QString::number(layout.startRow + 1);
     if (layout.headerLine >= 0)
         text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
     return text + TextNote(layout) + QLatin1Char('.');

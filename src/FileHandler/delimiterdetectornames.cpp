@@ -140,7 +140,8 @@ QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int co
         for (int k = t + 1; k <= t + extra && fit; ++k)
             fit = KindOf(fields.at(k), commas) == Kind::kText;
         for (int j = t + 1; j < count && fit; ++j)
-            fit = j < kinds.size() && (kinds.at(j) == Kind::kText || KindOf(fields.at(j + extra), commas) != Kind::kText);
+            fit =
+                j < kinds.size() && (kinds.at(j) == Kind::kText || KindOf(fields.at(j + extra), commas) != Kind::kText);
         if (!fit)
             continue;
         QStringList placed = fields.mid(0, t);
@@ -189,23 +190,34 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
         if (!holdsNumber(below))
             continue;
         if (names.size() < fields) {
-            // Fewer names than the common count: they set it where lines
-            // of their count hold numbers and a column of text places the
-            // fields of every longer line (a comment with commas on most
-            // lines).
+            // Fewer names than the common count: they set it where the
+            // lines right below them are mostly of their count (longer
+            // lines further on are rows of a block below whose names line
+            // the sample missed, or told), or where lines of their count
+            // hold numbers and a column of text places the fields of every
+            // longer line (a comment with commas on most lines). A names
+            // line one short over lines all one longer names them after
+            // row names (UnnamedColumns).
             QVector<int> data;
             for (int m = below; m < nonBlank.size(); ++m)
                 data.append(nonBlank.at(m));
             const QVector<Kind> kinds = ColumnKinds(split, data, names.size(), commas);
             int exact = 0;
+            int exactBelow = 0;
+            int longerBelow = 0;
+            bool placed = true;
             for (const int i : data) {
                 const QStringList& line = split.fields.at(i);
-                if (line.size() == names.size() && HoldsDigit(line, 0))
+                const bool head = i < split.head;
+                if (line.size() == names.size() && HoldsDigit(line, 0)) {
                     ++exact;
-                else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty())
-                    return -1;
+                    exactBelow += head ? 1 : 0;
+                } else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty()) {
+                    placed = false;
+                    longerBelow += head && HoldsDigit(line, names.size()) ? 1 : 0;
+                }
             }
-            if (exact == 0)
+            if (exact == 0 || (!placed && exactBelow <= longerBelow))
                 return -1;
             *count = names.size();
             return nonBlank.at(k);
@@ -298,9 +310,8 @@ int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& k
     const QVector<int>& nonBlank = split.nonBlank;
     for (int k = 1; k <= kTitleLines && k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
         const QStringList& fields = split.fields.at(nonBlank.at(k));
-        const bool words = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
-            return KindOf(field, r->commas) == Kind::kText;
-        });
+        const bool words = std::all_of(fields.begin(), fields.end(),
+                                       [&](const QString& field) { return KindOf(field, r->commas) == Kind::kText; });
         if (words && fields.size() == r->fields && WordOverData(fields, kinds, r->commas)) {
             r->startRow = nonBlank.at(k) + 1;
             return nonBlank.at(k);
@@ -461,56 +472,147 @@ QStringList LayoutNames(const Reading& r)
     return names;
 }
 
-LaterNames LaterNamesLines(const QStringList& lines, const Reading& r)
+} // namespace DetectorParts
+
+namespace {
+
+// A name as a names line writes it, as compared with the table's: its
+// quotes, blanks and a byte order mark (a second file joined on with
+// `cat` starts with one) gone.
+QString PlainName(const QString& field)
 {
-    LaterNames later;
-    if (r.numbers == 0)
-        return later;
-    auto plain = [](const QStringList& names) {
-        QStringList texts;
-        for (const QString& name : names)
-            texts.append(Content(name.trimmed()).trimmed());
-        return texts;
-    };
-    const QStringList named = r.unnamed == 0 ? plain(r.names) : QStringList();
-    for (int i = r.startRow; i < lines.size(); ++i) {
-        if (i == r.headerLine || IsBlank(lines.at(i)) || lines.at(i).trimmed().startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
-        const QStringList names = plain(NamesOf(fields));
-        if (names.size() < 2 || !OnlyWords(names, r.commas) || UnitsLine(fields)
-            || std::any_of(names.begin(), names.end(), [&](const QString& name) {
-                   return KindOf(name, r.commas) != Kind::kText;
-               })
-            || !WordOverData(fields, r.kinds, r.commas))
-            continue;
-        if (names.size() == named.size() && QSet<QString>(names.begin(), names.end()).size() == names.size()) {
-            QVector<int> order;
-            for (const QString& name : names) {
-                const int column = int(named.indexOf(name));
-                if (column < 0)
-                    break;
-                order.append(r.unnamed + column);
-            }
-            if (order.size() == names.size()) {
-                bool same = true;
-                for (int k = 0; k < order.size() && same; ++k)
-                    same = order.at(k) == k;
-                // The same names again (a table printed in pages): left
-                // out, the table goes on as it was.
-                if (!same)
-                    later.reorders.append(qMakePair(i, order));
-                continue;
-            }
-        }
-        // Two words on a line of more columns are an event or a note
-        // ("Logger,restarted"), not the names of a table.
-        if (r.rowNames || r.unnamed > 0 || r.countedRowNames || (names.size() < 3 && names.size() != r.fields))
-            continue;
-        later.tableEnd = i;
-        break;
-    }
-    return later;
+    QString name = Content(field.trimmed()).trimmed();
+    name.remove(QChar(0xFEFF));
+    return name.trimmed();
 }
 
-} // namespace DetectorParts
+// The names of a line below the data as the layout cuts it, each plain.
+QStringList LaterNamesOf(const DelimitedLayout& layout, const QString& line)
+{
+    QString text = line;
+    text.remove(QChar(0xFEFF));
+    QStringList names =
+        NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
+    for (QString& name : names)
+        name = PlainName(name);
+    return names;
+}
+
+// The table's column of each name (-1 for a name it lacks), and how many
+// it has; none where a name stands twice.
+QVector<int> ColumnsNamed(const QStringList& table, const QStringList& names, int* shared)
+{
+    QVector<int> columns;
+    *shared = 0;
+    if (QSet<QString>(names.begin(), names.end()).size() != names.size())
+        return columns;
+    for (const QString& name : names) {
+        const int column = int(table.indexOf(name));
+        columns.append(column);
+        *shared += column >= 0 ? 1 : 0;
+    }
+    return columns;
+}
+
+// The first of the lines after a names line that holds fields, cut as the
+// layout cuts them; empty where none is given.
+QStringList FirstFollowing(const DelimitedLayout& layout, const QStringList& following)
+{
+    for (const QString& line : following) {
+        if (IsBlank(line) || line.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        return DelimiterDetector::Fields(line, layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+    }
+    return QStringList();
+}
+
+} // namespace
+
+namespace DelimiterDetector {
+
+LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, const QStringList& following)
+{
+    const bool commas = layout.delimiter == kComma || layout.decimalCommas;
+    const QStringList names = LaterNamesOf(layout, line);
+    if (names.size() < 2 || !layout.numbers)
+        return LaterNames::kNone;
+    for (const QString& name : names) {
+        if (KindOf(name, commas) != Kind::kText)
+            return LaterNames::kNone;
+    }
+    if (UnitsLine(DelimiterDetector::Fields(line, layout.delimiter, layout.trailingDelimiter, layout.blankRuns)))
+        return LaterNames::kNone;
+    QStringList table;
+    for (const QString& name : layout.names)
+        table.append(PlainName(name));
+    int shared = 0;
+    const QVector<int> columns = ColumnsNamed(table, names, &shared);
+    // Mostly the table's names: its columns, in any order, some of them or
+    // with some added.
+    if (!columns.isEmpty() && shared * 2 > names.size())
+        return LaterNames::kContinues;
+    // Mostly other names, over a line of their own number of fields that
+    // holds a number: another table. Two words over lines of the table's
+    // fields are a note or an event ("Logger,restarted"); over row names
+    // (R's print() of a wide table) names below are its blocks, refused
+    // as such, never another table.
+    if (layout.headerLine < 0 || table.isEmpty() || layout.countedRowNames)
+        return LaterNames::kNone;
+    const QStringList below = FirstFollowing(layout, following);
+    if (below.isEmpty())
+        return following.isEmpty() && names.size() >= 3 ? LaterNames::kOtherTable : LaterNames::kNone;
+    const bool number = std::any_of(below.begin(), below.end(),
+                                    [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+    const int count = int(NamesOf(below).size());
+    return number && (count == names.size() || count == names.size() + 1) ? LaterNames::kOtherTable : LaterNames::kNone;
+}
+
+LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QStringList& following)
+{
+    const LaterNames kind = NamesLineKind(*layout, line, following);
+    if (kind == LaterNames::kOtherTable && layout->tableEnd.isEmpty())
+        layout->tableEnd = line;
+    if (kind != LaterNames::kContinues || line == layout->headerText)
+        return kind;
+    for (const DelimitedLayout::NamesOrder& known : layout->reorders) {
+        if (known.line == line)
+            return kind;
+    }
+    const bool commas = layout->delimiter == kComma || layout->decimalCommas;
+    QStringList table;
+    for (const QString& name : layout->names)
+        table.append(PlainName(name));
+    const QStringList names = LaterNamesOf(*layout, line);
+    int shared = 0;
+    QVector<int> order = ColumnsNamed(table, names, &shared);
+    // What the lines below hold in a column the table lacks.
+    QVector<QStringList> below;
+    for (const QString& text : following) {
+        if (!IsBlank(text))
+            below.append(
+                DelimiterDetector::Fields(text, layout->delimiter, layout->trailingDelimiter, layout->blankRuns));
+    }
+    for (int k = 0; k < order.size(); ++k) {
+        if (order.at(k) >= 0)
+            continue;
+        if (layout->headerFields == 0)
+            layout->headerFields = layout->fields;
+        order[k] = layout->fields++;
+        layout->names.append(names.at(k));
+        int votes[4] = {0, 0, 0, 0};
+        for (const QStringList& fields : below) {
+            if (k < fields.size())
+                ++votes[int(KindOf(fields.at(k), commas))];
+        }
+        const bool text = votes[int(Kind::kText)] > votes[int(Kind::kNumber)] + votes[int(Kind::kDigits)];
+        const bool digits = !text && votes[int(Kind::kDigits)] > votes[int(Kind::kNumber)];
+        layout->textColumns.append(text);
+        layout->noNumberColumns.append(text || digits);
+        if (!layout->columnTexts.isEmpty())
+            layout->columnTexts.append(QString());
+    }
+    layout->reorders.append(DelimitedLayout::NamesOrder{line, order, {}});
+    return kind;
+}
+
+} // namespace DelimiterDetector

@@ -5,6 +5,8 @@
 #include "textnumber.h"
 
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -159,6 +161,7 @@ struct Cut
     int id = 0;
     bool runs = true;
     bool trailing = false;
+    const QVector<bool>* follows = nullptr; // Sample::follows, or none
 };
 
 } // namespace
@@ -257,6 +260,8 @@ SplitLines SplitAt(const QStringList& lines, int head, const Cut& cut)
 {
     SplitLines split;
     split.head = std::min<int>(head, lines.size());
+    if (cut.follows && cut.follows->size() == lines.size())
+        split.follows = *cut.follows;
     split.fields.resize(lines.size());
     split.markers.fill(false, lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -331,19 +336,29 @@ bool WordOverData(const QStringList& fields, const QVector<Kind>& kinds, bool co
 namespace {
 
 // A line below the names that is no data line, as the reader leaves it out
-// (DelimitedFileReader's LineSplitter::NoDataLine): a word over a column of
-// numbers or of dates and times, and another field count than the data's, a
-// comment mark in front, or no number at all ("Total rows,12", "# end of
-// data, 12 rows", a second names line).
-bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas,
-                int id)
+// (the reader's Piece::OfWordLine): a comment, a separator line of dashes,
+// or a word over a column of numbers or of dates and times on a line of no
+// number, after a comment mark, or whose words label it (a word with a blank
+// inside, or two over the data: "Total rows,12", "# end of data, 12 rows", a
+// second names line). A single word beside numbers ("error,14.5") is a
+// missing sample of a row. (That such a line above a names line is a title
+// of its block the reader sees from the lines below it.)
+bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int, bool commas, int id)
 {
-    if (DelimitedFileReader::CommentLine(line, DelimitedFileReader::GetDelimiter(id)))
+    if (DelimitedFileReader::CommentLine(line, DelimitedFileReader::GetDelimiter(id))
+        || DelimitedFileReader::SeparatorLine(line))
         return true;
     if (!WordOverData(fields, kinds, commas))
         return false;
-    if (fields.size() != count || line.trimmed().startsWith(QLatin1Char('#')))
+    if (line.trimmed().startsWith(QLatin1Char('#')))
         return true;
+    int over = 0;
+    for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
+        if (!OverData(kinds, j) || KindOf(fields.at(j), commas) != Kind::kText)
+            continue;
+        if (++over >= 2 || Content(fields.at(j)).trimmed().contains(QRegularExpression(QStringLiteral("\\s"))))
+            return true;
+    }
     return std::none_of(fields.begin(), fields.end(),
                         [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
 }
@@ -352,7 +367,7 @@ bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Ki
 // glued to the next (DelimitedFileReader::GluedRecordStart): `fields` then
 // holds the cut record's whole fields followed by the next record's
 // `count`, the cut number between them gone.
-bool GluedRecord(QStringList* fields, int count)
+bool GluedRecord(QStringList* fields, int count, bool commas)
 {
     // The cut record holds fewer whole fields than the columns.
     const int glued = fields->size() - count;
@@ -360,8 +375,9 @@ bool GluedRecord(QStringList* fields, int count)
         return false;
     const QByteArray first = fields->at(0).toUtf8();
     const QByteArray field = fields->at(glued).toUtf8();
-    const char* start = DelimitedFileReader::GluedRecordStart(first.constData(), first.constData() + first.size(),
-                                                              field.constData(), field.constData() + field.size());
+    const char* start =
+        DelimitedFileReader::GluedRecordStart(first.constData(), first.constData() + first.size(), field.constData(),
+                                              field.constData() + field.size(), commas);
     if (!start)
         return false;
     (*fields)[glued] = QString::fromUtf8(start, int(field.constData() + field.size() - start));
@@ -425,7 +441,7 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
         ++r->dataLines;
         // A record cut short and glued to the next (a logger that lost
         // power mid-line) is two rows, as the reader reads it.
-        if (!placed && fields.size() > r->fields && GluedRecord(&fields, r->fields)) {
+        if (!placed && fields.size() > r->fields && GluedRecord(&fields, r->fields, r->commas && r->id != kComma)) {
             ++r->told;
             r->data.append(fields.mid(0, fields.size() - r->fields));
             r->data.append(fields.mid(fields.size() - r->fields));
@@ -572,16 +588,18 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
     for (int k = 1; k < data.size(); ++k) {
         const QStringList& fields = split.fields.at(data.at(k));
         const int before = split.fields.at(data.at(k - 1)).size();
-        const bool wordsOnly = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
-            return KindOf(field, r.commas) == Kind::kText;
-        });
+        const bool wordsOnly = std::all_of(
+            fields.begin(), fields.end(), [&](const QString& field) { return KindOf(field, r.commas) == Kind::kText; });
         const int after = k + 1 < data.size() ? split.fields.at(data.at(k + 1)).size() : 0;
         // The same names in another order continue the table (LaterNamesLines).
         QStringList these = NamesOf(fields);
         QStringList those = names;
         std::sort(these.begin(), these.end());
         std::sort(those.begin(), those.end());
-        if (wordsOnly && data.at(k) != r.headerLine && these != those && after != before
+        // Names over lines of numbers: words over a line without one are
+        // notes ("Logger restarted", "Tag ID,B27" above "Firmware,2.1").
+        const bool overNumbers = k + 1 < data.size() && holdsNumber(data.at(k + 1));
+        if (wordsOnly && overNumbers && data.at(k) != r.headerLine && these != those && after != before
             && (after == fields.size() || after == fields.size() + 1)) {
             QString text = lines.at(data.at(k)).simplified();
             if (text.size() > 40)
@@ -659,7 +677,152 @@ std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, S
     return places;
 }
 
-Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
+// A line that may name columns: two or more fields, every one a word (its
+// first starting as a word does, so that a line of data is let go at once).
+bool WordsLine(const QStringList& fields, bool commas)
+{
+    if (fields.size() < 2)
+        return false;
+    const QString first = fields.first().trimmed();
+    if (first.isEmpty() || first.at(0).isDigit() || first.at(0) == QLatin1Char('-') || first.at(0) == QLatin1Char('+')
+        || first.at(0) == QLatin1Char('.'))
+        return false;
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](const QString& field) { return KindOf(field, commas) == Kind::kText; });
+}
+
+// Runs of lines taken through the file (a window of lines that follow each
+// other) whose every line differs from the table's first lines in shape: of
+// a number of fields the first lines never hold, or with a word or a date
+// where they hold numbers, or a number where they hold words or dates. Such
+// a run is a block below a names line the sample missed (a second tag's
+// file joined on, a session in another order): its lines are left out of
+// the table's columns (marked in `other`), as the reader reads them under
+// their own names. A lone line of another shape (a GPS fix once in 36,000
+// lines) is the table's.
+void OrphanRuns(const SplitLines& split, const Reading& r, QVector<bool>* other)
+{
+    const int kMinRun = 4;
+    QVector<int> head;
+    QSet<int> counts;
+    for (const int i : split.nonBlank) {
+        if (i >= r.startRow && i < split.head && !split.markers.at(i) && (other->isEmpty() || !other->at(i))) {
+            head.append(i);
+            counts.insert(split.fields.at(i).size());
+        }
+    }
+    if (head.size() < 2 || r.fields < 2)
+        return;
+    const QVector<Kind> kinds = ColumnKinds(split, head, r.fields, r.commas);
+    auto foreign = [&](int i) {
+        const QStringList& fields = split.fields.at(i);
+        if (!counts.contains(fields.size()))
+            return true;
+        for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
+            const Kind kind = KindOf(fields.at(j), r.commas);
+            if (kind == Kind::kEmpty || kinds.at(j) == Kind::kEmpty)
+                continue;
+            if ((kinds.at(j) == Kind::kNumber) != (kind == Kind::kNumber))
+                return true;
+        }
+        return false;
+    };
+    QVector<int> run;
+    bool all = true;
+    auto close = [&]() {
+        if (run.size() >= kMinRun && all) {
+            other->resize(split.fields.size());
+            for (const int i : run)
+                (*other)[i] = true;
+        }
+        run.clear();
+        all = true;
+    };
+    for (const int i : split.nonBlank) {
+        if (i < split.head)
+            continue;
+        if (!run.isEmpty() && !split.Follows(i))
+            close();
+        if (!other->isEmpty() && other->at(i))
+            continue;
+        if (split.markers.at(i))
+            continue;
+        run.append(i);
+        all = all && foreign(i);
+    }
+    close();
+}
+
+// Blocks first: the names lines of the sample below the data of reading r
+// (in the sample's order, which is the file's) each head the block of lines
+// below them, and the decision names what each is
+// (DelimiterDetector::TakeNamesLine): the table's names in another order,
+// some of them or with some added (into r->laterNames), or another table's
+// (r->tableEnd, from which on nothing is the table's). The lines of those
+// blocks and the names lines are marked in the result, whose columns are
+// not the table's in their order; a names line the same as the table's
+// brings its order back. Empty where the sample holds no such line.
+QVector<bool> LaterBlocks(const QStringList& lines, const SplitLines& split, Reading* r)
+{
+    QVector<bool> other;
+    if (r->headerLine < 0 || r->numbers == 0 || r->headerLine >= lines.size()) {
+        OrphanRuns(split, *r, &other);
+        return other;
+    }
+    DelimitedLayout table;
+    table.delimiter = r->id;
+    table.trailingDelimiter = r->trailing;
+    table.blankRuns = r->runs;
+    table.decimalCommas = r->commas;
+    table.numbers = true;
+    table.headerLine = r->headerLine;
+    table.headerText = lines.at(r->headerLine);
+    table.countedRowNames = r->countedRowNames;
+    table.names = LayoutNames(*r);
+    table.fields = r->fields;
+    for (const Kind kind : r->kinds) {
+        table.textColumns.append(kind == Kind::kText);
+        table.noNumberColumns.append(kind == Kind::kText || kind == Kind::kDigits);
+    }
+    bool inOther = false;
+    for (const int i : split.nonBlank) {
+        if (i <= r->headerLine || i < r->startRow)
+            continue;
+        if (WordsLine(split.fields.at(i), r->commas)) {
+            if (lines.at(i) == table.headerText) {
+                other.resize(lines.size());
+                other[i] = true;
+                inOther = false;
+                continue;
+            }
+            const DelimiterDetector::LaterNames kind =
+                DelimiterDetector::TakeNamesLine(&table, lines.at(i), FollowingOf(lines, i, split.follows));
+            if (kind == DelimiterDetector::LaterNames::kOtherTable) {
+                other.resize(lines.size());
+                for (int k = i; k < lines.size(); ++k)
+                    other[k] = true;
+                r->tableEnd = i;
+                OrphanRuns(split, *r, &other);
+                return other;
+            }
+            if (kind == DelimiterDetector::LaterNames::kContinues) {
+                other.resize(lines.size());
+                other[i] = true;
+                r->laterNames.append(i);
+                inOther = true;
+                continue;
+            }
+        }
+        if (inOther)
+            other[i] = true;
+    }
+    r->endsInOtherBlock = inOther;
+    OrphanRuns(split, *r, &other);
+    return other;
+}
+
+Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart,
+                   const QVector<bool>* otherBlocks = nullptr)
 {
     Reading r;
     r.id = cut.id;
@@ -667,6 +830,15 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     r.commas = ReadsCommas(lines, cut.id);
     r.trailing = cut.trailing;
     SplitLines split = SplitAt(lines, head, cut);
+    if (otherBlocks) {
+        // The table's columns are decided on its own lines.
+        QVector<int> own;
+        for (const int i : split.nonBlank) {
+            if (i >= otherBlocks->size() || !otherBlocks->at(i))
+                own.append(i);
+        }
+        split.nonBlank = own;
+    }
     if (split.nonBlank.isEmpty()) {
         r.startRow = qMax(0, forcedStart);
         return r;
@@ -697,7 +869,16 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
         r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
     NameColumns(split, namesLine, &r);
     r.blocksMark = BlocksMark(lines, split, r, &r.countedRowNames);
-    return r;
+    if (otherBlocks)
+        return r;
+    const QVector<bool> other = LaterBlocks(lines, split, &r);
+    if (other.isEmpty())
+        return r;
+    Reading own = EvaluateAs(lines, head, cut, forcedStart, &other);
+    own.laterNames = r.laterNames;
+    own.tableEnd = r.tableEnd;
+    own.endsInOtherBlock = r.endsInOtherBlock;
+    return own;
 }
 
 // At the space, whether each blank separates: where the data lines, every
@@ -753,17 +934,32 @@ bool NamesLastField(const Reading& plain)
 
 namespace DetectorParts {
 
-Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
+// The lines of the sample after line `i` (those with fields), as many as
+// the decision looks at below a names line.
+QStringList FollowingOf(const QStringList& lines, int i, const QVector<bool>& follows)
 {
+    QStringList following;
+    for (int k = i + 1; k < lines.size() && following.size() < 24; ++k) {
+        if (!follows.isEmpty() && (k >= follows.size() || !follows.at(k)))
+            break;
+        if (!IsBlank(lines.at(k)))
+            following.append(lines.at(k));
+    }
+    return following;
+}
+
+Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart, const QVector<bool>& follows)
+{
+    const QVector<bool>* runs = follows.isEmpty() ? nullptr : &follows;
     if (id == kSpace) {
         // Each blank separates unless that gives the lines no agreement:
         // then the columns are aligned with runs of blanks.
-        const Reading single = EvaluateAs(lines, head, Cut{id, false, false}, forcedStart);
+        const Reading single = EvaluateAs(lines, head, Cut{id, false, false, runs}, forcedStart);
         if (SingleBlanksAgree(single))
             return single;
-        return EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+        return EvaluateAs(lines, head, Cut{id, true, false, runs}, forcedStart);
     }
-    const Reading plain = EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+    const Reading plain = EvaluateAs(lines, head, Cut{id, true, false, runs}, forcedStart);
     // A delimiter that ends every data line ends the line, unless the names
     // line names the field after it (a column empty in the lines sampled;
     // not where the names line set the count over lines of other lengths,
@@ -771,7 +967,7 @@ Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
     // with them.
     if (!plain.endsEmpty || (NamesLastField(plain) && !plain.namesSet))
         return plain;
-    const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true}, forcedStart);
+    const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true, runs}, forcedStart);
     return trailing.endsEmpty ? trailing : plain;
 }
 
@@ -858,11 +1054,11 @@ QString CutCause(int id, const Reading& e, const HeldNumber& held)
 namespace DetectorParts {
 
 // Every delimiter's reading of the sample (lines [0, head) the file's first).
-QVector<Reading> EvaluateAll(const QStringList& lines, int head)
+QVector<Reading> EvaluateAll(const QStringList& lines, int head, const QVector<bool>& follows)
 {
     QVector<Reading> readings;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id)
-        readings.append(Evaluate(lines, head, id, -1));
+        readings.append(Evaluate(lines, head, id, -1, follows));
     return readings;
 }
 

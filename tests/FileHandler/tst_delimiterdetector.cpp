@@ -1716,16 +1716,25 @@ TableFile FixFile(int rows, const std::set<int>& fixes, bool names, bool aligned
 
 // Two recording sessions in one file: Depth, Temp and Acc_X, then after a
 // blank and a comment line the second session's names and rows; `second`
-// names its columns (the same in another order, or others).
+// names its columns (the same in another order, or with others added, which
+// join the table with no value on the first session's rows).
 TableFile SessionFile(const QStringList& second, bool rowsReadOn)
 {
     TableFile e;
     e.names = QStringList{"Depth", "Temp", "Acc_X"};
+    for (const QString& name : second) {
+        if (rowsReadOn && !e.names.contains(name))
+            e.names.append(name);
+    }
+    const double nan = qQNaN();
     e.file = "Depth,Temp,Acc_X\n";
     for (int i = 0; i < 1000; ++i) {
         e.file += QByteArray::number(-i * 0.5) + ',' + QByteArray::number(10 + i % 4) + ','
                   + QByteArray::number((i % 9) * 0.01) + '\n';
-        e.rows.append({-i * 0.5, double(10 + i % 4), (i % 9) * 0.01});
+        QVector<double> row{-i * 0.5, double(10 + i % 4), (i % 9) * 0.01};
+        while (row.size() < e.names.size())
+            row.append(nan);
+        e.rows.append(row);
     }
     e.file += "\n# session 2\n" + second.join(',').toLatin1() + '\n';
     for (int i = 0; i < 1000; ++i) {
@@ -1735,8 +1744,12 @@ TableFile SessionFile(const QStringList& second, bool rowsReadOn)
         for (const QString& name : second)
             fields.append(QByteArray::number(values.value(name)));
         e.file += fields.join(',') + '\n';
-        if (rowsReadOn)
-            e.rows.append({values["Depth"], values["Temp"], values["Acc_X"]});
+        if (!rowsReadOn)
+            continue;
+        QVector<double> row;
+        for (const QString& name : e.names)
+            row.append(second.contains(name) ? values.value(name) : nan);
+        e.rows.append(row);
     }
     return e;
 }
@@ -1807,6 +1820,7 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
                        "kept, its fields past column 4 left out (first on line 101)."}
         << -1;
 
+    // A later names line is taken as the read meets it: read once.
     const QString leftOut = "are left out: lines 1003, 1004.";
     e = SessionFile({"Acc_X", "Depth", "Temp"}, true);
     QTest::newRow("a second session, its columns in another order")
@@ -1814,10 +1828,13 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
         << QStringList{"Line 1004 names the same columns in another order: the rows below it are read each field "
                        "under its own name.",
                        leftOut}
-        << 2;
+        << 1;
     e = SessionFile({"Depth", "Temp", "Acc_X"}, true);
     QTest::newRow("a second session, the same names") << e.file << e.names << e.rows << QStringList{leftOut} << 1;
-    e = SessionFile({"Depth", "Temp", "Mag_X", "Acc_X"}, false);
+    e = SessionFile({"Depth", "Temp", "Mag_X", "Acc_X"}, true);
+    QTest::newRow("a second session with a channel added")
+        << e.file << e.names << e.rows << QStringList{"Line 1004", "Mag_X", leftOut} << 1;
+    e = SessionFile({"Mag_X", "Temp"}, false);
     QTest::newRow("a second session with other channels")
         << e.file << e.names << e.rows
         << QStringList{"A second table with its own names from line 1004: not read; import it from line 1004."} << -1;
