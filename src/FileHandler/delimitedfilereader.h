@@ -340,6 +340,24 @@ public:
     // column or out of their order (the line then fills the columns from
     // the first). The one rule of the reader and the import's proposal.
     static bool PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at);
+    // A line of columns aligned with blanks read at the columns' places:
+    // each of its fields (cut at blanks) stands in the column whose place
+    // holds most of it, else in the nearest; fields in one column are one
+    // text (a text with a blank, "walk fast"); a field over two columns or
+    // more that is numbers with decimals touching at a sign, as fixed widths
+    // print a value that fills its width ("12.500-100.000"), is cut into
+    // them. Into `texts` the text of each column, [first, second), null for
+    // none; false where the fields fall out of the columns' order. The one
+    // rule of the reader and the import's proposal.
+    using Span = std::pair<const char*, const char*>;
+    static bool ColumnTexts(const char* begin, const char* end, const std::vector<Place>& columns,
+                            std::vector<Span>* texts);
+    // The same for a line of text: each column's text (empty for none), or
+    // an empty list where the fields fall out of the columns' order.
+    static QStringList ColumnTexts(const QString& line, const std::vector<Place>& columns);
+    // The places of a line's fields between blanks, numbers touching at a
+    // sign each on its own (as ColumnTexts cuts them).
+    static std::vector<Place> AlignedPlaces(const QString& line);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +141,147 @@ bool DelimitedFileReader::PlaceFields(const Place* fields, int count, const std:
         at[k] = previous = best;
     }
     return true;
+}
+
+namespace {
+
+// Where a field is numbers with decimals written against each other at a
+// sign (fixed widths filled: "12.500-100.000", "-20.000-699.125-100.000"):
+// the starts of the numbers after the first, or none.
+std::vector<const char*> TouchingStarts(const char* begin, const char* end)
+{
+    std::vector<const char*> starts;
+    const char* part = begin;
+    auto number = [](const char* from, const char* to) {
+        bool mark = false;
+        for (const char* c = from; c != to; ++c)
+            mark = mark || *c == '.' || *c == ',' || *c == 'e' || *c == 'E';
+        return mark && TextNumber::ReadWritten(from, to, 0, true).number;
+    };
+    for (const char* c = begin + 1; c < end; ++c) {
+        if ((*c != '-' && *c != '+') || !((c[-1] >= '0' && c[-1] <= '9') || c[-1] == '.'))
+            continue;
+        if (!number(part, c))
+            continue;
+        starts.push_back(c);
+        part = c;
+    }
+    if (starts.empty() || !number(part, end))
+        return {};
+    return starts;
+}
+
+// The column of `columns` whose place holds most of [begin, end), else the
+// nearest; -1 where there are none.
+int ColumnOf(const std::vector<DelimitedFileReader::Place>& columns, int begin, int end, int* overlapping)
+{
+    using Place = DelimitedFileReader::Place;
+    *overlapping = 0;
+    if (columns.empty())
+        return -1;
+    // The first column that ends past the field's start, and those after it
+    // that start before its end: the columns it stands in (sorted, apart).
+    const auto first =
+        std::partition_point(columns.begin(), columns.end(), [&](const Place& column) { return column.end <= begin; });
+    int best = -1;
+    int most = 0;
+    for (auto column = first; column != columns.end() && column->begin < end; ++column) {
+        const int overlap = std::min(column->end, end) - std::max(column->begin, begin);
+        if (overlap <= 0)
+            continue;
+        ++*overlapping;
+        if (overlap > most) {
+            most = overlap;
+            best = int(column - columns.begin());
+        }
+    }
+    if (best >= 0)
+        return best;
+    // Between two columns' places: the nearer one.
+    const int right = first == columns.end() ? -1 : int(first - columns.begin());
+    const int left = int(first - columns.begin()) - 1;
+    const int toRight = right < 0 ? INT_MAX : columns[size_t(right)].begin - end;
+    const int toLeft = left < 0 ? INT_MAX : begin - columns[size_t(left)].end;
+    return toLeft <= toRight ? left : right;
+}
+
+} // namespace
+
+bool DelimitedFileReader::ColumnTexts(const char* begin, const char* end, const std::vector<Place>& columns,
+                                      std::vector<Span>* texts)
+{
+    texts->assign(columns.size(), Span{nullptr, nullptr});
+    const LineSplitter splitter(QStringLiteral(" "), 0, true, false, true);
+    std::vector<LineSplitter::FieldSpan> fields;
+    splitter.FieldSpansAt(begin, end, &fields);
+    int last = -1;
+    auto put = [&](int column, const char* from, const char* to) {
+        if (column < last)
+            return false;
+        Span& text = (*texts)[size_t(column)];
+        if (!text.first)
+            text.first = from;
+        text.second = to;
+        last = column;
+        return true;
+    };
+    for (const LineSplitter::FieldSpan& field : fields) {
+        int overlapping = 0;
+        const int column = ColumnOf(columns, field.place.begin, field.place.end, &overlapping);
+        if (column < 0)
+            return false;
+        const std::vector<const char*> starts =
+            overlapping > 1 ? TouchingStarts(field.begin, field.end) : std::vector<const char*>();
+        if (starts.empty()) {
+            if (!put(column, field.begin, field.end))
+                return false;
+            continue;
+        }
+        // Numbers touching: each in its own column (ASCII, so bytes are
+        // characters).
+        const char* from = field.begin;
+        for (size_t k = 0; k <= starts.size(); ++k) {
+            const char* to = k < starts.size() ? starts[k] : field.end;
+            const int at = field.place.begin + int(from - field.begin);
+            int ignored = 0;
+            if (!put(ColumnOf(columns, at, at + int(to - from), &ignored), from, to))
+                return false;
+            from = to;
+        }
+    }
+    return true;
+}
+
+std::vector<DelimitedFileReader::Place> DelimitedFileReader::AlignedPlaces(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8();
+    const LineSplitter splitter(QStringLiteral(" "), 0, true, false, true);
+    std::vector<LineSplitter::FieldSpan> fields;
+    splitter.FieldSpansAt(bytes.constData(), bytes.constData() + bytes.size(), &fields);
+    std::vector<Place> places;
+    for (const LineSplitter::FieldSpan& field : fields) {
+        const std::vector<const char*> starts = TouchingStarts(field.begin, field.end);
+        const char* from = field.begin;
+        for (size_t k = 0; k <= starts.size(); ++k) {
+            const char* to = k < starts.size() ? starts[k] : field.end;
+            const int at = field.place.begin + int(from - field.begin);
+            places.push_back(starts.empty() ? field.place : Place{at, at + int(to - from)});
+            from = to;
+        }
+    }
+    return places;
+}
+
+QStringList DelimitedFileReader::ColumnTexts(const QString& line, const std::vector<Place>& columns)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::vector<Span> texts;
+    if (!ColumnTexts(bytes.constData(), bytes.constData() + bytes.size(), columns, &texts))
+        return QStringList();
+    QStringList placed;
+    for (const Span& text : texts)
+        placed.append(text.first ? TextNumber::Decode(text.first, text.second) : QString());
+    return placed;
 }
 
 QString DelimitedFileReader::GetDelimiterName(int id)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,7 +293,17 @@ public:
     static constexpr int kNotKnown = -1;
     static constexpr int kTableEnd = -2;
     static constexpr int kNoNames = -3;
-    void SetBlocks(std::vector<BlockColumns> blocks) { m_Blocks = std::move(blocks); }
+    void SetBlocks(std::vector<BlockColumns> blocks)
+    {
+        m_Blocks = std::move(blocks);
+        // Aligned columns' texts are read between tabs, each blank kept.
+        const bool places = std::any_of(m_Blocks.begin(), m_Blocks.end(),
+                                        [](const BlockColumns& block) { return !block.places.empty(); });
+        if (places && !m_Columns)
+            m_Columns = std::make_unique<LineSplitter>(QStringLiteral("\t"), 0, m_Commas, false, false);
+    }
+    // The splitter of aligned columns' texts between tabs (SetBlocks).
+    const LineSplitter& Columns() const { return *m_Columns; }
     void SetKnownLines(std::vector<std::pair<std::string, int>> lines) { m_Known = std::move(lines); }
     // Where a layout decided the columns (SetLayout): comments, separator
     // lines and lines of words are then told apart from rows.
@@ -326,15 +337,40 @@ public:
         }
         return kNotKnown;
     }
-    // A line of `count` fields, fewer than the block's, read by its fields'
-    // places: into `at` the field of each (scratch has room for count
-    // places). False where they fit no order of the columns.
-    bool PlaceLine(const BlockColumns& block, const char* begin, const char* end, int count, Place* scratch,
-                   int* at) const
+    // The fields of a line as Split cuts them (its start column aside), each
+    // with its bytes and its place in characters.
+    struct FieldSpan
     {
-        if (block.places.empty() || count <= 0 || size_t(count) >= block.places.size())
-            return false;
-        return FieldPlaces(begin, end, scratch, count) == count && PlaceFields(scratch, count, block.places, at);
+        const char* begin;
+        const char* end;
+        Place place;
+    };
+    void FieldSpansAt(const char* begin, const char* end, std::vector<FieldSpan>* spans) const
+    {
+        spans->clear();
+        while (end != begin && end[-1] == '\r')
+            --end;
+        end = FieldsEnd(begin, end);
+        if (m_Delimiter.isEmpty())
+            return;
+        int chars = 0;
+        const char* counted = begin;
+        auto charsTo = [&](const char* q) {
+            for (; counted != q; ++counted)
+                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
+            return chars;
+        };
+        const char* p = SkipBlanks(begin, end);
+        for (;;) {
+            const char* at = FieldEnd(p, end);
+            const int first = charsTo(p);
+            spans->push_back(FieldSpan{p, at, Place{first, charsTo(at)}});
+            if (at == end)
+                return;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return;
+        }
     }
     // The places of the line's fields, cut as Split cuts them (its start
     // column aside), at most `limit` of them: how many it holds, up to limit.
@@ -996,6 +1032,7 @@ private:
     bool m_Records = false;    // a field in quotes may hold line breaks
     const DelimitedLayout* m_Layout = nullptr;
     std::vector<BlockColumns> m_Blocks;
+    std::unique_ptr<LineSplitter> m_Columns;
     std::vector<std::pair<std::string, int>> m_Known; // names lines by their UTF-8 text (KnownLine)
 
     static bool SameText(const char* begin, const char* end, const std::string& text)

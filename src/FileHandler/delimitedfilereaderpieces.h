@@ -70,10 +70,6 @@ struct DelimitedFileReader::Piece
     std::vector<int> missingText;
     std::vector<int> wordText;
     std::string lineTexts[2]; // a line's first lone point and comma
-    // A short line's fields' places and the columns they stand in
-    // (LineSplitter::PlaceLine).
-    std::vector<Place> places;
-    std::vector<int> placed;
     std::vector<int> missing; // columns that have not shown a number yet
     // Lines of fewer fields than the columns (their last columns hold no
     // value), and lines of more whose fields past the last column hold no
@@ -238,8 +234,13 @@ struct DelimitedFileReader::Piece
                                        &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
-            if (count < fields && splitter.PlaceLine(columns, lineBegin, lineEnd, count, places.data(), placed.data()))
-                count = PlaceRow(count, fields, &notes);
+            // Between aligned columns a line of another number of fields, or
+            // one with a column of text (whose words may hold a blank), is
+            // read at the columns' places.
+            if (!columns.places.empty() && (count != fields || columns.firstText >= 0)
+                && ReadAtPlaces(splitter, columns, lineBegin, lineEnd, &notes, groups, pointsKnown,
+                                watch ? isNumber.data() : nullptr))
+                count = fields;
             // A line of more fields: an unquoted text with the delimiter in
             // a column of text takes them (JoinText), whatever follows it
             // (empty fields too), and the line is one of the columns' count.
@@ -408,8 +409,6 @@ private:
         row.resize(room);
         isNumber.resize(room);
         columnIsNumber.resize(room);
-        places.resize(room);
-        placed.resize(room);
         hasNumber.assign(static_cast<size_t>(fields), 0);
         digitFields.assign(static_cast<size_t>(fields), DigitFields());
         emptyFields.assign(static_cast<size_t>(fields), DigitFields());
@@ -423,42 +422,26 @@ private:
         return true;
     }
 
-    // The row of a line whose `count` fields stand in the columns `placed`
-    // (in order): each value and what its field told moved to its column,
-    // the columns between them empty fields, missing samples. Returns the
-    // columns' count: the row is whole.
-    int PlaceRow(int count, int fields, LineNotes* notes)
+    // A line of aligned columns read at the columns' places
+    // (DelimitedFileReader::ColumnTexts): each column's text, joined by a
+    // tab, read as a line of the columns' count. False where its fields fall
+    // out of the columns' order (it is read as it is cut).
+    bool ReadAtPlaces(const LineSplitter& splitter, const BlockColumns& columns, const char* lineBegin,
+                      const char* lineEnd, LineNotes* notes, unsigned groups, bool pointsKnown, unsigned char* numbers)
     {
-        for (int k = count - 1; k >= 0; --k) {
-            const size_t j = static_cast<size_t>(placed[static_cast<size_t>(k)]);
-            row[j] = row[static_cast<size_t>(k)];
-            isNumber[j] = isNumber[static_cast<size_t>(k)];
+        if (!ColumnTexts(lineBegin, lineEnd, columns.places, &texts))
+            return false;
+        atPlaces.clear();
+        for (size_t j = 0; j < texts.size(); ++j) {
+            if (j > 0)
+                atPlaces.push_back('\t');
+            if (texts[j].first)
+                atPlaces.append(texts[j].first, texts[j].second);
         }
-        int k = 0;
-        for (int j = 0; j < fields; ++j) {
-            if (k < count && placed[static_cast<size_t>(k)] == j) {
-                ++k;
-                continue;
-            }
-            row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
-            isNumber[static_cast<size_t>(j)] = 0;
-        }
-        auto move = [&](int* indices, int n) {
-            for (int i = 0; i < n; ++i)
-                indices[i] = placed[static_cast<size_t>(indices[i])];
-        };
-        move(digitText.data(), notes->digitTexts);
-        move(emptyText.data(), notes->emptyTexts);
-        move(missingText.data(), notes->missingTexts);
-        move(wordText.data(), notes->wordTexts);
-        k = 0;
-        for (int j = 0; j < fields; ++j) {
-            if (k < count && placed[static_cast<size_t>(k)] == j)
-                ++k;
-            else
-                notes->Empty(j);
-        }
-        return fields;
+        notes->Clear();
+        splitter.Columns().Split(atPlaces.data(), atPlaces.data() + atPlaces.size(), columns.fields, row.data(),
+                                 numbers, notes, groups, pointsKnown);
+        return true;
     }
 
     LineNotes Notes()
@@ -646,6 +629,8 @@ private:
     static constexpr int kFollowingLines = 24;
 
     std::vector<unsigned char> columnIsNumber; // a row's numbers under the table's columns (PutRow)
+    std::vector<Span> texts;                   // a line's columns' texts (ReadAtPlaces)
+    std::string atPlaces;                      // those texts between tabs
     std::vector<int> scratchDigits;
     std::vector<int> scratchEmpty;
     std::vector<int> scratchMissing;

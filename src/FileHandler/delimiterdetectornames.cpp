@@ -163,7 +163,7 @@ QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int co
 // column of text places the fields of every longer line (Joined). That
 // line, its number of names into *count; -1 where no names line sets the
 // count.
-int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count)
+int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, bool runs, int* count)
 {
     const QVector<int>& nonBlank = split.nonBlank;
     for (int k = 0; k < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
@@ -235,10 +235,11 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
         }
         // Directly above the data, a line of names sets the count whatever
         // the sample holds: a fix once in 36,000 lines is rarely in it.
-        // Lines with digits past its names are another layout; between
-        // blanks a name may itself hold one ("Depth (m)"), so there the
-        // lines must show the further columns.
-        if ((past > 0 && past >= within) || (within == 0 && id == kSpace))
+        // Lines with digits past its names are another layout; between runs
+        // of blanks a name may itself hold one ("Depth (m)"), so there the
+        // lines must show the further columns (or the names line cut at the
+        // data's places names them, AlignedColumns).
+        if ((past > 0 && past >= within) || (within == 0 && id == kSpace && runs))
             return -1;
         *count = names.size();
         return nonBlank.at(k);
@@ -320,6 +321,33 @@ int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& k
     return -1;
 }
 
+// A line that names the columns: two or more words, as many as the
+// columns, or the line that set their count.
+bool NamesShape(const QStringList& fields, const Reading& r)
+{
+    const QStringList names = NamesOf(fields);
+    return names.size() >= 2 && OnlyWords(names, r.commas)
+           && (names.size() == r.fields || names.size() + 1 == r.fields || r.namesSet);
+}
+
+bool HoldsNumberKind(const QStringList& fields, bool commas)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+}
+
+// Whether the line after line k of the head (its next with fields) fits
+// the columns: a line of their kinds, no number past the last.
+bool NextFits(const SplitLines& split, int k, const QVector<Kind>& kinds, const Reading& r)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    if (k + 1 >= nonBlank.size() || nonBlank.at(k + 1) >= split.head)
+        return false;
+    const QStringList& fields = split.fields.at(nonBlank.at(k + 1));
+    return HoldsNumberKind(fields, r.commas) && !WordOverData(fields, kinds, r.commas)
+           && !Misfit(fields, kinds, r.fields, r.commas);
+}
+
 } // namespace
 
 namespace DetectorParts {
@@ -349,6 +377,13 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
             }
             const bool other = WordOverData(fields, kinds, r->commas) || QuotedNameOverData(split, k, r->commas);
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
+                // The first data line is judged as any other: a rare line
+                // with a number right under the names line (a longer line,
+                // a glued record, "error,14.5") over lines that fit the
+                // columns is the first record, not a title.
+                if (lowest >= 0 && lowest + 1 <= i && NamesShape(split.fields.at(lowest), *r)
+                    && HoldsNumberKind(fields, r->commas) && NextFits(split, k, kinds, *r))
+                    break;
                 r->startRow = i + 1;
                 lowest = other ? i : -1;
             } else if (fields.size() >= r->fields || (r->namesAt >= 0 && i > r->namesAt)) {
@@ -486,13 +521,38 @@ QString PlainName(const QString& field)
     return name.trimmed();
 }
 
-// The names of a line below the data as the layout cuts it, each plain.
-QStringList LaterNamesOf(const DelimitedLayout& layout, const QString& line)
+// The names of a line below the data as the layout cuts it, each plain;
+// between aligned columns cut at the places where the fields of the lines
+// below it stand (into `places`: a name may hold blanks, "Depth (m)"), or
+// else at the table's places.
+QStringList LaterNamesOf(const DelimitedLayout& layout, const QString& line, const QStringList& following,
+                         std::vector<DelimitedFileReader::Place>* places = nullptr)
 {
     QString text = line;
     text.remove(QChar(0xFEFF));
-    QStringList names =
-        NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
+    QStringList names;
+    if (layout.delimiter == kSpace && layout.blankRuns && !layout.places.empty()) {
+        const bool commas = layout.decimalCommas;
+        QStringList data;
+        for (const QString& below : following) {
+            const QStringList fields = DelimiterDetector::Fields(below, kSpace, false, true);
+            if (!fields.isEmpty() && !WordsLine(fields, commas) && !IsBlank(below))
+                data.append(below);
+        }
+        QVector<int> all;
+        for (int i = 0; i < data.size(); ++i)
+            all.append(i);
+        std::vector<DelimitedFileReader::Place> at =
+            data.isEmpty() ? std::vector<DelimitedFileReader::Place>() : DataPlaces(data, all, text, commas);
+        const bool own = !at.empty();
+        if (!own)
+            at = layout.places;
+        names = NamesAtPlaces(text, &at);
+        if (!names.isEmpty() && places && own)
+            *places = at;
+    }
+    if (names.isEmpty())
+        names = NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
     for (QString& name : names)
         name = PlainName(name);
     return names;
@@ -533,15 +593,13 @@ namespace DelimiterDetector {
 LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, const QStringList& following)
 {
     const bool commas = layout.delimiter == kComma || layout.decimalCommas;
-    const QStringList names = LaterNamesOf(layout, line);
+    const QStringList names = LaterNamesOf(layout, line, following);
     if (names.size() < 2 || !layout.numbers)
         return LaterNames::kNone;
     for (const QString& name : names) {
         if (KindOf(name, commas) != Kind::kText)
             return LaterNames::kNone;
     }
-    if (UnitsLine(DelimiterDetector::Fields(line, layout.delimiter, layout.trailingDelimiter, layout.blankRuns)))
-        return LaterNames::kNone;
     QStringList table;
     for (const QString& name : layout.names)
         table.append(PlainName(name));
@@ -551,6 +609,8 @@ LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, con
     // with some added.
     if (!columns.isEmpty() && shared * 2 > names.size())
         return LaterNames::kContinues;
+    if (UnitsLine(names))
+        return LaterNames::kNone;
     // Mostly other names, over a line of their own number of fields that
     // holds a number: another table. Two words over lines of the table's
     // fields are a note or an event ("Logger,restarted"); over row names
@@ -582,7 +642,8 @@ LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QSt
     QStringList table;
     for (const QString& name : layout->names)
         table.append(PlainName(name));
-    const QStringList names = LaterNamesOf(*layout, line);
+    std::vector<DelimitedFileReader::Place> places;
+    const QStringList names = LaterNamesOf(*layout, line, following, &places);
     int shared = 0;
     QVector<int> order = ColumnsNamed(table, names, &shared);
     // What the lines below hold in a column the table lacks.
@@ -611,7 +672,7 @@ LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QSt
         if (!layout->columnTexts.isEmpty())
             layout->columnTexts.append(QString());
     }
-    layout->reorders.append(DelimitedLayout::NamesOrder{line, order, {}});
+    layout->reorders.append(DelimitedLayout::NamesOrder{line, order, places});
     return kind;
 }
 

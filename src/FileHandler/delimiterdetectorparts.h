@@ -146,13 +146,17 @@ Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart, co
 bool Cuttable(int id);
 QVector<Reading> EvaluateAll(const QStringList& lines, int head, const QVector<bool>& follows = {});
 QStringList FollowingOf(const QStringList& lines, int i, const QVector<bool>& follows = {});
+bool WordsLine(const QStringList& fields, bool commas);
+std::vector<DelimitedFileReader::Place> DataPlaces(const QStringList& lines, const QVector<int>& data,
+                                                   const QString& names, bool commas);
+QStringList NamesAtPlaces(const QString& line, std::vector<DelimitedFileReader::Place>* places);
 QString CutCauseAmong(const QVector<Reading>& readings, int id);
 int BestReading(const QVector<Reading>& readings);
 
 // Naming the columns (delimiterdetectornames.cpp).
 QStringList NamesOf(const QStringList& fields);
 QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas, int id);
-int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count);
+int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, bool runs, int* count);
 int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, int forcedStart);
 void NameColumns(const SplitLines& split, int namesLine, Reading* r);
 QStringList LayoutNames(const Reading& r);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -622,60 +623,9 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
     return QString();
 }
 
-// Between aligned columns, the columns' places over the data lines (from
-// the start row on, no line left out), as read_fwf infers its column specs:
-// the runs of characters that some line's field fills. Only where they are
-// one a column; then each line of fewer fields is cut again by its fields'
-// places, the columns between them empty fields. Empty otherwise.
-std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, SplitLines* split,
-                                                     const QVector<Kind>& kinds, const Reading& r)
-{
-    using Place = DelimitedFileReader::Place;
-    const QString space = DelimitedFileReader::GetDelimiter(kSpace);
-    QVector<int> data;
-    std::vector<Place> filled;
-    for (const int i : split->nonBlank) {
-        const QStringList& fields = split->fields.at(i);
-        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas, r.id))
-            continue;
-        data.append(i);
-        for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
-            filled.push_back(place);
-    }
-    if (r.fields < 2)
-        return {};
-    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
-    std::vector<Place> places;
-    for (const Place& place : filled) {
-        if (!places.empty() && place.begin <= places.back().end)
-            places.back().end = std::max(places.back().end, place.end);
-        else
-            places.push_back(place);
-    }
-    if (int(places.size()) != r.fields)
-        return {};
-    std::vector<int> at(size_t(r.fields), 0);
-    for (const int i : data) {
-        QStringList& fields = split->fields[i];
-        const int count = fields.size();
-        if (count >= r.fields)
-            continue;
-        const std::vector<Place> own = DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true);
-        if (int(own.size()) != count || !DelimitedFileReader::PlaceFields(own.data(), count, places, at.data())
-            || at[size_t(count - 1)] == count - 1)
-            continue; // fields in their order's columns: a line that ends early
-        QStringList placed;
-        for (int k = 0; k < count; ++k) {
-            while (placed.size() < at[size_t(k)])
-                placed.append(QString());
-            placed.append(fields.at(k));
-        }
-        while (placed.size() < r.fields)
-            placed.append(QString());
-        fields = placed;
-    }
-    return places;
-}
+} // namespace
+
+namespace DetectorParts {
 
 // A line that may name columns: two or more fields, every one a word (its
 // first starting as a word does, so that a line of data is let go at once).
@@ -691,6 +641,226 @@ bool WordsLine(const QStringList& fields, bool commas)
                        [&](const QString& field) { return KindOf(field, commas) == Kind::kText; });
 }
 
+// Between aligned columns (runs of blanks one separator), the columns'
+// places from where the data lines' fields stand, as read_fwf infers its
+// column specs: the runs of characters that some data line's field fills
+// (numbers written against each other at a sign each apart, as fixed widths
+// print a value that fills its width), a run after one blank that holds
+// only the second word of some lines' text joined to that text ("walk
+// fast": left-aligned words), or a name over both. Only where every data
+// line's fields stand in them in order (DelimitedFileReader::ColumnTexts);
+// empty otherwise.
+std::vector<DelimitedFileReader::Place> DataPlaces(const QStringList& lines, const QVector<int>& data,
+                                                   const QString& names, bool commas)
+{
+    using Place = DelimitedFileReader::Place;
+    std::vector<Place> filled;
+    std::vector<std::vector<Place>> placed; // each data line's fields
+    for (const int i : data) {
+        // A tab stands for any width: lines with tabs align nothing.
+        if (lines.at(i).contains(QLatin1Char('\t')))
+            return {};
+        placed.push_back(DelimitedFileReader::AlignedPlaces(lines.at(i)));
+        if (placed.back().size() > size_t(DelimitedFileReader::kMaxColumns))
+            return {};
+        filled.insert(filled.end(), placed.back().begin(), placed.back().end());
+    }
+    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
+    std::vector<Place> runs;
+    for (const Place& place : filled) {
+        if (!runs.empty() && place.begin < runs.back().end)
+            runs.back().end = std::max(runs.back().end, place.end);
+        else
+            runs.push_back(place);
+    }
+    const std::vector<Place> named = names.isEmpty()
+                                         ? std::vector<Place>()
+                                         : DelimitedFileReader::FieldPlaces(names, QStringLiteral(" "), false, true);
+    // Whether run b, at most one blank after run a, holds the second words of texts
+    // that start in a: on every line with a field in b, that field is a word
+    // right after a word; and b is empty on some line, or one name stands
+    // over both.
+    auto joins = [&](const Place& a, const Place& b) {
+        if (b.begin - a.end > 1)
+            return false;
+        bool empty = std::any_of(named.begin(), named.end(),
+                                 [&](const Place& name) { return name.begin < a.end && name.end > b.begin; });
+        for (int d = 0; d < data.size(); ++d) {
+            const int i = data.at(d);
+            const std::vector<Place>& own = placed[size_t(d)];
+            bool in = false;
+            const auto first =
+                std::partition_point(own.begin(), own.end(), [&](const Place& place) { return place.end <= b.begin; });
+            for (size_t k = size_t(first - own.begin()); k < own.size() && own[k].begin < b.end; ++k) {
+                in = true;
+                const QString word = lines.at(i).mid(own[k].begin, own[k].end - own[k].begin);
+                if (k == 0 || own[k - 1].end + 1 != own[k].begin || KindOf(word, commas) != Kind::kText)
+                    return false;
+                const QString before = lines.at(i).mid(own[k - 1].begin, own[k - 1].end - own[k - 1].begin);
+                if (KindOf(before, commas) != Kind::kText)
+                    return false;
+            }
+            empty = empty || !in;
+        }
+        return empty;
+    };
+    if (runs.size() < 2 || runs.size() > size_t(DelimitedFileReader::kMaxColumns))
+        return {};
+    std::vector<Place> places;
+    for (const Place& run : runs) {
+        if (!places.empty() && joins(places.back(), run))
+            places.back().end = run.end;
+        else
+            places.push_back(run);
+    }
+    if (places.size() < 2)
+        return {};
+    // Every data line's fields in the columns' order, two in one column
+    // only where both are words (a text with a blank): lines of fields of
+    // any width between single blanks give no such places.
+    for (int d = 0; d < data.size(); ++d) {
+        const QString& line = lines.at(data.at(d));
+        if (DelimitedFileReader::ColumnTexts(line, places).isEmpty())
+            return {};
+        const std::vector<Place>& own = placed[size_t(d)];
+        for (size_t k = 1; k < own.size(); ++k) {
+            const auto column = [&](const Place& field) {
+                return std::partition_point(places.begin(), places.end(),
+                                            [&](const Place& p) { return p.end <= field.begin; })
+                       - places.begin();
+            };
+            if (column(own[k]) != column(own[k - 1]))
+                continue;
+            const QString a = line.mid(own[k - 1].begin, own[k - 1].end - own[k - 1].begin);
+            const QString b = line.mid(own[k].begin, own[k].end - own[k].begin);
+            if (KindOf(a, commas) != Kind::kText || KindOf(b, commas) != Kind::kText)
+                return {};
+        }
+    }
+    return places;
+}
+
+// The names of an aligned names line cut at the columns' places: each of
+// its words in the column whose place holds most of it, else the nearest,
+// the words of one column one name ("Depth (m)"); words past the last
+// column name columns of their own, which no line fills (a word after two
+// blanks or more starts another), their places added to `places`. Empty
+// where a column gets no name.
+QStringList NamesAtPlaces(const QString& line, std::vector<DelimitedFileReader::Place>* places)
+{
+    using Place = DelimitedFileReader::Place;
+    const std::vector<Place> words = DelimitedFileReader::FieldPlaces(line, QStringLiteral(" "), false, true);
+    const int columns = int(places->size());
+    QVector<Place> spans(columns, Place{-1, -1});
+    for (const Place& word : words) {
+        int column = -1;
+        if (word.begin >= places->back().end + 1) {
+            // Past the data: a column of its own, or the name before it
+            // goes on after one blank.
+            if (int(places->size()) > columns && word.begin - places->back().end <= 1)
+                column = int(places->size()) - 1;
+            else {
+                places->push_back(word);
+                spans.append(Place{-1, -1});
+                column = int(places->size()) - 1;
+            }
+        } else {
+            int most = 0;
+            for (int c = 0; c < columns; ++c) {
+                const int overlap =
+                    std::min((*places)[size_t(c)].end, word.end) - std::max((*places)[size_t(c)].begin, word.begin);
+                if (overlap > most) {
+                    most = overlap;
+                    column = c;
+                }
+            }
+            if (column < 0) {
+                int distance = INT_MAX;
+                for (int c = 0; c < columns; ++c) {
+                    const Place& p = (*places)[size_t(c)];
+                    const int d = p.end <= word.begin ? word.begin - p.end : p.begin - word.end;
+                    if (d < distance) {
+                        distance = d;
+                        column = c;
+                    }
+                }
+            }
+        }
+        Place& span = spans[column];
+        if (span.begin < 0)
+            span.begin = word.begin;
+        span.end = word.end;
+        if (column >= columns)
+            (*places)[size_t(column)].end = word.end;
+    }
+    QStringList names;
+    for (const Place& span : spans) {
+        if (span.begin < 0)
+            return QStringList();
+        names.append(line.mid(span.begin, span.end - span.begin));
+    }
+    return names;
+}
+
+} // namespace DetectorParts
+
+namespace {
+
+// An aligned reading's columns at their places: the data lines (from the
+// start row on, no line left out) read at them, each field in its column,
+// the names line cut at them, the field count theirs. The places, or empty
+// where the data lines give none (the fields then fill the columns from the
+// first).
+std::vector<DelimitedFileReader::Place> AlignedColumns(const QStringList& lines, SplitLines* split,
+                                                       const QVector<Kind>& kinds, Reading* r, int namesLine)
+{
+    using Place = DelimitedFileReader::Place;
+    QVector<int> data;
+    for (const int i : split->nonBlank) {
+        if (i < r->startRow || i == namesLine
+            || NoDataLine(lines.at(i), split->fields.at(i), kinds, r->fields, r->commas, r->id)
+            || (i >= split->head && WordsLine(split->fields.at(i), r->commas)))
+            continue;
+        data.append(i);
+    }
+    const QString names = namesLine >= 0 ? lines.at(namesLine) : QString();
+    std::vector<Place> places = DataPlaces(lines, data, names, r->commas);
+    std::vector<Place> named = places;
+    QStringList cut = places.empty() || namesLine < 0 ? QStringList() : NamesAtPlaces(names, &named);
+    if (namesLine >= 0 && cut.isEmpty()) {
+        // A column the names line does not name: lines through the file of
+        // another block (a session with a channel added, whose names line
+        // the sample missed) or no places of these names. The places of
+        // the first lines, where those fit the names.
+        QVector<int> first;
+        for (const int i : data) {
+            if (i < split->head)
+                first.append(i);
+        }
+        const std::vector<Place> own = DataPlaces(lines, first, names, r->commas);
+        named = own;
+        cut = own.empty() ? QStringList() : NamesAtPlaces(names, &named);
+        if (!cut.isEmpty())
+            places = own;
+    }
+    if (places.empty())
+        return places;
+    // Names that hold blanks, or name columns no line fills: the names line
+    // as the places cut it.
+    if (!cut.isEmpty() && (cut.size() != split->fields.at(namesLine).size() || cut.size() > int(places.size()))) {
+        places = named;
+        split->fields[namesLine] = cut;
+    }
+    r->fields = int(places.size());
+    for (const int i : data) {
+        QStringList placed = DelimitedFileReader::ColumnTexts(lines.at(i), places);
+        while (placed.size() < r->fields)
+            placed.append(QString());
+        split->fields[i] = placed;
+    }
+    return places;
+}
+
 // Runs of lines taken through the file (a window of lines that follow each
 // other) whose every line differs from the table's first lines in shape: of
 // a number of fields the first lines never hold, or with a word or a date
@@ -700,7 +870,7 @@ bool WordsLine(const QStringList& fields, bool commas)
 // the table's columns (marked in `other`), as the reader reads them under
 // their own names. A lone line of another shape (a GPS fix once in 36,000
 // lines) is the table's.
-void OrphanRuns(const SplitLines& split, const Reading& r, QVector<bool>* other)
+void OrphanRuns(const QStringList& lines, const SplitLines& split, const Reading& r, QVector<bool>* other)
 {
     const int kMinRun = 4;
     QVector<int> head;
@@ -714,10 +884,18 @@ void OrphanRuns(const SplitLines& split, const Reading& r, QVector<bool>* other)
     if (head.size() < 2 || r.fields < 2)
         return;
     const QVector<Kind> kinds = ColumnKinds(split, head, r.fields, r.commas);
+    // Between aligned columns a line is of another shape where a field of it
+    // stands past the table's last column.
+    const int lastPlace = r.places.empty() ? -1 : r.places.back().end;
     auto foreign = [&](int i) {
         const QStringList& fields = split.fields.at(i);
-        if (!counts.contains(fields.size()))
+        if (lastPlace >= 0) {
+            const std::vector<DelimitedFileReader::Place> own = DelimitedFileReader::AlignedPlaces(lines.at(i));
+            if (!own.empty() && own.back().begin > lastPlace)
+                return true;
+        } else if (!counts.contains(fields.size())) {
             return true;
+        }
         for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
             const Kind kind = KindOf(fields.at(j), r.commas);
             if (kind == Kind::kEmpty || kinds.at(j) == Kind::kEmpty)
@@ -766,7 +944,7 @@ QVector<bool> LaterBlocks(const QStringList& lines, const SplitLines& split, Rea
 {
     QVector<bool> other;
     if (r->headerLine < 0 || r->numbers == 0 || r->headerLine >= lines.size()) {
-        OrphanRuns(split, *r, &other);
+        OrphanRuns(lines, split, *r, &other);
         return other;
     }
     DelimitedLayout table;
@@ -802,7 +980,7 @@ QVector<bool> LaterBlocks(const QStringList& lines, const SplitLines& split, Rea
                 for (int k = i; k < lines.size(); ++k)
                     other[k] = true;
                 r->tableEnd = i;
-                OrphanRuns(split, *r, &other);
+                OrphanRuns(lines, split, *r, &other);
                 return other;
             }
             if (kind == DelimiterDetector::LaterNames::kContinues) {
@@ -817,7 +995,7 @@ QVector<bool> LaterBlocks(const QStringList& lines, const SplitLines& split, Rea
             other[i] = true;
     }
     r->endsInOtherBlock = inOther;
-    OrphanRuns(split, *r, &other);
+    OrphanRuns(lines, split, *r, &other);
     return other;
 }
 
@@ -845,7 +1023,7 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     }
     r.fields = DataFieldCount(split.fields, split.nonBlank, split.markers, split.head);
     int named = 0;
-    r.namesAt = NamesSettingCount(split, r.fields, r.commas, r.id, &named);
+    r.namesAt = NamesSettingCount(split, r.fields, r.commas, r.id, r.runs, &named);
     if (r.namesAt >= 0) {
         r.fields = named;
         r.namesSet = true;
@@ -853,22 +1031,31 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     // The columns' kinds over every line first, to find the data (below a
     // names line that set the count: the names may be the only line of
     // every field); then over the data lines alone.
+    // A line of names below the data (the names line repeated, a later
+    // session's) tells nothing of what the columns hold.
     QVector<int> below;
     for (const int i : split.nonBlank) {
-        if (i > r.namesAt)
+        if (i > r.namesAt && !(i >= split.head && WordsLine(split.fields.at(i), r.commas)))
             below.append(i);
     }
-    const QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
+    QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
-    if (cut.id == kSpace && cut.runs)
-        r.places = ColumnPlaces(lines, &split, kinds, r);
+    // The lines as cut, for what marks a table printed in blocks.
+    const SplitLines cutAt = split;
+    if (cut.id == kSpace && cut.runs) {
+        // Aligned columns take their places from the data lines, and the
+        // lines and the names line are read at them.
+        r.places = AlignedColumns(lines, &split, kinds, &r, namesLine);
+        if (!r.places.empty())
+            kinds = ColumnKinds(split, below, r.fields, r.commas);
+    }
     ReadData(lines, split, kinds, &r);
     CountNumbers(&r);
     r.emptyColumn.fill(true, r.fields);
     for (int j = 0; j < r.fields; ++j)
         r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
     NameColumns(split, namesLine, &r);
-    r.blocksMark = BlocksMark(lines, split, r, &r.countedRowNames);
+    r.blocksMark = BlocksMark(lines, cutAt, r, &r.countedRowNames);
     if (otherBlocks)
         return r;
     const QVector<bool> other = LaterBlocks(lines, split, &r);

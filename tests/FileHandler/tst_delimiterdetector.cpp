@@ -1800,14 +1800,15 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
         << QStringList{"Lines with fewer fields than the 7 columns have missing samples, no value, in their last "
                        "columns: 29999 lines, first on line 2."}
         << 1;
-    // Aligned columns: the names line alone does not set the columns (a name
-    // may hold a blank), the depth lines the sample missed do.
+    // Aligned columns: the names line cut at the places the data lines'
+    // fields stand in names the depth's column the sample's lines leave
+    // blank: read once.
     e = FixFile(n, {2000, n / 2 + 1}, true, true);
     QTest::newRow("aligned columns, a depth the sample missed")
         << e.file << e.names << e.rows
         << QStringList{"Empty fields in columns of numbers are missing samples, read as no value: column 5 (depth): "
                        "29998 fields, first on line 2."}
-        << 2;
+        << -1;
     // Without names the lines' common count stands: the fix lines keep
     // their rows, told by how many lines, not by the warnings' list.
     std::set<int> twelve;
@@ -2029,8 +2030,7 @@ void TestDelimiterDetector::rareLinesReadAsWritten_data()
         behaved.append({kText, depth, temp});
     }
     QTest::newRow("a fixed-width text column holding a space from the first record")
-        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved
-        << QStringList{"160 lines, first on line 2"} << qint64(0);
+        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved << QStringList() << qint64(0);
 
     const QStringList power{"Time", "ax", "ay", "az"};
     c = PowerLossLines(60, {20});
@@ -2093,30 +2093,36 @@ void TestDelimiterDetector::rareLinesReadAsWritten()
 }
 
 // Fortran's fixed widths print a value that fills its width against the
-// one before it ("88.370-259.830"): no split at blanks parts them, and the
-// note says so, naming such a field, where the columns would otherwise be
-// told as digits "imported as 0". Dates that read as no number are not
-// taken for such.
+// one before it ("88.370-259.830"): read at the columns' places, each number
+// in its column, never 0. Dates that read as no number are not taken for
+// numbers touching.
 void TestDelimiterDetector::touchingNumbersAreNamed()
 {
     QByteArray fortran = "    Temp   Depth   Light\n";
     QByteArray dated = "Date,Depth\n";
+    Table values;
     for (int i = 0; i < 300; ++i) {
         const double temp = -20 + i % 40;
         const double depth = i % 3 ? -(i % 700) - 0.125 : 12.5;
-        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8) + QByteArray::number(depth, 'f', 3).rightJustified(8)
-                   + QByteArray::number(-100 - i % 800 * 1.0, 'f', 3).rightJustified(8) + '\n';
+        const double light = -100 - i % 800 * 1.0;
+        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8)
+                   + QByteArray::number(depth, 'f', 3).rightJustified(8)
+                   + QByteArray::number(light, 'f', 3).rightJustified(8) + '\n';
+        values.append({temp, depth, light});
         dated += "2024-03-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ',' + QByteArray::number(i) + '\n';
     }
     const QString path = TestSupport::WriteFile("fortran.txt", fortran);
     DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.names, (QStringList{"Temp", "Depth", "Light"}));
     DelimitedFileReader reader(path);
+    reader.SetBlockBytes(97); // borders inside the lines
+    reader.SetThreadCount(3);
     DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
     QVERIFY2(read.data, qPrintable(read.error));
+    const QString differs = TableDiffers(read, values, layout.names);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
-    QVERIFY2(notes.contains("Fields in which two numbers touch"), qPrintable(notes));
-    QVERIFY2(notes.contains("(\"12.500-100.000\")"), qPrintable(notes));
-    QVERIFY2(!notes.contains("are imported as 0"), qPrintable(notes));
+    QVERIFY2(!notes.contains("imported as 0"), qPrintable(notes));
 
     const QString datePath = TestSupport::WriteFile("dated.csv", dated);
     layout = DelimiterDetector::Propose(datePath);
