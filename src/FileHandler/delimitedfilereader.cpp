@@ -307,6 +307,7 @@ bool DelimitedFileReader::Read()
         m_ReorderBlocks.clear();
         m_TableEnd = 0;
         m_SeparatorLines = DigitFields();
+        m_OtherDelimiterLines = DigitFields();
         m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
@@ -706,6 +707,7 @@ bool DelimitedFileReader::TakeWarnings(PieceSet& set, LineSplitter& splitter, in
         addLines(m_StrayNumbers, piece.strayNumbers);
         addLines(m_GluedLines, piece.gluedLines);
         addLines(m_SeparatorLines, piece.separatorLines);
+        addLines(m_OtherDelimiterLines, piece.otherDelimiterLines);
         for (qint64 line : piece.leftOutLines) {
             if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
                 m_LeftOutLines.push_back(*lineNumber + line);

@@ -261,6 +261,10 @@ public:
     // between sessions), left out as no rows (GetLeftOutLines counts them
     // too): how many, and the first.
     const DigitFields& GetSeparatorLines() const { return m_SeparatorLines; }
+    // After a successful Read, the lines of fewer fields written with
+    // another delimiter (a ";" line in a comma file), read at it where that
+    // gives the columns' fields: kept as rows. How many, and the first.
+    const DigitFields& GetOtherDelimiterLines() const { return m_OtherDelimiterLines; }
     // The layout the read ended with (SetLayout's, with the names lines it
     // met that the proposal's sample did not hold taken in, and the columns
     // they added: DelimiterDetector::TakeNamesLine); null without one.
@@ -507,6 +511,7 @@ private:
     std::vector<int> m_ReorderBlocks;
     qint64 m_TableEnd = 0;
     DigitFields m_SeparatorLines;
+    DigitFields m_OtherDelimiterLines;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

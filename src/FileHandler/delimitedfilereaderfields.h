@@ -296,6 +296,15 @@ public:
     void SetBlocks(std::vector<BlockColumns> blocks)
     {
         m_Blocks = std::move(blocks);
+        // The delimiters a line of a decided file may be written with
+        // instead (never the comma where commas are read in numbers).
+        if (m_Layout && m_Others.empty() && m_DelimiterByte && !m_Blanks) {
+            for (const char other : {';', '\t', ','}) {
+                if (other != m_DelimiterByte && !(other == ',' && m_Commas))
+                    m_Others.push_back(
+                        std::make_unique<LineSplitter>(QString(QLatin1Char(other)), 0, m_Commas, false, false));
+            }
+        }
         // Aligned columns' texts are read between tabs, each blank kept.
         const bool places = std::any_of(m_Blocks.begin(), m_Blocks.end(),
                                         [](const BlockColumns& block) { return !block.places.empty(); });
@@ -304,6 +313,33 @@ public:
     }
     // The splitter of aligned columns' texts between tabs (SetBlocks).
     const LineSplitter& Columns() const { return *m_Columns; }
+    // A line of fewer fields than the block's that is written with another
+    // delimiter (a ";" line in a comma file, a line of tabs): read at that
+    // one where it gives exactly the block's fields, one of them a number,
+    // into row, isNumber and notes; the fields it gives, or -1 (row and
+    // notes then hold it cut at the file's delimiter again).
+    int OtherDelimiter(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
+                       LineNotes* notes, unsigned groups, bool pointsKnown) const
+    {
+        bool tried = false;
+        for (const std::unique_ptr<LineSplitter>& other : m_Others) {
+            if (!std::memchr(begin, other->m_DelimiterByte, size_t(end - begin)))
+                continue;
+            tried = true;
+            notes->Clear();
+            const int count = other->Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
+            bool number = false;
+            for (int j = 0; j < count && j < fields && !number; ++j)
+                number = std::isfinite(row[j]);
+            if (count == fields && number)
+                return count;
+        }
+        if (tried) {
+            notes->Clear();
+            Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
+        }
+        return -1;
+    }
     void SetKnownLines(std::vector<std::pair<std::string, int>> lines) { m_Known = std::move(lines); }
     // Where a layout decided the columns (SetLayout): comments, separator
     // lines and lines of words are then told apart from rows.
@@ -662,6 +698,38 @@ public:
         *cutEnd = spans[glued - 1].second;
         *next = start;
         return true;
+    }
+
+    // A line of more fields than the block's whose record ends inside its
+    // last field, the next line of the file written on without a line end
+    // between them (a file joined on to one whose last line had none:
+    // "...,-0.046Tag ID,B22"): that field a number written against a word.
+    // Into `cutEnd` where the number ends and into `next` where the line
+    // glued on starts.
+    bool GluedLine(const BlockColumns& block, const char* begin, const char* end, const char** cutEnd,
+                   const char** next) const
+    {
+        if (block.text.empty() || m_Delimiter.isEmpty() || block.fields < 1)
+            return false;
+        const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
+        const size_t last = size_t(m_StartColumn + block.fields - 1);
+        if (spans.size() <= last + 1)
+            return false;
+        const char* from = spans[last].first;
+        auto starts = [](const char* p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#' || c == '"' || c == 0xEF;
+        };
+        for (const char* p = from + 1; p < spans[last].second; ++p) {
+            if (!starts(p) || !((p[-1] >= '0' && p[-1] <= '9') || p[-1] == '.'))
+                continue;
+            if (!TextNumber::ReadWritten(from, p, 0, m_Commas && m_DelimiterByte != ',').number)
+                return false;
+            *cutEnd = p;
+            *next = p;
+            return true;
+        }
+        return false;
     }
 
     // The line's fields as written (quotes kept), cut as Split cuts them.
@@ -1033,7 +1101,8 @@ private:
     const DelimitedLayout* m_Layout = nullptr;
     std::vector<BlockColumns> m_Blocks;
     std::unique_ptr<LineSplitter> m_Columns;
-    std::vector<std::pair<std::string, int>> m_Known; // names lines by their UTF-8 text (KnownLine)
+    std::vector<std::unique_ptr<LineSplitter>> m_Others; // OtherDelimiter
+    std::vector<std::pair<std::string, int>> m_Known;    // names lines by their UTF-8 text (KnownLine)
 
     static bool SameText(const char* begin, const char* end, const std::string& text)
     {

@@ -123,6 +123,9 @@ struct DelimitedFileReader::Piece
     qint64 tableEnd = 0;
     // Separator lines (dashes), left out.
     DigitFields separatorLines;
+    // Lines written with another delimiter, read at it
+    // (LineSplitter::OtherDelimiter).
+    DigitFields otherDelimiterLines;
     bool outOfMemory = false;
     std::string joined; // a long line as LineSplitter::JoinText reads it
 
@@ -234,6 +237,14 @@ struct DelimitedFileReader::Piece
                                        &notes, groups, pointsKnown);
             if (count < 0)
                 continue;
+            // A line of fewer fields written with another delimiter.
+            if (count >= 0 && count < fields && splitter.Decided()
+                && splitter.OtherDelimiter(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
+                                           &notes, groups, pointsKnown)
+                       == fields) {
+                count = fields;
+                Note(otherDelimiterLines, line);
+            }
             // Between aligned columns a line of another number of fields, or
             // one with a column of text (whose words may hold a blank), is
             // read at the columns' places.
@@ -289,10 +300,12 @@ struct DelimitedFileReader::Piece
             }
             const char* cutEnd = nullptr;
             if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity
-                && HoldsDigit(notes.extra, lineEnd)
-                && splitter.GluedRecord(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin)) {
+                && ((HoldsDigit(notes.extra, lineEnd)
+                     && splitter.GluedRecord(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin))
+                    || splitter.GluedLine(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin))) {
                 // The cut record keeps the fields it has whole; the next one
-                // is read as its own row, on the same line.
+                // (or the line written on after a record whole) is read as
+                // its own, on the same line.
                 gluedEnd = lineEnd;
                 lineEnd = cutEnd;
                 notes.Clear();
@@ -372,6 +385,7 @@ private:
         strayNumbers = DigitFields();
         gluedLines = DigitFields();
         separatorLines = DigitFields();
+        otherDelimiterLines = DigitFields();
         unforeseen.clear();
         std::fill(std::begin(unforeseenKinds), std::end(unforeseenKinds), 0);
         switches.clear();

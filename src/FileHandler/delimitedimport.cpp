@@ -21,6 +21,20 @@ QString TextNote(const DelimitedLayout& layout)
     return text;
 }
 
+// Where the columns' names come from: the names line, or none (the columns
+// are named by their number), and later names lines the proposal saw.
+QString NamesNote(const DelimitedLayout& layout)
+{
+    QString text = layout.headerLine >= 0
+                       ? QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1)
+                       : QStringLiteral(", no line of column names");
+    if (!layout.reorders.isEmpty())
+        text += QStringLiteral(", names again on %1 later line%2")
+                    .arg(layout.reorders.size())
+                    .arg(layout.reorders.size() == 1 ? QString() : QStringLiteral("s"));
+    return text;
+}
+
 // The lines left out as no data lines, by number.
 QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
 {
@@ -33,8 +47,8 @@ QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
     if (more > 0)
         lines += QStringLiteral(" and %1 more").arg(more);
     return QStringLiteral("Lines that are no data rows (words where the columns hold numbers, with another number "
-                          "of fields or no number: a footer, a comment, a total, a second names line) are left "
-                          "out: ")
+                          "of fields or no number: a footer, a comment, a total, a note, a separator line, a title "
+                          "or a second names line) are left out: ")
            + lines + QLatin1Char('.');
 }
 
@@ -67,6 +81,9 @@ void ColumnNotes::Clear()
     leftOutLines.clear();
     strayNumbers = DelimitedFileReader::DigitFields();
     gluedLines = DelimitedFileReader::DigitFields();
+    otherDelimiterLines = DelimitedFileReader::DigitFields();
+    separatorLines = DelimitedFileReader::DigitFields();
+    unfilled.clear();
     touchingNumbers.clear();
     reorderLines.clear();
     namesLines.clear();
@@ -89,6 +106,7 @@ void ColumnNotes::RemoveColumn(int column)
     erase(emptyFields);
     erase(missingFields);
     erase(kinds);
+    erase(unfilled);
 }
 
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button)
@@ -172,9 +190,28 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.gluedLines.count > 0) {
         text.append(QStringLiteral("Lines cut short and glued to the next record (as a logger that lost power "
-                                   "writes them) are kept with their fields before the cut, the cut number left out, "
-                                   "and the next record is read as its own row: ")
+                                   "writes them, or a file joined on to one whose last line had no line end) are "
+                                   "kept with their fields before the cut, a cut number left out, and what follows "
+                                   "is read as its own line: ")
                     + times(notes.gluedLines, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.otherDelimiterLines.count > 0) {
+        text.append(QStringLiteral("Lines written with another delimiter are read at it, as rows of the ") + columns
+                    + QStringLiteral(" columns: ") + times(notes.otherDelimiterLines, "line", "lines")
+                    + QLatin1Char('.'));
+    }
+    if (notes.separatorLines.count > 0) {
+        text.append(QStringLiteral("Separator lines (dashes) are no rows: ")
+                    + times(notes.separatorLines, "line", "lines") + QLatin1Char('.'));
+    }
+    QStringList unfilled;
+    for (size_t j = 0; j < notes.unfilled.size(); ++j) {
+        if (notes.unfilled[j])
+            unfilled.append(column(j));
+    }
+    if (!unfilled.isEmpty()) {
+        text.append(QStringLiteral("Columns the names line names but no line fills are kept, with no value: ")
+                    + unfilled.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     // A layout's notes filled by hand hold the long lines alone.
     const DelimitedFileReader::DigitFields plain =
@@ -410,9 +447,19 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     const auto& empty = reader.GetEmptyFields();
     const auto& missing = reader.GetMissingFields();
     const auto& digits = reader.GetDigitFieldsWithoutNumber();
+    outcome.notes.unfilled.assign(numbers.size(), false);
     for (size_t j = 0; j < numbers.size(); ++j) {
         if (!numbers[j] && j < empty.size() && empty[j].count > 0 && missing[j].count == 0 && digits[j].count == 0)
             outcome.notes.withNumbers[j] = true;
+        // A column the names line names that no line fills (a GPS fix the
+        // logger never got): a column of missing samples, not of text.
+        const bool named = reader.GetStartColumn() == 0 && int(j) < read.names.size()
+                           && !read.names.at(int(j)).startsWith(QStringLiteral("Col_"));
+        if (!numbers[j] && named && j < empty.size() && empty[j].count == 0 && missing[j].count == 0
+            && digits[j].count == 0) {
+            outcome.notes.withNumbers[j] = true;
+            outcome.notes.unfilled[j] = true;
+        }
     }
     // A column the decision found to hold words, whose gaps are written
     // "NaN" (an observer's behaviour codes), reads no number but its nans:
@@ -441,6 +488,8 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     outcome.notes.strayNumbers = reader.GetStrayNumberLines();
     outcome.notes.gluedLines = reader.GetGluedLines();
+    outcome.notes.otherDelimiterLines = reader.GetOtherDelimiterLines();
+    outcome.notes.separatorLines = reader.GetSeparatorLines();
     if (std::any_of(outcome.notes.digitFields.begin(), outcome.notes.digitFields.end(),
                     [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
         outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(read);
@@ -524,11 +573,10 @@ QString NoProposalText()
 
 QString ProposalText(const DelimitedLayout& layout)
 {
-    QString text = QStringLiteral("Proposed from the file: delimiter ") + DelimiterDetector::ShortName(layout.delimiter)
-                   + QStringLiteral(", data from line ") + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
+    const QString text = QStringLiteral("Proposed from the file: delimiter ")
+                         + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
+                         + QString::number(layout.startRow + 1);
+    return text + NamesNote(layout) + TextNote(layout) + QLatin1Char('.');
 }
 
 QString ChosenText(const DelimitedLayout& layout)
@@ -537,9 +585,7 @@ QString ChosenText(const DelimitedLayout& layout)
     if (!layout.numbers)
         return text + QStringLiteral(": no field of the lines read through the file reads as a number.");
     text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
+    return text + NamesNote(layout) + TextNote(layout) + QLatin1Char('.');
 }
 
 } // namespace DelimitedImport

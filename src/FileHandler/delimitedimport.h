@@ -75,6 +75,14 @@ struct ColumnNotes
     // before the cut, the next record its own row
     // (DelimitedFileReader::GetGluedLines).
     DelimitedFileReader::DigitFields gluedLines;
+    // Lines written with another delimiter, read at it, and separator
+    // lines (dashes), left out (DelimitedFileReader::GetOtherDelimiterLines,
+    // GetSeparatorLines).
+    DelimitedFileReader::DigitFields otherDelimiterLines;
+    DelimitedFileReader::DigitFields separatorLines;
+    // Per column, whether the names line names it but no line of the file
+    // fills it (kept, with no value on any row).
+    std::vector<bool> unfilled;
     // A field of the lines looked at where two numbers touch
     // (DelimiterDetector::TouchingNumbers): the fields that read as no
     // number are most likely such, not dates or words.

@@ -159,6 +159,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, const QVector<bool>& 
         return layout;
     }
     layout.startRow = chosen.startRow;
+    layout.sampleStart = chosen.startRow;
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
@@ -294,6 +295,19 @@ namespace {
 DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, const QStringList& met, qint64 limit)
 {
     Sample sample = ReadSample(path, delimiter, limit);
+    // A start row past the file's first lines (another table far down the
+    // file: "import it from line N"): the sample is taken from the line
+    // above it, the names line, on.
+    int firstLine = 0;
+    const int lastFirst = sample.firstLines.isEmpty() ? sample.head - 1 : sample.firstLines.last();
+    if (startRow > 0 && met.isEmpty() && startRow > lastFirst) {
+        const qint64 at = LineStart(path, startRow, sample);
+        Sample far = at >= 0 ? ReadSample(path, delimiter, limit, at) : Sample();
+        if (!far.lines.isEmpty()) {
+            sample = far;
+            firstLine = startRow - 1;
+        }
+    }
     // Lines a read met that the sample did not hold stand among the lines
     // taken through the file: below the first lines, above the last.
     if (!met.isEmpty() && !sample.lines.isEmpty()) {
@@ -313,8 +327,10 @@ DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, co
     // The sample's first lines are records (a text in quotes may hold a line
     // break); the start row and the names line are lines of the file.
     const QVector<int>& first = sample.firstLines;
-    const int startRecord =
-        startRow < 0 ? -1 : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
+    const int startRecord = startRow < 0 ? -1
+                            : firstLine > 0
+                                ? 1
+                                : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
     DelimitedLayout layout = Decide(sample.lines, sample.head, sample.follows, delimiter, startRecord,
                                     sample.lines.isEmpty() ? 0 : int(met.size()));
     layout.encoding = sample.encoding;
@@ -325,21 +341,15 @@ DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, co
     layout.askedStartRow = startRow;
     layout.met = met;
     const int dataRecord = layout.startRow;
+    layout.sampleStart = dataRecord;
     auto line = [&](int record) {
         if (record < first.size())
-            return first.at(record);
-        return first.isEmpty() ? record : first.last() + 1 + record - int(first.size());
+            return firstLine + first.at(record);
+        return firstLine + (first.isEmpty() ? record : first.last() + 1 + record - int(first.size()));
     };
     layout.startRow = startRow >= 0 ? startRow : line(layout.startRow);
     if (layout.headerLine >= 0)
         layout.headerLine = line(layout.headerLine);
-    // The page's spin box reaches line 99: past it (titles whose texts in
-    // quotes span lines), the data is read from the first line.
-    if (layout.startRow > 99) {
-        layout.startRow = 0;
-        layout.headerLine = -1;
-        layout.names.clear();
-    }
     if (sample.fault != DelimitedLayout::Fault::kNone) {
         layout.fault = sample.fault;
         layout.faultDetail = sample.faultDetail;
@@ -460,7 +470,7 @@ QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
 {
     QVector<QStringList> texts;
     const int head = std::min(layout.sampleHead, int(layout.sample.size()));
-    for (int i = layout.startRow; i < head && texts.size() < rows; ++i) {
+    for (int i = layout.sampleStart; i < head && texts.size() < rows; ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
         QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
@@ -484,7 +494,7 @@ QString TouchingNumbers(const DelimitedLayout& layout, int* line)
         }
         return false;
     };
-    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+    for (int i = layout.sampleStart; i < layout.sample.size(); ++i) {
         for (const QString& field :
              Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns)) {
             if (!touching(field))
@@ -545,7 +555,7 @@ QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const 
         bool numbers = false;
     };
     std::vector<Counts> counts(size_t(std::max(0, columns)));
-    for (int i = layout.startRow; i < layout.sample.size() && columns > 0; ++i) {
+    for (int i = layout.sampleStart; i < layout.sample.size() && columns > 0; ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
         const QStringList fields = DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter,

@@ -121,6 +121,10 @@ struct DelimitedLayout
     // (whose place in the file is not kept).
     QStringList sample;
     int sampleHead = 0;
+    // The line of the sample where the data start (a record of the sample:
+    // the same as startRow but where texts in quotes span lines above it or
+    // the sample starts at a start row far down the file).
+    int sampleStart = 0;
     // What the first bytes show before any delimiter is tried, which no
     // reading of the file gets past (DelimitedImport::FaultText says it):
     // a path that is no regular file, bytes no text holds, a first line

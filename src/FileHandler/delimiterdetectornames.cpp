@@ -35,6 +35,9 @@ bool CleanName(const QString& field)
 
 QString HeaderName(QString name, int column)
 {
+    // A byte order mark in front is no part of a name (a names line of a
+    // second file joined on starts with one).
+    name.remove(QChar(0xFEFF));
     name = name.trimmed();
     // Quoted as the program's own exports write a name, spreadsheet guard,
     // doubled quotes, commas and blanks inside the quotes and all; an empty
@@ -398,11 +401,6 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
         }
         if (lowest < 0)
             lowest = NamesBelowTitles(split, r, kinds);
-        // The spin box of the page reaches 99.
-        if (r->startRow > 99) {
-            r->startRow = 0;
-            lowest = -1;
-        }
     } else {
         r->startRow = forcedStart;
         for (const int i : split.nonBlank) {

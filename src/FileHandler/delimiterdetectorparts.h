@@ -163,6 +163,6 @@ QStringList LayoutNames(const Reading& r);
 
 // Taking the sample from the file (delimiterdetectorsample.cpp).
 qint64 LineStart(const QString& path, qint64 line, const Sample& sample);
-Sample ReadSample(const QString& path, int delimiter, qint64 limit = -1);
+Sample ReadSample(const QString& path, int delimiter, qint64 limit = -1, qint64 from = 0);
 
 } // namespace DetectorParts

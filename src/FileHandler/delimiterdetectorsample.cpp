@@ -362,7 +362,7 @@ qint64 LineStart(const QString& path, qint64 line, const Sample& sample)
     return -1;
 }
 
-Sample ReadSample(const QString& path, int delimiter, qint64 limit)
+Sample ReadSample(const QString& path, int delimiter, qint64 limit, qint64 from)
 {
     Sample sample;
     QFile file(path);
@@ -381,6 +381,10 @@ Sample ReadSample(const QString& path, int delimiter, qint64 limit)
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
     // With a limit only the file's bytes before it are its (the first table's).
+    // From a line far down the file where a start row picked by hand says
+    // the data start.
+    if (from > 0 && !file.seek(from))
+        return sample;
     auto read = [&](qint64 bytes) {
         return file.read(limit >= 0 ? std::max<qint64>(0, std::min(bytes, limit - file.pos())) : bytes);
     };
@@ -441,7 +445,7 @@ Sample ReadSample(const QString& path, int delimiter, qint64 limit)
         sample.follows.append(i > 0);
     if (sample.fault == DelimitedLayout::Fault::kNone) {
         QVector<bool> rests;
-        sample.lines += ended ? Spread(rest, &rests) : SpreadThrough(file, head.size(), sample, limit, &rests);
+        sample.lines += ended ? Spread(rest, &rests) : SpreadThrough(file, from + head.size(), sample, limit, &rests);
         // The rest of a small file goes on from its first lines.
         if (ended && !rests.isEmpty() && !rest.isEmpty() && sample.lines.value(sample.head) == rest.first())
             rests[0] = true;

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -69,7 +70,8 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
 
     m_StartRow = new TypedSpinBox(fileBox);
     m_StartRow->setObjectName(QStringLiteral("startRow"));
-    m_StartRow->setRange(0, 99);
+    // Any line of the file, another table's far down it too.
+    m_StartRow->setRange(0, std::numeric_limits<int>::max() - 1);
     m_StartRow->setValue(0);
     m_StartRow->setMaximumWidth(100);
     connect(m_StartRow, QOverload<int>::of(&QSpinBox::valueChanged), this, &FileSpecificationPage::startRowChosen);
@@ -389,7 +391,7 @@ QStringList FileSpecificationPage::LinesAndMarksLeftOut() const
         marks.append(QStringLiteral("%1 between fields").arg(QLatin1String(kBetween[layout.delimiter])));
     bool decimalCommas = false;
     if (layout.decimalCommas) {
-        for (int i = layout.startRow; i < layout.sample.size() && !decimalCommas; ++i) {
+        for (int i = layout.sampleStart; i < layout.sample.size() && !decimalCommas; ++i) {
             const QStringList fields =
                 DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter,
                                           layout.blankRuns);
