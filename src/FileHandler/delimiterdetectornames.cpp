@@ -35,9 +35,6 @@ bool CleanName(const QString& field)
 
 QString HeaderName(QString name, int column)
 {
-    // A byte order mark in front is no part of a name (a names line of a
-    // second file joined on starts with one).
-    name.remove(QChar(0xFEFF));
     name = name.trimmed();
     // Quoted as the program's own exports write a name, spreadsheet guard,
     // doubled quotes, commas and blanks inside the quotes and all; an empty
@@ -171,8 +168,11 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
     const QVector<int>& nonBlank = split.nonBlank;
     for (int k = 0; k < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
         const QStringList names = NamesOf(split.fields.at(nonBlank.at(k)));
+        // Between blanks a names line is one of names that hold no other
+        // delimiter (a comma line's quoted names cut at their blanks are
+        // none).
         const bool words = names.size() >= 2 && std::all_of(names.begin(), names.end(), [&](const QString& name) {
-                               return KindOf(name, commas) == Kind::kText;
+                               return KindOf(name, commas) == Kind::kText && (id != kSpace || CleanName(name));
                            });
         auto holdsNumber = [&](int at) {
             const QStringList& line = split.fields.at(nonBlank.at(at));
@@ -469,6 +469,10 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
     if (namesLine < 0)
         return;
     QStringList names = WithoutCommentMark(split.fields.at(namesLine));
+    // A byte order mark in front of the line is no part of its first name
+    // (a second file joined on starts with one).
+    if (!names.isEmpty() && names.first().startsWith(QChar(0xFEFF)))
+        names.first().remove(0, 1);
     // A names line that ends with the delimiter where the data lines do not.
     if (names.size() == r->fields + 1 && Content(names.last()).trimmed().isEmpty())
         names.removeLast();
