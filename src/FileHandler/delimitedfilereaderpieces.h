@@ -193,6 +193,27 @@ struct DelimitedFileReader::Piece
     // of numbers or of dates and times, as the block's columns have it).
     enum class WordLine { kRow, kLeftOut, kNames, kTableEnd };
 
+    // Where a parse stands: the next line and record, the next record of a
+    // line cut short and glued to it (read next), the line in hand, the
+    // block of lines in force, whether columns are still watched for a
+    // number (Watch), what the file is known to write, and the line's notes.
+    struct Walk
+    {
+        const char* next = nullptr;
+        qint64 nextLine = 1; // the line the next record starts on
+        const RecordSpan* span = nullptr;
+        const char* gluedBegin = nullptr;
+        const char* gluedEnd = nullptr;
+        qint64 line = 0;
+        int block = 0;
+        bool watch = true;
+        unsigned groups = 0;
+        bool pointsKnown = true;
+        LineNotes notes;
+    };
+    // What becomes of a line: a row, no row, or the piece ends at it.
+    enum class Step { kRow, kSkip, kStop };
+
     // groups and pointsKnown: what the file is known to write at the
     // piece's start (LineSplitter::Split). Its values go to room, or, parsed
     // again (`again`), where they went the first time when they fit.
@@ -201,174 +222,246 @@ struct DelimitedFileReader::Piece
     {
         if (!Prepare(tableFields, room, again))
             return;
-        int block = startBlock;
-        bool watch = true; // columns without a number yet (Watch)
-        qint64 line = 0;
-        const char* next = begin;
-        LineNotes notes = Notes();
-        qint64 nextLine = 1; // the line the next record starts on
-        const RecordSpan* span = spans;
-        // The next record of a line cut short and glued to it, read next.
-        const char* gluedBegin = nullptr;
-        const char* gluedEnd = nullptr;
-        while (next != end || gluedBegin) {
-            const char* lineBegin = next;
-            const char* lineEnd = nullptr;
-            if (gluedBegin) {
-                lineBegin = gluedBegin;
-                lineEnd = gluedEnd;
-                gluedBegin = nullptr;
-            } else {
-                line = nextLine;
-                if (span != spansEnd && spanBase + span->begin == lineBegin) {
-                    // A record whose quotes hold line breaks (BlockSource found it).
-                    lineEnd = spanBase + span->end;
-                    next = spanBase + span->next;
-                    nextLine += CountLines(lineBegin, next);
-                    ++span;
-                } else {
-                    lineEnd = LineEnd(lineBegin, end, &next);
-                    ++nextLine;
-                }
-            }
-            const BlockColumns& columns = splitter.Block(block);
-            const int fields = columns.fields;
-            int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                       &notes, groups, pointsKnown);
+        Walk walk;
+        walk.next = begin;
+        walk.span = spans;
+        walk.block = startBlock;
+        walk.groups = groups;
+        walk.pointsKnown = pointsKnown;
+        walk.notes = Notes();
+        const char* lineBegin = nullptr;
+        const char* lineEnd = nullptr;
+        while (NextLine(&walk, &lineBegin, &lineEnd)) {
+            const BlockColumns& columns = splitter.Block(walk.block);
+            bool joinedLine = false;
+            int count = CutLine(splitter, columns, lineBegin, lineEnd, &walk, &joinedLine);
             if (count < 0)
                 continue;
-            // A line of fewer fields written with another delimiter.
-            if (count >= 0 && count < fields && splitter.Decided()
-                && splitter.OtherDelimiter(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                           &notes, groups, pointsKnown)
-                       == fields) {
-                count = fields;
-                Note(otherDelimiterLines, line);
-            }
-            // Between aligned columns a line of another number of fields, or
-            // one with a column of text (whose words may hold a blank), is
-            // read at the columns' places.
-            if (!columns.places.empty() && (count != fields || columns.firstText >= 0)
-                && ReadAtPlaces(splitter, columns, lineBegin, lineEnd, &notes, groups, pointsKnown,
-                                watch ? isNumber.data() : nullptr))
-                count = fields;
-            // A line of more fields: an unquoted text with the delimiter in
-            // a column of text takes them (JoinText), whatever follows it
-            // (empty fields too), and the line is one of the columns' count.
-            const bool joinedLine =
-                count > fields
-                && splitter.JoinText(columns, lineBegin, lineEnd, row.data(), watch ? isNumber.data() : nullptr, &notes,
-                                     groups, pointsKnown, &joined);
-            if (splitter.CommentsLeftOut()
-                && ((Comment(lineBegin, lineEnd) && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte()))
-                    || DelimitedFileReader::SeparatorLine(lineBegin, lineEnd))) {
-                if (!Comment(lineBegin, lineEnd))
-                    Note(separatorLines, line);
-                notes.Clear();
-                LeaveOut(line);
+            const Step step = NoRow(splitter, columns, count, lineBegin, lineEnd, &walk);
+            if (step == Step::kStop)
+                break;
+            if (step == Step::kSkip)
                 continue;
-            }
-            if (notes.wordTexts && LineSplitter::WordOverData(columns, wordText.data(), notes.wordTexts)) {
-                const WordLine kind = OfWordLine(splitter, columns, count, notes, lineBegin, lineEnd, next);
-                if (kind == WordLine::kTableEnd) {
-                    notes.Clear();
-                    tableEnd = line;
-                    break;
-                }
-                if (kind == WordLine::kNames) {
-                    const int known = splitter.KnownLine(lineBegin, lineEnd);
-                    notes.Clear();
-                    if (known < 0) {
-                        // A names line the decision is to take first.
-                        pendingLine = line;
-                        pendingText = LineText(lineBegin, lineEnd);
-                        pendingFollowing = FollowingLines(next);
-                        break;
-                    }
-                    block = known;
-                    switches.push_back(Switch{line, known});
-                    LeaveOut(line);
-                    continue;
-                }
-                if (kind == WordLine::kLeftOut) {
-                    notes.Clear();
-                    LeaveOut(line);
-                    Meet(Unforeseen::kLeftOut, line, lineBegin, lineEnd);
-                    continue;
-                }
-                Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
-            }
-            const char* cutEnd = nullptr;
-            if (!joinedLine && count > fields && static_cast<size_t>(rows) + 2 <= capacity
-                && ((HoldsDigit(notes.extra, lineEnd)
-                     && splitter.GluedRecord(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin))
-                    || splitter.GluedLine(columns, lineBegin, lineEnd, &cutEnd, &gluedBegin))) {
-                // The cut record keeps the fields it has whole; the next one
-                // (or the line written on after a record whole) is read as
-                // its own, on the same line.
-                gluedEnd = lineEnd;
-                lineEnd = cutEnd;
-                notes.Clear();
-                count = splitter.Split(lineBegin, lineEnd, fields, row.data(), watch ? isNumber.data() : nullptr,
-                                       &notes, groups, pointsKnown);
-                Note(gluedLines, line);
-            }
-            if (joinedLine) {
-                Note(longLines, line);
-                Note(joinedLines, line);
-            } else if (count > fields) {
-                // Fields past the last column that hold a digit and that
-                // no column of text places: the row stays, told, with its
-                // columns past the first one of text missing samples
-                // (where its fields belong is not known); without a column
-                // of text its fields stand at their places and those past
-                // the last column are left out. Words or empty fields
-                // there (a trailing delimiter on some lines, a note) leave
-                // the row as it was.
-                if (HoldsDigit(notes.extra, lineEnd)) {
-                    const int text = columns.firstText;
-                    for (int j = text < 0 ? fields : text + 1; j < fields; ++j) {
-                        row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
-                        isNumber[static_cast<size_t>(j)] = 0;
-                    }
-                    mismatches.push_back(line);
-                    Meet(Unforeseen::kLonger, line, lineBegin, lineEnd);
-                } else {
-                    Note(longLines, line);
-                    Note(paddedLines, line);
-                }
-            } else if (count < fields) {
-                // The fields a line lacks are missing samples.
-                for (int j = count; j < fields; ++j) {
-                    row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
-                    isNumber[static_cast<size_t>(j)] = 0;
-                }
-                if (LeaveOutStrayNumbers(columns, count, notes))
-                    Note(strayNumbers, line);
-                if (!cutEnd)
-                    Note(shortLines, line);
-            }
-            const bool identity = columns.Identity(tableFields);
-            if (notes.noted) {
-                if (!identity)
-                    ToColumns(columns, &notes);
-                TakeNotes(&notes, line, &groups, &pointsKnown);
-            }
-            double* out = values + rows;
-            if (identity) {
-                for (int j = 0; j < fields; ++j)
-                    out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
-            } else {
-                PutRow(columns, tableFields, out, watch);
-            }
-            ++rows;
-            if (watch)
-                watch = Watch(identity ? isNumber.data() : columnIsNumber.data());
+            count = FitRow(splitter, columns, count, joinedLine, lineBegin, &lineEnd, &walk);
+            KeepRow(columns, tableFields, &walk);
         }
-        endBlock = block;
+        endBlock = walk.block;
     }
 
 private:
+    // The next line of the piece (or record, or the next record glued to a
+    // line) into [*lineBegin, *lineEnd); false at the piece's end.
+    Q_ALWAYS_INLINE bool NextLine(Walk* walk, const char** lineBegin, const char** lineEnd)
+    {
+        if (walk->gluedBegin) {
+            *lineBegin = walk->gluedBegin;
+            *lineEnd = walk->gluedEnd;
+            walk->gluedBegin = nullptr;
+            return true;
+        }
+        if (walk->next == end)
+            return false;
+        *lineBegin = walk->next;
+        walk->line = walk->nextLine;
+        if (walk->span != spansEnd && spanBase + walk->span->begin == *lineBegin) {
+            // A record whose quotes hold line breaks (BlockSource found it).
+            *lineEnd = spanBase + walk->span->end;
+            walk->next = spanBase + walk->span->next;
+            walk->nextLine += CountLines(*lineBegin, walk->next);
+            ++walk->span;
+        } else {
+            *lineEnd = LineEnd(*lineBegin, end, &walk->next);
+            ++walk->nextLine;
+        }
+        return true;
+    }
+
+    // The line's fields into row, isNumber and the notes: cut at the
+    // delimiter, or at another one a line of fewer fields is written with,
+    // or between aligned columns at the columns' places, or with a text
+    // that holds the delimiter joined into its column (*joinedLine). The
+    // fields it holds, or -1 for a line that holds none.
+    Q_ALWAYS_INLINE int CutLine(const LineSplitter& splitter, const BlockColumns& columns, const char* lineBegin,
+                                const char* lineEnd, Walk* walk, bool* joinedLine)
+    {
+        const int fields = columns.fields;
+        unsigned char* numbers = walk->watch ? isNumber.data() : nullptr;
+        int count = splitter.Split(lineBegin, lineEnd, fields, row.data(), numbers, &walk->notes, walk->groups,
+                                   walk->pointsKnown);
+        if (count < 0 || count == fields)
+            return Q_LIKELY(columns.places.empty() || columns.firstText < 0)
+                       ? count
+                       : (count < 0 ? count : Placed(splitter, columns, count, lineBegin, lineEnd, walk));
+        // A line of fewer fields written with another delimiter.
+        if (count < fields && splitter.Decided()
+            && splitter.OtherDelimiter(lineBegin, lineEnd, fields, row.data(), numbers, &walk->notes, walk->groups,
+                                       walk->pointsKnown)
+                   == fields) {
+            Note(otherDelimiterLines, walk->line);
+            return fields;
+        }
+        if (!columns.places.empty())
+            return Placed(splitter, columns, count, lineBegin, lineEnd, walk);
+        // A line of more fields: an unquoted text with the delimiter in a
+        // column of text takes them (JoinText), whatever follows it (empty
+        // fields too), and the line is one of the columns' count.
+        *joinedLine = count > fields
+                      && splitter.JoinText(columns, lineBegin, lineEnd, row.data(), numbers, &walk->notes, walk->groups,
+                                           walk->pointsKnown, &joined);
+        return count;
+    }
+
+    // Between aligned columns a line of another number of fields, or one
+    // with a column of text (whose words may hold a blank), is read at the
+    // columns' places; the fields it then holds.
+    int Placed(const LineSplitter& splitter, const BlockColumns& columns, int count, const char* lineBegin,
+               const char* lineEnd, Walk* walk)
+    {
+        return ReadAtPlaces(splitter, columns, lineBegin, lineEnd, &walk->notes, walk->groups, walk->pointsKnown,
+                            walk->watch ? isNumber.data() : nullptr)
+                   ? columns.fields
+                   : count;
+    }
+
+    // What a line that may be no row is: a comment or a separator line, a
+    // line of words (OfWordLine) left out, a names line that switches the
+    // block in force or that the decision is to take first, another table's
+    // names where the piece ends; else a row, met where it holds a word over
+    // the data.
+    Step NoRow(const LineSplitter& splitter, const BlockColumns& columns, int count, const char* lineBegin,
+               const char* lineEnd, Walk* walk)
+    {
+        LineNotes& notes = walk->notes;
+        const qint64 line = walk->line;
+        if (splitter.CommentsLeftOut()
+            && ((Comment(lineBegin, lineEnd) && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte()))
+                || DelimitedFileReader::SeparatorLine(lineBegin, lineEnd))) {
+            if (!Comment(lineBegin, lineEnd))
+                Note(separatorLines, line);
+            notes.Clear();
+            LeaveOut(line);
+            return Step::kSkip;
+        }
+        if (!notes.wordTexts || !LineSplitter::WordOverData(columns, wordText.data(), notes.wordTexts))
+            return Step::kRow;
+        const WordLine kind = OfWordLine(splitter, columns, count, notes, lineBegin, lineEnd, walk->next);
+        if (kind == WordLine::kRow) {
+            Meet(Unforeseen::kOtherKind, line, lineBegin, lineEnd);
+            return Step::kRow;
+        }
+        notes.Clear();
+        if (kind == WordLine::kTableEnd) {
+            tableEnd = line;
+            return Step::kStop;
+        }
+        if (kind == WordLine::kLeftOut) {
+            LeaveOut(line);
+            Meet(Unforeseen::kLeftOut, line, lineBegin, lineEnd);
+            return Step::kSkip;
+        }
+        const int known = splitter.KnownLine(lineBegin, lineEnd);
+        if (known < 0) {
+            // A names line the decision is to take first.
+            pendingLine = line;
+            pendingText = LineText(lineBegin, lineEnd);
+            pendingFollowing = FollowingLines(walk->next);
+            return Step::kStop;
+        }
+        walk->block = known;
+        switches.push_back(Switch{line, known});
+        LeaveOut(line);
+        return Step::kSkip;
+    }
+
+    // A row of the line's `count` fields in the block's: a record cut short
+    // and glued to the next (or a line written on after a record whole) is
+    // read to the cut, the rest next (*lineEnd moves there); the fields past
+    // the last column, and those a line lacks, as their rules say. The
+    // fields the row then holds.
+    int FitRow(const LineSplitter& splitter, const BlockColumns& columns, int count, bool joinedLine,
+               const char* lineBegin, const char** lineEnd, Walk* walk)
+    {
+        const int fields = columns.fields;
+        const qint64 line = walk->line;
+        const char* cutEnd = nullptr;
+        if (Q_UNLIKELY(!joinedLine && count > fields) && static_cast<size_t>(rows) + 2 <= capacity
+            && ((HoldsDigit(walk->notes.extra, *lineEnd)
+                 && splitter.GluedRecord(columns, lineBegin, *lineEnd, &cutEnd, &walk->gluedBegin))
+                || splitter.GluedLine(columns, lineBegin, *lineEnd, &cutEnd, &walk->gluedBegin))) {
+            // The cut record keeps the fields it has whole; the next one (or
+            // the line written on after a record whole) is read as its own,
+            // on the same line.
+            walk->gluedEnd = *lineEnd;
+            *lineEnd = cutEnd;
+            walk->notes.Clear();
+            count = splitter.Split(lineBegin, *lineEnd, fields, row.data(), walk->watch ? isNumber.data() : nullptr,
+                                   &walk->notes, walk->groups, walk->pointsKnown);
+            Note(gluedLines, line);
+        }
+        if (joinedLine) {
+            Note(longLines, line);
+            Note(joinedLines, line);
+        } else if (count > fields) {
+            LongerRow(columns, line, lineBegin, *lineEnd, walk->notes);
+        } else if (count < fields) {
+            // The fields a line lacks are missing samples.
+            for (int j = count; j < fields; ++j) {
+                row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+                isNumber[static_cast<size_t>(j)] = 0;
+            }
+            if (LeaveOutStrayNumbers(columns, count, walk->notes))
+                Note(strayNumbers, line);
+            if (!cutEnd)
+                Note(shortLines, line);
+        }
+        return count;
+    }
+
+    // Fields past the last column that hold a digit and that no column of
+    // text places: the row stays, told, with its columns past the first one
+    // of text missing samples (where its fields belong is not known);
+    // without a column of text its fields stand at their places and those
+    // past the last column are left out. Words or empty fields there (a
+    // trailing delimiter on some lines, a note) leave the row as it was.
+    void LongerRow(const BlockColumns& columns, qint64 line, const char* lineBegin, const char* lineEnd,
+                   const LineNotes& notes)
+    {
+        if (!HoldsDigit(notes.extra, lineEnd)) {
+            Note(longLines, line);
+            Note(paddedLines, line);
+            return;
+        }
+        const int text = columns.firstText;
+        for (int j = text < 0 ? columns.fields : text + 1; j < columns.fields; ++j) {
+            row[static_cast<size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+            isNumber[static_cast<size_t>(j)] = 0;
+        }
+        mismatches.push_back(line);
+        Meet(Unforeseen::kLonger, line, lineBegin, lineEnd);
+    }
+
+    // The row into the piece's columns, each field in the table's column it
+    // names, what its fields told into the columns' counts.
+    Q_ALWAYS_INLINE void KeepRow(const BlockColumns& columns, int tableFields, Walk* walk)
+    {
+        const bool identity = columns.Identity(tableFields);
+        if (walk->notes.noted) {
+            if (!identity)
+                ToColumns(columns, &walk->notes);
+            TakeNotes(&walk->notes, walk->line, &walk->groups, &walk->pointsKnown);
+        }
+        double* out = values + rows;
+        if (identity) {
+            for (int j = 0; j < tableFields; ++j)
+                out[static_cast<size_t>(j) * capacity] = row[static_cast<size_t>(j)];
+        } else {
+            PutRow(columns, tableFields, out, walk->watch);
+        }
+        ++rows;
+        if (walk->watch)
+            walk->watch = Watch(identity ? isNumber.data() : columnIsNumber.data());
+    }
+
     // Empties what the last block found and makes room for this one's
     // lines; false where the memory is not there. Parsed again, the piece
     // keeps the room it had where that is enough.
