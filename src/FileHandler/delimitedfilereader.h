@@ -374,7 +374,13 @@ private:
     class BlockSource;
     struct RecordSpan;
     struct BlockColumns;
+    struct FieldSpan;
     class LineSplitter;
+    // ColumnTexts with the read's own splitter of blanks and room for a
+    // line's fields, kept from line to line.
+    static bool ColumnTexts(const LineSplitter& splitter, const char* begin, const char* end,
+                            const std::vector<Place>& columns, std::vector<Span>* texts,
+                            std::vector<FieldSpan>* scratch);
     struct Piece;
     struct PieceSet;
     struct TextCursor;

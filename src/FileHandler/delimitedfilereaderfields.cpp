@@ -210,9 +210,17 @@ int ColumnOf(const std::vector<DelimitedFileReader::Place>& columns, int begin, 
 bool DelimitedFileReader::ColumnTexts(const char* begin, const char* end, const std::vector<Place>& columns,
                                       std::vector<Span>* texts)
 {
-    texts->assign(columns.size(), Span{nullptr, nullptr});
     const LineSplitter splitter(QStringLiteral(" "), 0, true, false, true);
-    std::vector<LineSplitter::FieldSpan> fields;
+    std::vector<FieldSpan> fields;
+    return ColumnTexts(splitter, begin, end, columns, texts, &fields);
+}
+
+bool DelimitedFileReader::ColumnTexts(const LineSplitter& splitter, const char* begin, const char* end,
+                                      const std::vector<Place>& columns, std::vector<Span>* texts,
+                                      std::vector<FieldSpan>* scratch)
+{
+    texts->assign(columns.size(), Span{nullptr, nullptr});
+    std::vector<FieldSpan>& fields = *scratch;
     splitter.FieldSpansAt(begin, end, &fields);
     int last = -1;
     auto put = [&](int column, const char* from, const char* to) {
@@ -225,7 +233,7 @@ bool DelimitedFileReader::ColumnTexts(const char* begin, const char* end, const 
         last = column;
         return true;
     };
-    for (const LineSplitter::FieldSpan& field : fields) {
+    for (const FieldSpan& field : fields) {
         int overlapping = 0;
         const int column = ColumnOf(columns, field.place.begin, field.place.end, &overlapping);
         if (column < 0)
@@ -256,10 +264,10 @@ std::vector<DelimitedFileReader::Place> DelimitedFileReader::AlignedPlaces(const
 {
     const QByteArray bytes = line.toUtf8();
     const LineSplitter splitter(QStringLiteral(" "), 0, true, false, true);
-    std::vector<LineSplitter::FieldSpan> fields;
+    std::vector<FieldSpan> fields;
     splitter.FieldSpansAt(bytes.constData(), bytes.constData() + bytes.size(), &fields);
     std::vector<Place> places;
-    for (const LineSplitter::FieldSpan& field : fields) {
+    for (const FieldSpan& field : fields) {
         const std::vector<const char*> starts = TouchingStarts(field.begin, field.end);
         const char* from = field.begin;
         for (size_t k = 0; k <= starts.size(); ++k) {

@@ -142,6 +142,14 @@ struct DelimitedFileReader::BlockColumns
     }
 };
 
+// A field of a line: its bytes and its place in characters.
+struct DelimitedFileReader::FieldSpan
+{
+    const char* begin;
+    const char* end;
+    Place place;
+};
+
 // Splits one line into numbers, as a line of the file is read: a trailing
 // carriage return goes, a blank line (Blank) or one without a field from the
 // start column on holds nothing, every other line is cut at each delimiter
@@ -313,8 +321,9 @@ public:
     }
     // The splitter of aligned columns' texts between tabs (SetBlocks).
     const LineSplitter& Columns() const { return *m_Columns; }
-    // A line of fewer fields than the block's that is written with another
-    // delimiter (a ";" line in a comma file, a line of tabs): read at that
+    // A line of one field, none of the file's delimiter on it, that is
+    // written with another delimiter (a ";" line in a comma file, a line of
+    // tabs): read at that
     // one where it gives exactly the block's fields, one of them a number,
     // into row, isNumber and notes; the fields it gives, or -1 (row and
     // notes then hold it cut at the file's delimiter again).
@@ -375,12 +384,6 @@ public:
     }
     // The fields of a line as Split cuts them (its start column aside), each
     // with its bytes and its place in characters.
-    struct FieldSpan
-    {
-        const char* begin;
-        const char* end;
-        Place place;
-    };
     void FieldSpansAt(const char* begin, const char* end, std::vector<FieldSpan>* spans) const
     {
         spans->clear();

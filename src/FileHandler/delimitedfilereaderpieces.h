@@ -292,8 +292,9 @@ private:
             return Q_LIKELY(columns.places.empty() || columns.firstText < 0)
                        ? count
                        : (count < 0 ? count : Placed(splitter, columns, count, lineBegin, lineEnd, walk));
-        // A line of fewer fields written with another delimiter.
-        if (count < fields && splitter.Decided()
+        // A line written with another delimiter: no delimiter of the file's
+        // on it.
+        if (count == 1 && fields > 1 && splitter.Decided()
             && splitter.OtherDelimiter(lineBegin, lineEnd, fields, row.data(), numbers, &walk->notes, walk->groups,
                                        walk->pointsKnown)
                    == fields) {
@@ -327,15 +328,24 @@ private:
     // line of words (OfWordLine) left out, a names line that switches the
     // block in force or that the decision is to take first, another table's
     // names where the piece ends; else a row, met where it holds a word over
-    // the data.
-    Step NoRow(const LineSplitter& splitter, const BlockColumns& columns, int count, const char* lineBegin,
-               const char* lineEnd, Walk* walk)
+    // the data. A line of no word and of fields of the file's delimiter that
+    // opens with no comment mark is a row at once.
+    Q_ALWAYS_INLINE Step NoRow(const LineSplitter& splitter, const BlockColumns& columns, int count,
+                               const char* lineBegin, const char* lineEnd, Walk* walk)
+    {
+        if (Q_LIKELY(!walk->notes.wordTexts && count != 1 && !Comment(lineBegin, lineEnd)))
+            return Step::kRow;
+        return LineOfNoRow(splitter, columns, count, lineBegin, lineEnd, walk);
+    }
+    Q_NEVER_INLINE Step LineOfNoRow(const LineSplitter& splitter, const BlockColumns& columns, int count,
+                                    const char* lineBegin, const char* lineEnd, Walk* walk)
     {
         LineNotes& notes = walk->notes;
         const qint64 line = walk->line;
+        // A separator line holds no delimiter of the file's: one field.
         if (splitter.CommentsLeftOut()
             && ((Comment(lineBegin, lineEnd) && CommentLine(lineBegin, lineEnd, splitter.DelimiterByte()))
-                || DelimitedFileReader::SeparatorLine(lineBegin, lineEnd))) {
+                || (count == 1 && DelimitedFileReader::SeparatorLine(lineBegin, lineEnd)))) {
             if (!Comment(lineBegin, lineEnd))
                 Note(separatorLines, line);
             notes.Clear();
@@ -536,7 +546,7 @@ private:
     bool ReadAtPlaces(const LineSplitter& splitter, const BlockColumns& columns, const char* lineBegin,
                       const char* lineEnd, LineNotes* notes, unsigned groups, bool pointsKnown, unsigned char* numbers)
     {
-        if (!ColumnTexts(lineBegin, lineEnd, columns.places, &texts))
+        if (!ColumnTexts(splitter, lineBegin, lineEnd, columns.places, &texts, &spansAt))
             return false;
         atPlaces.clear();
         for (size_t j = 0; j < texts.size(); ++j) {
@@ -737,6 +747,7 @@ private:
 
     std::vector<unsigned char> columnIsNumber; // a row's numbers under the table's columns (PutRow)
     std::vector<Span> texts;                   // a line's columns' texts (ReadAtPlaces)
+    std::vector<FieldSpan> spansAt;            // and its fields
     std::string atPlaces;                      // those texts between tabs
     std::vector<int> scratchDigits;
     std::vector<int> scratchEmpty;
