@@ -576,18 +576,6 @@ QVector<int> ColumnsNamed(const QStringList& table, const QStringList& names, in
     return columns;
 }
 
-// The first of the lines after a names line that holds fields, cut as the
-// layout cuts them; empty where none is given.
-QStringList FirstFollowing(const DelimitedLayout& layout, const QStringList& following)
-{
-    for (const QString& line : following) {
-        if (IsBlank(line) || line.trimmed().startsWith(QLatin1Char('#')))
-            continue;
-        return DelimiterDetector::Fields(line, layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
-    }
-    return QStringList();
-}
-
 } // namespace
 
 namespace DelimiterDetector {
@@ -620,13 +608,27 @@ LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, con
     // as such, never another table.
     if (layout.headerLine < 0 || table.isEmpty() || layout.countedRowNames)
         return LaterNames::kNone;
-    const QStringList below = FirstFollowing(layout, following);
-    if (below.isEmpty())
-        return following.isEmpty() && names.size() >= 3 ? LaterNames::kOtherTable : LaterNames::kNone;
-    const bool number = std::any_of(below.begin(), below.end(),
-                                    [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
-    const int count = int(NamesOf(below).size());
-    return number && (count == names.size() || count == names.size() + 1) ? LaterNames::kOtherTable : LaterNames::kNone;
+    if (following.isEmpty())
+        return names.size() >= 3 ? LaterNames::kOtherTable : LaterNames::kNone;
+    // The lines below hold its rows: the first two of them (or the one
+    // there is) of its number of fields (one more over row names), each with
+    // a number. A metadata block ("Tag ID,B22" over "Firmware,2.1" and a
+    // names line) is none.
+    int rows = 0;
+    int lines = 0;
+    for (const QString& text : following) {
+        if (IsBlank(text) || text.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList below =
+            NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
+        const bool number = std::any_of(below.begin(), below.end(), [&](const QString& field) {
+            return KindOf(field, commas) == Kind::kNumber;
+        });
+        rows += number && (below.size() == names.size() || below.size() == names.size() + 1) ? 1 : 0;
+        if (++lines == 2)
+            break;
+    }
+    return rows > 0 && rows == lines ? LaterNames::kOtherTable : LaterNames::kNone;
 }
 
 LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QStringList& following)
