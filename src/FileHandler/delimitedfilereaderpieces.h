@@ -301,7 +301,8 @@ private:
             Note(otherDelimiterLines, walk->line);
             return fields;
         }
-        if (!columns.places.empty())
+        // A separator line is no line of places.
+        if (!columns.places.empty() && !(count == 1 && DelimitedFileReader::SeparatorLine(lineBegin, lineEnd)))
             return Placed(splitter, columns, count, lineBegin, lineEnd, walk);
         // A line of more fields: an unquoted text with the delimiter in a
         // column of text takes them (JoinText), whatever follows it (empty

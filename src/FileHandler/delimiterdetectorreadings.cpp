@@ -597,9 +597,12 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
         QStringList those = names;
         std::sort(these.begin(), these.end());
         std::sort(those.begin(), those.end());
-        // Names over lines of numbers: words over a line without one are
-        // notes ("Logger restarted", "Tag ID,B27" above "Firmware,2.1").
-        const bool overNumbers = k + 1 < data.size() && holdsNumber(data.at(k + 1));
+        // Names over lines of numbers, the first two of them: words over a
+        // line without one are notes ("Logger restarted", "Tag ID,B27" above
+        // "Firmware,2.1.3"), a metadata block ("Logger,TDR-10" above
+        // "Serial,12345" and "Start,2024-03-12") no table.
+        const bool overNumbers = k + 1 < data.size() && holdsNumber(data.at(k + 1))
+                                 && (k + 2 >= data.size() || holdsNumber(data.at(k + 2)));
         if (wordsOnly && overNumbers && data.at(k) != r.headerLine && these != those && after != before
             && (after == fields.size() || after == fields.size() + 1)) {
             QString text = lines.at(data.at(k)).simplified();

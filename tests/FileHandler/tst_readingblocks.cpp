@@ -451,6 +451,19 @@ void TestReadingBlocks::everyLineKind_data()
                       "  -1.000  -2.125  -2.000\n")
         << QStringList{"Temp", "Depth", "Light"}
         << BlocksTable{{-20, 12.5, -100}, {-19, -699.125, -101}, {-1, -2.125, -2}} << QStringList();
+    // A line of dashes under aligned names is a separator, not the line
+    // the columns take their places from.
+    QTest::newRow("a separator line in an aligned file")
+        << QByteArray("  Depth (m)   Temp [C]\n---------------------\n      -1.50      13.00\n"
+                      "      -2.00      12.50\n      -2.50      12.00\n")
+        << QStringList{"Depth (m)", "Temp [C]"} << BlocksTable{{-1.5, 13}, {-2, 12.5}, {-2.5, 12}}
+        << QStringList{"Separator lines (dashes) are no rows: 1 line, first on line 2."};
+    // A second tag's metadata block whose second line holds a number is no
+    // table of its own: its third line holds none.
+    QTest::newRow("a joined tag's metadata block of a number and a date")
+        << QByteArray("Depth,Temp\n-1.5,13\n-2,12.5\nLogger,TDR-10\nSerial,12345\nStart,2024-03-12\n\n"
+                      "Depth,Temp\n-2.5,12\n")
+        << QStringList{"Depth", "Temp"} << BlocksTable{{-1.5, 13}, {-2, 12.5}, {-2.5, 12}} << QStringList();
     // Below a names line in another order the kinds are the block's: the
     // dates stay a column of dates, the empty fields are counted under
     // their own names.
