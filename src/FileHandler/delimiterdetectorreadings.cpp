@@ -601,8 +601,8 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
         // line without one are notes ("Logger restarted", "Tag ID,B27" above
         // "Firmware,2.1.3"), a metadata block ("Logger,TDR-10" above
         // "Serial,12345" and "Start,2024-03-12") no table.
-        const bool overNumbers = k + 1 < data.size() && holdsNumber(data.at(k + 1))
-                                 && (k + 2 >= data.size() || holdsNumber(data.at(k + 2)));
+        const bool overNumbers =
+            k + 1 < data.size() && holdsNumber(data.at(k + 1)) && (k + 2 >= data.size() || holdsNumber(data.at(k + 2)));
         if (wordsOnly && overNumbers && data.at(k) != r.headerLine && these != those && after != before
             && (after == fields.size() || after == fields.size() + 1)) {
             QString text = lines.at(data.at(k)).simplified();
