@@ -38,6 +38,12 @@ constexpr int kBesideRows = 100000;
 bool Run(QWidget* over, int rows, DataSet* data, const std::vector<int>& columns, const QString& title,
          const QString& label, const Work& work);
 
+// Inside a work: `count` values copied into `to` (its old content goes) a
+// block at a time, each page first touched by its values, asking `relay`
+// for a cancel between blocks (a week of rows is 190 MB). False when
+// cancelled (`to` then empty).
+bool Copy(const double* from, size_t count, std::vector<double>* to, ProgressReporter& relay);
+
 } // namespace DRLongStep
 
 #endif // DRLONGSTEP_H
