@@ -1,10 +1,13 @@
 #include "drcolumnwriter.h"
 
+#include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
 
+#include <algorithm>
 #include <limits>
 
 namespace DRColumnWriter {
@@ -25,6 +28,43 @@ QString KeptBy(const DataSet* data, const QStringList& names)
     return QString();
 }
 
+// Columns of `rows` values that hold no value (NaN), filled a block at a
+// time with a look for a cancel between blocks. False when cancelled.
+bool MakeEmptyColumns(size_t count, size_t rows, std::vector<std::vector<double>>* out, ProgressReporter& progress)
+{
+    constexpr size_t kBlock = size_t(1) << 18;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    out->assign(count, std::vector<double>());
+    for (std::vector<double>& column : *out) {
+        column.reserve(rows);
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+        for (size_t at = 0; at < rows; at += kBlock) {
+            if (progress.Cancelled())
+                return false;
+            column.resize(std::min(rows, at + kBlock), none);
+        }
+    }
+    return true;
+}
+
+class AtOnce : public ProgressReporter
+{
+public:
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override {}
+    void Finish() override {}
+};
+
+// The work through `beside`, or at once without it; false when cancelled.
+bool RunBeside(const Beside& beside, const std::function<void(ProgressReporter&)>& work)
+{
+    if (beside)
+        return beside(work);
+    AtOnce progress;
+    work(progress);
+    return true;
+}
+
 } // namespace
 
 QString KeptText(const QString& work)
@@ -35,7 +75,7 @@ QString KeptText(const QString& work)
 }
 
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges)
+             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges, const Beside& beside)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -85,6 +125,20 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     }
     if (!reading.isEmpty())
         return refuse(KeptText(reading));
+    // The arrays of the emptied columns, before anything changes: a cancel
+    // leaves the data set as it was.
+    std::vector<std::vector<double>> empty;
+    if (!plan.emptied.isEmpty()) {
+        bool made = false;
+        if (!RunBeside(beside,
+                       [&](ProgressReporter& progress) {
+                           made = MakeEmptyColumns(size_t(plan.emptied.size()), rows, &empty, progress);
+                       })
+            || !made)
+            return refuse(QString());
+        if (data->GetItemCount() != int(rows))
+            return refuse(QObject::tr("Error - The data changed while the columns were computed."));
+    }
     // Every check is done before anything changes, so a refusal leaves the
     // data set as it was.
     // A set that already held two columns of a name (read before names were
@@ -109,10 +163,11 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         // of them keeps showing it.
         const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
-            if (record)
-                record->WritingOver(at);
-            if (!data->SetColumnValues(at, values.data(), int(values.size()), measured))
+            // The new array goes in as it is; the old one comes back.
+            if (!data->SwapColumnValues(at, values, measured))
                 return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
+            if (record)
+                record->WroteOver(at, std::move(values));
             continue;
         }
         if (!data->AddAttributeColumn(targets[i], Other, std::move(values), measured))
@@ -123,16 +178,14 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (!measured)
             data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
-    if (!plan.emptied.isEmpty()) {
-        const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());
-        for (const QString& name : qAsConst(plan.emptied)) {
-            const int at = data->GetAttributeIndex(name);
-            if (at < 0)
-                continue;
-            if (record)
-                record->WritingOver(at);
-            data->SetColumnValues(at, none.data(), int(none.size()));
-        }
+    const ValueRange noRange; // a column without a value has no range
+    for (int k = 0; k < plan.emptied.size(); ++k) {
+        const int at = data->GetAttributeIndex(plan.emptied[k]);
+        std::vector<double>& none = empty[size_t(k)];
+        if (at < 0 || !data->SwapColumnValues(at, none, &noRange))
+            continue;
+        if (record)
+            record->WroteOver(at, std::move(none));
     }
     if (record)
         record->EndChange();
@@ -180,8 +233,10 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     const int at = data->GetAttributeIndex(target);
     bool written = false;
     if (at >= 0) {
-        record->WritingOver(at);
-        written = data->SetColumnValues(at, values, count);
+        std::vector<double> column(values, values + count);
+        written = data->SwapColumnValues(at, column);
+        if (written)
+            record->WroteOver(at, std::move(column));
     } else if (data->AddAttributeColumn(target, Other, std::vector<double>(values, values + count))) {
         record->Added(target);
         data->ComputeMinMax(data->GetAttributeCount() - 1);

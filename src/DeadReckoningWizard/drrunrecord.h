@@ -123,9 +123,10 @@ public:
     // between was the user's (the take-back then leaves it unsaved).
     void BeginChange();
     void EndChange();
-    // The run writes over the column at `attribute` in place: the first time
-    // for a column it did not add, its values are kept.
-    void WritingOver(int attribute);
+    // The run wrote over the column at `attribute` in place; `old` holds the
+    // values it had (DataSet::SwapColumnValues gave them back): kept the
+    // first time for a column the run did not add, else let go.
+    void WroteOver(int attribute, std::vector<double>&& old);
     // The run added a column; `merge` names the rows entry of the merge that
     // added it (the index RowsAdded gave), -1 for none.
     void Added(const QString& name, int merge = -1);
