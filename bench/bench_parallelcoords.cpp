@@ -29,6 +29,7 @@
 // without a display (then no frame is painted and the figures leave the
 // drawing out; "gl" says which).
 #include "benchutil.h"
+#include "busyloops.h"
 
 #include "Common/Widgets/windowfit.h"
 #include "Common/runtimesettings.h"
@@ -323,6 +324,9 @@ void BM_OpenWindow(benchmark::State& state)
     double keptMb = 0.0;
     for (auto _ : state) {
         const size_t rssBefore = BenchUtil::CurrentRss();
+        const size_t anonBefore = BenchUtil::CurrentRssAnon();
+        const size_t fileBefore = BenchUtil::CurrentRssFile();
+        const size_t heapBefore = BenchUtil::HeapInUse();
         const auto start = std::chrono::steady_clock::now();
         auto owned = std::make_unique<ParallelCoordsWidget>();
         ParallelCoordsWidget& window = *owned;
@@ -330,16 +334,19 @@ void BM_OpenWindow(benchmark::State& state)
         // The event loop while the lines are built under the dialog, as in
         // BM_BrushEventGap.
         auto last = std::chrono::steady_clock::now();
+        double generateGap = 0.0;
         QTimer timer;
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&last, &longest]() {
-            longest = std::max(longest, PCoordsMsSince(last));
+        QObject::connect(&timer, &QTimer::timeout, [&last, &generateGap]() {
+            generateGap = std::max(generateGap, PCoordsMsSince(last));
             last = std::chrono::steady_clock::now();
         });
+        const double cpuStart = BusyMachine::ProcessCpuSeconds();
         timer.start();
         window.GenerateVisualisation();
-        longest = std::max(longest, PCoordsMsSince(last));
+        generateGap = std::max(generateGap, PCoordsMsSince(last));
         timer.stop();
+        longest = std::max(longest, generateGap);
         const auto generated = std::chrono::steady_clock::now();
         const QSize built = window.GetView()->size();
         // As the main window shows a tool window: fitted to the screen's
@@ -380,12 +387,20 @@ void BM_OpenWindow(benchmark::State& state)
         QApplication::processEvents();
         const size_t rssClosed = BenchUtil::CurrentRss();
         state.ResumeTiming();
+        const double anonKept = (double(BenchUtil::CurrentRssAnon()) - double(anonBefore)) / 1e6;
+        const double fileKept = (double(BenchUtil::CurrentRssFile()) - double(fileBefore)) / 1e6;
+        const double heapKept = (double(BenchUtil::HeapInUse()) - double(heapBefore)) / 1e6;
+        std::fprintf(stderr, "closed: kept anon %.1f MB, files %.1f MB; heap in use %+.1f MB\n", anonKept, fileKept,
+                     heapKept);
         openMb = std::max(openMb, double(rssOpen > rssBefore ? rssOpen - rssBefore : 0) / 1e6);
         keptMb = std::max(keptMb, double(rssClosed > rssBefore ? rssClosed - rssBefore : 0) / 1e6);
         // Each opening apart: the first in a process also starts the GL
         // context and the renderer's threads, which later ones reuse.
-        std::fprintf(stderr, "open: rss before %.1f MB, open %.1f, closed %.1f; show gap %.1f ms\n", rssBefore / 1e6,
-                     rssOpen / 1e6, rssClosed / 1e6, shown);
+        std::fprintf(stderr,
+                     "open: rss before %.1f MB, open %.1f, closed %.1f; generate gap %.1f ms, show gap %.1f ms, "
+                     "cpu %.2f s\n",
+                     rssBefore / 1e6, rssOpen / 1e6, rssClosed / 1e6, generateGap, shown,
+                     BusyMachine::ProcessCpuSeconds() - cpuStart);
     }
     state.counters["show longest gap ms"] = showLongest;
     state.counters["window MB"] = openMb;

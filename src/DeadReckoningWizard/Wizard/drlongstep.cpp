@@ -29,6 +29,13 @@ bool Run(QWidget* over, int rows, DataSet* data, const std::vector<int>& columns
     return !cancelled;
 }
 
+DRColumnWriter::Beside Beside(QWidget* over, int rows, DataSet* data, const QString& title, const QString& label)
+{
+    return [over, rows, data, title, label](const std::function<void(ProgressReporter&)>& work) {
+        return Run(over, rows, data, {}, title, label, work);
+    };
+}
+
 bool Copy(const double* from, size_t count, std::vector<double>* to, ProgressReporter& relay)
 {
     // About a millisecond a block, once its pages are in.
