@@ -639,6 +639,17 @@ ValueRange DataSet::MeasureRange(const double* values, size_t count)
     return range;
 }
 
+bool DataSet::HeldRange(int attribute, ValueRange* range) const
+{
+    const size_t count = static_cast<size_t>(std::max(m_AttributeCount, 0));
+    if (attribute < 0 || attribute >= m_AttributeCount || m_MinValues.size() != count || m_MaxValues.size() != count
+        || std::find(m_StaleRanges.begin(), m_StaleRanges.end(), attribute) != m_StaleRanges.end())
+        return false;
+    range->minimum = m_MinValues[static_cast<size_t>(attribute)];
+    range->maximum = m_MaxValues[static_cast<size_t>(attribute)];
+    return true;
+}
+
 void DataSet::StoreRange(int attribute, const ValueRange& range)
 {
     const size_t count = static_cast<size_t>(m_AttributeCount);

@@ -178,6 +178,11 @@ public:
     // them with their range (AddAttributeColumn, SetColumnValues) without a
     // pass while the window waits.
     static ValueRange MeasureRange(const double* values, size_t count);
+    // The range the set holds for a column where it is current (it is kept
+    // with every change of values; a change of rows leaves it to be
+    // measured again): what MeasureRange of the column gives, without a
+    // pass. False otherwise.
+    bool HeldRange(int attribute, ValueRange* range) const;
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }

@@ -65,6 +65,26 @@ bool RunBeside(const Beside& beside, const std::function<void(ProgressReporter&)
     return true;
 }
 
+// As many arrays of no values as the write can empty: one for each column
+// fitted to what it writes that the set holds (the run's question may
+// leave some as they are).
+bool MakeEmptyArrays(const DataSet* data, const DRRunRecord* record, const DRFittedColumns& fitted,
+                     const QStringList& names, const Beside& beside, std::vector<std::vector<double>>* empty)
+{
+    size_t count = 0;
+    for (const QString& standard : fitted.names) {
+        const QString name = record ? record->NameOf(standard) : standard;
+        if (data->GetAttributeIndex(name) >= 0 && !names.contains(standard) && !names.contains(name))
+            ++count;
+    }
+    if (count == 0)
+        return true;
+    const size_t rows = size_t(data->GetItemCount());
+    bool made = false;
+    return RunBeside(beside, [&](ProgressReporter& progress) { made = MakeEmptyColumns(count, rows, empty, progress); })
+           && made;
+}
+
 } // namespace
 
 QString KeptText(const QString& work)
@@ -100,6 +120,13 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     // changes. Outside a run the fitted columns go with what they were
     // fitted to, wherever the set holds them.
     DRRunRecord* record = DRRunRecord::Of(data);
+    // The arrays of the columns the write may empty, made first: a cancel
+    // there leaves the data set and the run as they were, nothing asked.
+    std::vector<std::vector<double>> empty;
+    if (!MakeEmptyArrays(data, record, fitted, names, beside, &empty))
+        return refuse(QString());
+    if (data->GetItemCount() != int(rows))
+        return refuse(QObject::tr("Error - The data changed while the columns were computed."));
     DRRunRecord::Plan plan;
     if (record) {
         plan = record->Claim(names, fitted);
@@ -125,20 +152,6 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     }
     if (!reading.isEmpty())
         return refuse(KeptText(reading));
-    // The arrays of the emptied columns, before anything changes: a cancel
-    // leaves the data set as it was.
-    std::vector<std::vector<double>> empty;
-    if (!plan.emptied.isEmpty()) {
-        bool made = false;
-        if (!RunBeside(beside,
-                       [&](ProgressReporter& progress) {
-                           made = MakeEmptyColumns(size_t(plan.emptied.size()), rows, &empty, progress);
-                       })
-            || !made)
-            return refuse(QString());
-        if (data->GetItemCount() != int(rows))
-            return refuse(QObject::tr("Error - The data changed while the columns were computed."));
-    }
     // Every check is done before anything changes, so a refusal leaves the
     // data set as it was.
     // A set that already held two columns of a name (read before names were
@@ -163,11 +176,14 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         // of them keeps showing it.
         const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
-            // The new array goes in as it is; the old one comes back.
+            // The new array goes in as it is; the old one comes back, with
+            // its range as the set held it.
+            ValueRange old;
+            const bool held = data->HeldRange(at, &old);
             if (!data->SwapColumnValues(at, values, measured))
                 return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
             if (record)
-                record->WroteOver(at, std::move(values));
+                record->WroteOver(at, std::move(values), held ? &old : nullptr);
             continue;
         }
         if (!data->AddAttributeColumn(targets[i], Other, std::move(values), measured))
@@ -179,13 +195,15 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
             data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
     const ValueRange noRange; // a column without a value has no range
-    for (int k = 0; k < plan.emptied.size(); ++k) {
+    for (int k = 0; k < plan.emptied.size() && size_t(k) < empty.size(); ++k) {
         const int at = data->GetAttributeIndex(plan.emptied[k]);
         std::vector<double>& none = empty[size_t(k)];
+        ValueRange old;
+        const bool held = at >= 0 && data->HeldRange(at, &old);
         if (at < 0 || !data->SwapColumnValues(at, none, &noRange))
             continue;
         if (record)
-            record->WroteOver(at, std::move(none));
+            record->WroteOver(at, std::move(none), held ? &old : nullptr);
     }
     if (record)
         record->EndChange();
@@ -234,9 +252,11 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     bool written = false;
     if (at >= 0) {
         std::vector<double> column(values, values + count);
+        ValueRange old;
+        const bool held = data->HeldRange(at, &old);
         written = data->SwapColumnValues(at, column);
         if (written)
-            record->WroteOver(at, std::move(column));
+            record->WroteOver(at, std::move(column), held ? &old : nullptr);
     } else if (data->AddAttributeColumn(target, Other, std::vector<double>(values, values + count))) {
         record->Added(target);
         data->ComputeMinMax(data->GetAttributeCount() - 1);

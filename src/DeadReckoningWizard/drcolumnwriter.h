@@ -44,10 +44,11 @@ namespace DRColumnWriter {
 // A column written over takes the new array as it is
 // (DataSet::SwapColumnValues), and the run keeps the old one where it needs
 // it; no values are copied. What an emptied column needs (a new array of no
-// values) is made through `beside` where given: it runs the work beside the
-// window (the wizard's DRLongStep) and gives false when the user cancelled
-// it, and then Replace gives false with *error empty and the data set
-// unchanged. Without it the work runs at once.
+// values) is made through `beside` where given, first (before a run's
+// question): it runs the work beside the window (the wizard's DRLongStep)
+// and gives false when the user cancelled it, and then Replace gives false
+// with *error empty, nothing asked and the data set unchanged. Without it
+// the work runs at once.
 using Beside = std::function<bool(const std::function<void(ProgressReporter&)>& work)>;
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
              const DRFittedColumns& fitted = DRFittedColumns(), const std::vector<ValueRange>* ranges = nullptr,

@@ -159,7 +159,7 @@ void DRRunRecord::EndChange()
         m_Seen = m_Data->GetRevision();
 }
 
-void DRRunRecord::WroteOver(int attribute, std::vector<double>&& old)
+void DRRunRecord::WroteOver(int attribute, std::vector<double>&& old, const ValueRange* range)
 {
     if (!m_Data || attribute < 0 || attribute >= m_Data->GetAttributeCount())
         return;
@@ -170,6 +170,10 @@ void DRRunRecord::WroteOver(int attribute, std::vector<double>&& old)
     entry.kind = Entry::KeptValues;
     entry.name = name;
     entry.values = std::move(old);
+    if (range) {
+        entry.range = *range;
+        entry.ranged = true;
+    }
     m_Journal.push_back(std::move(entry));
     m_Own.insert(name);
 }
@@ -268,7 +272,7 @@ bool DRRunRecord::TakeBack(QStringList* notes)
             }
             // The kept array goes back as it is; the run's values go with
             // the entry.
-            m_Data->SwapColumnValues(at, entry.values);
+            m_Data->SwapColumnValues(at, entry.values, entry.ranged ? &entry.range : nullptr);
             break;
         }
         case Entry::AddedRows: {

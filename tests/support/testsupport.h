@@ -10,6 +10,8 @@
 
 #include "Common/progressreporter.h"
 
+#include <QObject>
+#include <QTimer>
 #include <atomic>
 
 class DataSet;
@@ -39,6 +41,20 @@ public:
 private:
     int m_CancelAt;
     mutable std::atomic<int> m_Asked{0};
+};
+
+// While it lives, every progress dialog that shows is cancelled on the
+// event loop's first turn after it showed, as a user presses its Cancel at
+// once: long work beside the window is told before its first look.
+class CancelEveryProgress : public QObject
+{
+public:
+    CancelEveryProgress();
+    int Cancelled() const { return m_Cancelled; }
+
+private:
+    QTimer m_Timer;
+    int m_Cancelled = 0;
 };
 
 // Path of a file under tests/fixtures.
