@@ -267,6 +267,16 @@ KernelEnd RunKernel(const Kernel& k, float* target, const std::function<bool()>&
     const double scale = k.sigma * static_cast<double>(m);
     std::atomic<bool> failed(false);
     std::atomic<bool> stop(false);
+    // Asked at every stretch, block and transform: a block of a template of
+    // hours is tens of milliseconds a transform.
+    const std::function<bool()> stopping = [&stop, &cancelled]() {
+        if (stop.load(std::memory_order_relaxed))
+            return true;
+        if (!cancelled || !cancelled())
+            return false;
+        stop = true;
+        return true;
+    };
 
 #pragma omp parallel
     {
@@ -286,12 +296,8 @@ KernelEnd RunKernel(const Kernel& k, float* target, const std::function<bool()>&
         for (std::int64_t t = 0; t < stretches; ++t) {
             // The loop cannot be left: once cancelled, the stretches left
             // are passed over.
-            if (!ready || stop.load(std::memory_order_relaxed))
+            if (!ready || stopping())
                 continue;
-            if (cancelled && cancelled()) {
-                stop = true;
-                continue;
-            }
             const std::int64_t first = t * stretch;
             const std::int64_t last = std::min(first + stretch, windows);
             const std::int64_t span = last - first + m - 1; // series positions first .. first + span - 1
@@ -309,7 +315,7 @@ KernelEnd RunKernel(const Kernel& k, float* target, const std::function<bool()>&
                 for (std::int64_t i = 0; i < span; ++i)
                     d[i] = x[i] - level; // a missing sample stays missing
             }
-            for (std::int64_t s0 = first; s0 < last; s0 += step) {
+            for (std::int64_t s0 = first; s0 < last && !stopping(); s0 += step) {
                 const std::int64_t count = std::min(step, last - s0);
                 const std::int64_t length = count + m - 1;
                 const double* source = k.normalised && !k.flat ? centred.get() + (s0 - first) : x + (s0 - first);
@@ -319,14 +325,16 @@ KernelEnd RunKernel(const Kernel& k, float* target, const std::function<bool()>&
                     if (Mode == Sink::Store)
                         std::fill(destination, destination + count, 0.0f);
                 } else if (!k.normalised) {
-                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    if (!correlator.CorrelateBlock(*workspace, static_cast<int>(length), stopping))
+                        break;
                     if (Mode == Sink::Store)
                         StoreScores(destination, workspace->Output(), count);
                     else
                         AccumulateScores(destination, workspace->Output(), count);
                 } else {
                     const double bound = rounding * std::sqrt(SumOfSquares(workspace->Input(), length));
-                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    if (!correlator.CorrelateBlock(*workspace, static_cast<int>(length), stopping))
+                        break;
                     float* score = scores.get();
                     const double* blockMeans = means.get() + (s0 - first);
                     const double* blockSpreads = spreads.get() + (s0 - first);
