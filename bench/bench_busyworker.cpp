@@ -24,7 +24,9 @@
 // machine may be shared: the CPU times say what the job itself cost.
 #include "Common/runtimesettings.h"
 #include "benchutil.h"
+#include "busyloops.h"
 #include "loggergenerator.h"
+#include "loopwatch.h"
 
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
@@ -86,101 +88,6 @@ DataSet* MotifData()
     static std::unique_ptr<DataSet> data = MakeData(gMotifRows);
     return data.get();
 }
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// Two programs that keep the benchmark's cores busy while they live: forked
-// children, on the cores the benchmark keeps to, at its priority, spinning
-// until killed (or for 600 s at most, should the benchmark die first).
-class BusyLoops
-{
-public:
-    explicit BusyLoops(bool on)
-    {
-        if (!on)
-            return;
-        for (int k = 0; k < 2; ++k) {
-            const pid_t child = ::fork();
-            if (child == 0)
-                Spin();
-            if (child > 0)
-                m_Children.push_back(child);
-        }
-    }
-    ~BusyLoops()
-    {
-        for (pid_t child : m_Children) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-    }
-    BusyLoops(const BusyLoops&) = delete;
-    BusyLoops& operator=(const BusyLoops&) = delete;
-
-private:
-    [[noreturn]] static void Spin()
-    {
-        timespec start{};
-        ::clock_gettime(CLOCK_MONOTONIC, &start);
-        volatile unsigned long sink = 0;
-        for (;;) {
-            for (int i = 0; i < 10000000; ++i)
-                sink = sink + unsigned(i);
-            timespec now{};
-            ::clock_gettime(CLOCK_MONOTONIC, &now);
-            if (now.tv_sec - start.tv_sec > 600)
-                ::_exit(0);
-        }
-    }
-    std::vector<pid_t> m_Children;
-};
-
-// The event loop's longest stretch without a turn while a job runs.
-class LoopWatch
-{
-public:
-    LoopWatch()
-    {
-        m_Timer.setInterval(5);
-        m_Timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this]() {
-            const qint64 now = m_Clock.nsecsElapsed();
-            m_Longest = std::max(m_Longest, now - m_Last);
-            m_Last = now;
-        });
-    }
-    void Begin()
-    {
-        m_Cpu = ProcessCpuSeconds();
-        m_Clock.start();
-        m_Last = 0;
-        m_Timer.start();
-    }
-    void End()
-    {
-        m_Timer.stop();
-        m_End = m_Clock.nsecsElapsed();
-        m_Longest = std::max(m_Longest, m_End - m_Last);
-        m_Cpu = ProcessCpuSeconds() - m_Cpu;
-    }
-    double Seconds() const { return double(m_End) * 1e-9; }
-    double CpuSeconds() const { return m_Cpu; }
-    double LongestGapMs() const { return double(m_Longest) * 1e-6; }
-
-private:
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-    qint64 m_Last = 0;
-    qint64 m_Longest = 0;
-    qint64 m_End = 0;
-    double m_Cpu = 0.0;
-};
 
 enum Job { SharpTransitions, SaveDataFile, MotifFinder };
 
@@ -269,11 +176,11 @@ void BM_LongJob(benchmark::State& state)
             state.SkipWithError("the job failed");
             break;
         }
-        state.SetIterationTime(watch.Seconds());
-        state.counters["op_s"] = watch.Seconds();
+        state.SetIterationTime(watch.OperationS());
+        state.counters["op_s"] = watch.OperationS();
         state.counters["cpu_s"] = watch.CpuSeconds();
         state.counters["longest_gap_ms"] = watch.LongestGapMs();
-        Results()[{job, busy ? 1 : 0}] = {watch.Seconds(), watch.CpuSeconds(), watch.LongestGapMs()};
+        Results()[{job, busy ? 1 : 0}] = {watch.OperationS(), watch.CpuSeconds(), watch.LongestGapMs()};
     }
 }
 
@@ -293,48 +200,19 @@ void PrintSummary()
     }
 }
 
-// Keeps the process to the first `cores` of the cores it may use; true when
-// that changed them (the program must start again for OpenMP to count them).
-bool KeepToCores(int cores)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0 || CPU_COUNT(&allowed) <= cores)
-        return false;
-    cpu_set_t kept;
-    CPU_ZERO(&kept);
-    int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            CPU_SET(cpu, &kept);
-            ++taken;
-        }
-    }
-    return ::sched_setaffinity(0, sizeof(kept), &kept) == 0;
-}
-
-std::int64_t Option(int argc, char** argv, const char* name, std::int64_t fallback)
-{
-    const std::size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0)
-            return std::atoll(argv[i] + length);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    gCores = int(std::max<std::int64_t>(1, Option(argc, argv, "--cores=", 2)));
-    if (KeepToCores(gCores)) {
+    gCores = int(std::max<std::int64_t>(1, BusyMachine::Option(argc, argv, "--cores=", 2)));
+    if (BusyMachine::KeepToCores(gCores)) {
         ::execv("/proc/self/exe", argv);
         std::perror("execv");
         return 1;
     }
     RuntimeSettings::RestartWithRuntimeSettings(argv);
-    gRows = Option(argc, argv, "--rows=", gRows);
-    gMotifRows = Option(argc, argv, "--motif_rows=", gMotifRows);
+    gRows = BusyMachine::Option(argc, argv, "--rows=", gRows);
+    gMotifRows = BusyMachine::Option(argc, argv, "--motif_rows=", gMotifRows);
     // Ours, not Google Benchmark's.
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)

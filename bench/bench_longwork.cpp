@@ -30,6 +30,7 @@
 #include "Common/runtimesettings.h"
 #include "benchutil.h"
 #include "loggergenerator.h"
+#include "loopwatch.h"
 
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
@@ -73,93 +74,12 @@ DataSet* SharedData()
     return data.get();
 }
 
-// The timer that watches the event loop while an operation runs; it also
-// notes when a progress dialog first shows and, when asked, presses its
-// Cancel.
-class LoopWatch : public QObject
-{
-public:
-    explicit LoopWatch(qint64 cancelAfterMs = -1)
-        : m_CancelAfter(cancelAfterMs)
-    {
-        m_Timer.setInterval(5);
-        m_Timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_Timer, &QTimer::timeout, this, [this]() { Turn(); });
-    }
-    void Begin()
-    {
-        m_Clock.start();
-        m_Last = 0;
-        m_Timer.start();
-    }
-    void End()
-    {
-        m_Timer.stop();
-        m_End = m_Clock.nsecsElapsed();
-        m_Longest = std::max(m_Longest, m_End - m_Last);
-    }
-    double LongestGapMs() const { return double(m_Longest) * 1e-6; }
-    double DialogMs() const { return m_Dialog < 0 ? -1.0 : double(m_Dialog) * 1e-6; }
-    double OperationS() const { return double(m_End) * 1e-9; }
-    double CancelMs() const { return m_Cancelled < 0 ? -1.0 : double(m_End - m_Cancelled) * 1e-6; }
-    bool CancelPressed() const { return m_Cancelled >= 0; }
-
-private:
-    static QProgressDialog* ShownDialog()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QProgressDialog*>(widget))
-                if (dialog->isVisible())
-                    return dialog;
-        return nullptr;
-    }
-    void Turn()
-    {
-        const qint64 now = m_Clock.nsecsElapsed();
-        m_Longest = std::max(m_Longest, now - m_Last);
-        m_Last = now;
-        QProgressDialog* dialog = nullptr;
-        if (m_Dialog < 0 || (m_CancelAfter >= 0 && m_Cancelled < 0))
-            dialog = ShownDialog();
-        if (m_Dialog < 0 && dialog)
-            m_Dialog = now;
-        if (dialog && m_CancelAfter >= 0 && m_Cancelled < 0 && now >= m_CancelAfter * 1000000) {
-            m_Cancelled = m_Clock.nsecsElapsed();
-            dialog->cancel();
-        }
-        // Measured from here: the press itself is not the operation's.
-        m_Last = m_Clock.nsecsElapsed();
-    }
-
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-    qint64 m_CancelAfter;
-    qint64 m_Last = 0;
-    qint64 m_Longest = 0;
-    qint64 m_Dialog = -1;
-    qint64 m_Cancelled = -1;
-    qint64 m_End = 0;
-};
-
-// The same timer over an idle event loop for `ms`.
-double IdleGapMs(int ms)
-{
-    LoopWatch watch;
-    watch.Begin();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    watch.End();
-    return watch.LongestGapMs();
-}
-
 void Report(benchmark::State& state, const LoopWatch& watch)
 {
     state.counters["op_s"] = watch.OperationS();
     state.counters["longest_gap_ms"] = watch.LongestGapMs();
     state.counters["dialog_ms"] = watch.DialogMs();
-    state.counters["idle_gap_ms"] = IdleGapMs(std::min(2000, int(watch.OperationS() * 1000) + 1));
+    state.counters["idle_gap_ms"] = LoopWatch::IdleGapMs(std::min(2000, int(watch.OperationS() * 1000) + 1));
     state.SetIterationTime(watch.OperationS());
 }
 

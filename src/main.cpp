@@ -1,7 +1,8 @@
-#include "Common/debuglog.h"
 #include "Common/Widgets/modalseam.h"
-#include "Common/runtimesettings.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/windowfit.h"
+#include "Common/debuglog.h"
+#include "Common/runtimesettings.h"
 #include "DataHandler/colormap.h"
 #include "GUI/mainwindow.h"
 #include "patterndatabase.h"
@@ -16,6 +17,9 @@ int main(int argc, char* argv[])
     DebugLog::Install();
     QApplication app(argc, argv);
     ColorMap::Initialise();
+    // Every write over the file the data came from asks first, whichever
+    // window writes it.
+    ReplaceImportedFile::Install();
 
     auto window = std::make_unique<MainWindow>();
     // 1100 by 800 where the screen has room; on a screen of that size the

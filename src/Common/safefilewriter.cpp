@@ -131,6 +131,12 @@ bool SafeFileWriter::Open(QIODevice::OpenMode mode)
 {
     if (!CheckTarget())
         return false;
+    QString refusal;
+    if (!ReplaceGate::Pass(m_Target, m_Content, &m_Ticket, &refusal)) {
+        m_Declined = true;
+        Fail(refusal);
+        return false;
+    }
     const QString real = LinkedFile(m_Target);
     if (m_Replace == Replace::OnPlace || TooLongForTemporary(real)) {
         m_RealTarget = real;
@@ -362,8 +368,10 @@ bool SafeFileWriter::Place()
         Fail(QStringLiteral("The file is not written"));
         return false;
     }
-    if (m_Stage.isEmpty())
+    if (m_Stage.isEmpty()) {
+        ReplaceGate::Replaced(m_Target, m_Ticket);
         return true;
+    }
     QString injected;
     if (Injected(Stage::Place, &injected))
         Fail(injected);
@@ -377,12 +385,15 @@ bool SafeFileWriter::Place()
         return false;
     }
     m_Stage.clear();
+    ReplaceGate::Replaced(m_Target, m_Ticket);
     return true;
 }
 
-bool SafeFileWriter::WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason)
+bool SafeFileWriter::WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason,
+                               const ReplaceGate::Content& content)
 {
     SafeFileWriter file(fileName);
+    file.SetContent(content);
     const bool ok = file.Open() && file.Write(bytes) && file.Commit();
     if (!ok && reason)
         *reason = file.GetReason();

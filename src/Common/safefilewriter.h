@@ -1,6 +1,8 @@
 #ifndef SAFEFILEWRITER_H
 #define SAFEFILEWRITER_H
 
+#include "Common/replacegate.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QSaveFile>
@@ -54,6 +56,14 @@
 // without touching the target, and Place() replaces the target with it. A
 // file committed but never placed goes with its writer.
 //
+// Before anything is written, Open() passes the one gate of a write over
+// the file a data set was read from (ReplaceGate::Pass): a writer says what
+// its file holds (SetContent, before Open; one that says nothing writes "a
+// file of another kind"), the gate names what of that file the write will
+// not hold and asks; a No fails the write with WasDeclined(), the file
+// untouched. Once the file stands under its name the gate is told
+// (ReplaceGate::Replaced).
+//
 // Tests make the flush, the sync, the commit or the placing fail without a
 // full disk through SetFailureForTesting(stage, reason, after); it holds for
 // every writer after the first `after` have passed that stage, until it is
@@ -69,8 +79,12 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // False when the path is refused or the temporary file cannot be
-    // created; the reason is kept.
+    // What the file will hold, for the question before it replaces the file
+    // a data set came from.
+    void SetContent(const ReplaceGate::Content& content) { m_Content = content; }
+    // False when the path is refused, the user kept the file the data came
+    // from (WasDeclined), or the temporary file cannot be created; the
+    // reason is kept.
     bool Open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
     // False (and the write is failed) when not every byte was taken.
     bool Write(const char* data, qint64 size);
@@ -100,6 +114,8 @@ public:
     bool Place();
 
     bool HasFailed() const { return m_Failed; }
+    // The write was refused at the gate: the user kept the file.
+    bool WasDeclined() const { return m_Declined; }
     QString GetReason() const { return m_Reason; }
     QString GetError() const { return ErrorText(m_Reason); }
     QString GetFileName() const { return m_Target; }
@@ -108,7 +124,8 @@ public:
     static QString ErrorText(const QString& reason);
     // Writes `bytes` as the whole file. On failure `reason` (when given)
     // holds the system's reason.
-    static bool WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason);
+    static bool WriteFile(const QString& fileName, const QByteArray& bytes, QString* reason,
+                          const ReplaceGate::Content& content = ReplaceGate::Content());
 
     static void SetFailureForTesting(Stage stage, const QString& reason = QString(), int after = 0);
 
@@ -148,6 +165,9 @@ private:
     QString m_Stage;
     bool m_Failed = false;
     bool m_Committed = false;
+    bool m_Declined = false;
+    ReplaceGate::Content m_Content;
+    ReplaceGate::Ticket m_Ticket;
     // WriteBehind: bytes started towards the disk, and bytes known there.
     qint64 m_Started = 0;
     qint64 m_Landed = 0;

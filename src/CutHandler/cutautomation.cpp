@@ -41,6 +41,7 @@ bool CutAutomation::CheckInputs()
     // Every generator starts here: an earlier run's note is not this one's.
     m_Coverage.clear();
     m_Cancelled = false;
+    m_Reading.End();
     if (!m_DataSet) {
         m_Error = QStringLiteral("No data set found");
         return false;
@@ -59,6 +60,10 @@ bool CutAutomation::CheckAttribute(int attribute)
         m_Error = QStringLiteral("Invalid attribute");
         return false;
     }
+    if (!m_Reading.IsActive())
+        m_Reading = DataReading(m_DataSet, QString(), {attribute});
+    else
+        m_Reading.Add(attribute);
     return true;
 }
 
@@ -131,6 +136,7 @@ bool CutAutomation::MeasureCancelled(const std::function<void(ProgressReporter&)
 {
     m_Cancelled = false;
     BackgroundWork::Run(m_Progress, work);
+    m_Reading.End();
     return StopIfCancelled();
 }
 

@@ -1,6 +1,8 @@
 #ifndef CUTAUTOMATION_H
 #define CUTAUTOMATION_H
 
+#include "DataHandler/datareading.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -109,6 +111,9 @@ private:
     QString m_NothingFound;
     QString m_Coverage;
     ProgressReporter* m_Progress = nullptr;
+    // The columns a generator checked, kept from the check until its
+    // measure has returned: the dialog lets the event loop run meanwhile.
+    DataReading m_Reading;
 };
 
 #endif // CUTAUTOMATION_H

@@ -33,6 +33,8 @@ bool CutFileWriter::WriteCutData(CutCollection* cuts)
     }
     for (int i = 0; i < cuts->GetSegmentCount(); ++i) {
         ExportSink out(m_Path + QStringLiteral("/cut%1.txt").arg(i));
+        out.SetContent(
+            ReplaceGate::OtherKind(QStringLiteral("the segment export"), QStringLiteral("the rows of one segment")));
         if (!out.Open()) {
             m_Error = out.GetError();
             return false;
@@ -69,6 +71,8 @@ bool CutFileWriter::WriteCutList(CutCollection* cuts)
     if (!CheckInput(cuts))
         return false;
     ExportSink out(m_Path);
+    out.SetContent(
+        ReplaceGate::OtherKind(QStringLiteral("the segment list export"), QStringLiteral("a list of the segments")));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;

@@ -32,6 +32,9 @@ void DataItem::AddValue(double value)
 
 void DataItem::SetValues(const QStringList& fields)
 {
+    // A row of a set that work reads keeps its values (DataSet::BeginReading).
+    if (m_Set && m_Set->Refused())
+        return;
     if (!m_Set) {
         m_Detached->values.clear();
         m_Detached->values.reserve(static_cast<size_t>(fields.size()));
@@ -61,6 +64,8 @@ void DataItem::SetValue(int index, double value)
     if (index < 0 || index >= GetValueCount())
         return;
     if (m_Set) {
+        if (m_Set->Refused(index))
+            return;
         m_Set->m_Columns[static_cast<size_t>(index)][static_cast<size_t>(m_Row)] = value;
         m_Set->Touch();
         m_Set->NoteValues(index);

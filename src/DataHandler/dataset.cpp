@@ -1,6 +1,8 @@
 #include "dataset.h"
 
 #include "Common/hugepages.h"
+#include "Common/replacegate.h"
+#include "Common/workinprogress.h"
 #include "minmaxpyramid.h"
 
 #include <QtDebug>
@@ -9,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <omp.h>
 
 // The summaries of one revision, by attribute. Each remembers the array it
 // was built on as well, so that a change that forgot to count as a revision
@@ -97,12 +100,29 @@ DataSet::DataSet(int attributeCount, QStringList* names, QList<AttributeType>* t
 
 DataSet::~DataSet()
 {
+    ReplaceGate::Unregister(this);
     const std::vector<Watcher> observers = std::move(m_Observers);
     m_Observers.clear();
     for (const Watcher& watcher : observers)
         watcher.observer->DataSetDeleted(this);
     delete m_Names;
     delete m_Types;
+}
+
+void DataSet::SetSource(const SourceRecord& record)
+{
+    if (record.path.isEmpty()) {
+        ReplaceGate::Unregister(this);
+        return;
+    }
+    ReplaceGate::Register(this, record, [this] { return ReplaceGate::DataFacts{GetItemCount(), GetAttributeCount()}; });
+}
+
+SourceRecord DataSet::GetSource() const
+{
+    SourceRecord record;
+    ReplaceGate::RecordOf(this, &record);
+    return record;
 }
 
 void DataSet::EnsurePages(int rows)
@@ -231,6 +251,10 @@ void DataSet::AddItem(DataItem* item)
 {
     if (!item || item->m_Set)
         return;
+    if (Refused()) {
+        delete item;
+        return;
+    }
     DropCheckpoint();
     const int row = m_RowCount;
     AddRows(1);
@@ -241,13 +265,17 @@ void DataSet::AddItem(DataItem* item)
     NoteRows(row, 1, true);
 }
 
-void DataSet::InsertItem(int index, DataItem* item)
+bool DataSet::InsertItem(int index, DataItem* item)
 {
     if (!item || item->m_Set || index < 0 || index > GetItemCount())
-        return;
+        return false;
+    if (Refused()) {
+        delete item;
+        return false;
+    }
     if (index == GetItemCount()) {
         AddItem(item);
-        return;
+        return true;
     }
     DropCheckpoint();
     // Make room in every column first, then fill the row.
@@ -275,12 +303,13 @@ void DataSet::InsertItem(int index, DataItem* item)
     // The row's values may lie outside the columns' ranges.
     for (size_t c = 0; c < detached->values.size(); ++c)
         m_StaleRanges.push_back(static_cast<int>(c));
+    return true;
 }
 
-void DataSet::InsertItems(int index, int count)
+bool DataSet::InsertItems(int index, int count)
 {
-    if (count <= 0 || index < 0 || index > GetItemCount())
-        return;
+    if (count <= 0 || index < 0 || index > GetItemCount() || Refused())
+        return false;
     DropCheckpoint();
     for (std::vector<double>& column : m_Columns) {
         if (column.size() >= static_cast<size_t>(index))
@@ -296,12 +325,13 @@ void DataSet::InsertItems(int index, int count)
         }
     }
     NoteRows(index, count, true);
+    return true;
 }
 
-void DataSet::RemoveItems(int index, int count)
+bool DataSet::RemoveItems(int index, int count)
 {
-    if (count <= 0 || index < 0 || index > m_RowCount - count)
-        return;
+    if (count <= 0 || index < 0 || index > m_RowCount - count || Refused())
+        return false;
     DropCheckpoint();
     const int end = index + count;
     // Whoever holds the object of a removed row keeps what it read there.
@@ -356,6 +386,7 @@ void DataSet::RemoveItems(int index, int count)
             m_StaleRanges.push_back(a);
     }
     NoteRows(index, count, false);
+    return true;
 }
 
 int DataSet::GetItemIndex(const DataItem* item) const
@@ -388,8 +419,10 @@ int DataSet::GetItemIndexByTime(const QString& time) const
     return std::max(0, m_Times.Find(time, m_RowCount));
 }
 
-void DataSet::AddAttribute(const QString& name, AttributeType type)
+bool DataSet::AddAttribute(const QString& name, AttributeType type)
 {
+    if (Refused())
+        return false;
     if (m_Checkpoint)
         m_Checkpoint->origin.push_back(-1);
     m_Names->append(name);
@@ -399,6 +432,7 @@ void DataSet::AddAttribute(const QString& name, AttributeType type)
     ++m_AttributeCount;
     ++m_Revision;
     NoteColumns();
+    return true;
 }
 
 namespace {
@@ -419,8 +453,10 @@ QHash<int, Value> WithoutColumn(const QHash<int, Value>& byColumn, int removed)
 
 } // namespace
 
-void DataSet::RemoveAttribute(int attribute)
+bool DataSet::RemoveAttribute(int attribute)
 {
+    if (Refused())
+        return false;
     if (m_Checkpoint && attribute >= 0 && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()) {
         ColumnCheckpoint& checkpoint = *m_Checkpoint;
         const int origin = checkpoint.origin[static_cast<size_t>(attribute)];
@@ -462,13 +498,13 @@ void DataSet::RemoveAttribute(int attribute)
     // A removed column's summary goes with it now, not at the next request.
     std::lock_guard<std::mutex> lock(m_Summaries->mutex);
     m_Summaries->entries.clear();
+    return true;
 }
 
-void DataSet::RemoveAttribute(const QString& name)
+bool DataSet::RemoveAttribute(const QString& name)
 {
     const int index = GetAttributeIndex(name);
-    if (index >= 0)
-        RemoveAttribute(index);
+    return index >= 0 && RemoveAttribute(index);
 }
 
 int DataSet::GetAttributeIndexByType(AttributeType type) const
@@ -478,25 +514,35 @@ int DataSet::GetAttributeIndexByType(AttributeType type) const
     return m_Types->indexOf(type);
 }
 
-void DataSet::SetAttributeNames(QStringList* names)
+bool DataSet::SetAttributeNames(QStringList* names)
 {
     if (names == m_Names)
-        return;
+        return true;
+    if (Refused()) {
+        delete names;
+        return false;
+    }
     DropCheckpoint();
     delete m_Names;
     m_Names = names ? names : new QStringList();
     ++m_Revision;
     Announce([](DataChanges& changes) { changes.SetReplaced(); });
+    return true;
 }
 
-void DataSet::SetAttributeTypes(QList<AttributeType>* types)
+bool DataSet::SetAttributeTypes(QList<AttributeType>* types)
 {
     if (types == m_Types)
-        return;
+        return true;
+    if (Refused()) {
+        delete types;
+        return false;
+    }
     DropCheckpoint();
     delete m_Types;
     m_Types = types;
     NoteColumns();
+    return true;
 }
 
 namespace {
@@ -505,21 +551,50 @@ namespace {
 // held (a barometer's 1013.2501 and 1013.2502 stay apart), kept within
 // the range that a set without values reports; false when the column
 // holds no finite value.
-bool ColumnRange(const double* v, size_t n, double* low, double* high)
+void ScanRange(const double* v, size_t n, double* lo, double* hi)
 {
-    const double largest = DataSet::kNoRange;
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -std::numeric_limits<double>::infinity();
     // Non-finite values are ignored so that one bad sample cannot wreck
     // every axis and colour scale of the column.
     for (size_t i = 0; i < n; ++i) {
         const double x = v[i];
         if (!std::isfinite(x))
             continue;
-        if (x < lo)
-            lo = x;
-        if (x > hi)
-            hi = x;
+        if (x < *lo)
+            *lo = x;
+        if (x > *hi)
+            *hi = x;
+    }
+}
+
+// Columns from this length on are scanned in pieces on several threads (a
+// column a step wrote over a week of rows is ranged while the window waits).
+const size_t kParallelRangeValues = size_t(1) << 20;
+
+bool ColumnRange(const double* v, size_t n, double* low, double* high)
+{
+    const double largest = DataSet::kNoRange;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    const int pieces = n >= kParallelRangeValues ? std::max(1, omp_get_max_threads()) : 1;
+    if (pieces == 1) {
+        ScanRange(v, n, &lo, &hi);
+    } else {
+        // Joined in the pieces' order, each keeping its first extreme, so
+        // that the range is the one scan's to the bit (-0 beside 0 too).
+        std::vector<double> los(size_t(pieces), lo);
+        std::vector<double> his(size_t(pieces), hi);
+        const size_t step = (n + size_t(pieces) - 1) / size_t(pieces);
+#pragma omp parallel for schedule(static) num_threads(pieces)
+        for (int p = 0; p < pieces; ++p) {
+            const size_t from = std::min(n, size_t(p) * step);
+            ScanRange(v + from, std::min(n, from + step) - from, &los[size_t(p)], &his[size_t(p)]);
+        }
+        for (int p = 0; p < pieces; ++p) {
+            if (los[size_t(p)] < lo)
+                lo = los[size_t(p)];
+            if (his[size_t(p)] > hi)
+                hi = his[size_t(p)];
+        }
     }
     if (lo > hi)
         return false;
@@ -547,6 +622,36 @@ void DataSet::ComputeMinMax(int attribute)
 {
     if (attribute < 0 || attribute >= m_AttributeCount)
         return;
+    const size_t a = static_cast<size_t>(attribute);
+    ValueRange range;
+    if (a < m_Columns.size()) {
+        const std::vector<double>& column = m_Columns[a];
+        range = MeasureRange(column.data(), std::min(static_cast<size_t>(m_RowCount), column.size()));
+    }
+    StoreRange(attribute, range);
+}
+
+ValueRange DataSet::MeasureRange(const double* values, size_t count)
+{
+    ValueRange range;
+    if (values)
+        ColumnRange(values, count, &range.minimum, &range.maximum);
+    return range;
+}
+
+bool DataSet::HeldRange(int attribute, ValueRange* range) const
+{
+    const size_t count = static_cast<size_t>(std::max(m_AttributeCount, 0));
+    if (attribute < 0 || attribute >= m_AttributeCount || m_MinValues.size() != count || m_MaxValues.size() != count
+        || std::find(m_StaleRanges.begin(), m_StaleRanges.end(), attribute) != m_StaleRanges.end())
+        return false;
+    range->minimum = m_MinValues[static_cast<size_t>(attribute)];
+    range->maximum = m_MaxValues[static_cast<size_t>(attribute)];
+    return true;
+}
+
+void DataSet::StoreRange(int attribute, const ValueRange& range)
+{
     const size_t count = static_cast<size_t>(m_AttributeCount);
     const size_t a = static_cast<size_t>(attribute);
     const double largest = kNoRange;
@@ -559,13 +664,8 @@ void DataSet::ComputeMinMax(int attribute)
         ComputeMinMax();
         return;
     }
-    m_MaxValues[a] = -largest;
-    m_MinValues[a] = largest;
-    if (a < m_Columns.size()) {
-        const std::vector<double>& column = m_Columns[a];
-        ColumnRange(column.data(), std::min(static_cast<size_t>(m_RowCount), column.size()), &m_MinValues[a],
-                    &m_MaxValues[a]);
-    }
+    m_MinValues[a] = range.minimum;
+    m_MaxValues[a] = range.maximum;
 }
 
 double DataSet::GetMaxValue(int attribute) const
@@ -655,8 +755,10 @@ void DataSet::Reserve(int rows)
         column.reserve(static_cast<size_t>(rows));
 }
 
-void DataSet::AppendRow(const double* values, int count)
+bool DataSet::AppendRow(const double* values, int count)
 {
+    if (Refused())
+        return false;
     DropCheckpoint();
     const size_t row = static_cast<size_t>(m_RowCount);
     for (size_t c = 0; c < static_cast<size_t>(count); ++c) {
@@ -672,10 +774,13 @@ void DataSet::AppendRow(const double* values, int count)
     AddRows(1);
     ++m_Revision;
     NoteRows(static_cast<int>(row), 1, true);
+    return true;
 }
 
 void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
 {
+    if (Refused())
+        return;
     DropCheckpoint();
     if (m_RowCount != 0 || !m_Columns.empty()) {
         qWarning() << "columns can only be handed to an empty data set";
@@ -698,7 +803,8 @@ void DataSet::AdoptColumns(std::vector<std::vector<double>>&& columns)
     Announce([](DataChanges& changes) { changes.SetReplaced(); });
 }
 
-bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values)
+bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values,
+                                 const ValueRange* measured)
 {
     const size_t rows = static_cast<size_t>(m_RowCount);
     if (values.size() != rows)
@@ -712,19 +818,22 @@ bool DataSet::AddAttributeColumn(const QString& name, AttributeType type, std::v
         if (column.size() != rows)
             return false;
     }
-    AddAttribute(name, type);
+    if (!AddAttribute(name, type))
+        return false;
     m_Columns.push_back(std::move(values));
     ++m_Revision;
+    if (measured)
+        StoreRange(m_AttributeCount - 1, *measured);
     return true;
 }
 
-bool DataSet::SetColumnValues(int attribute, const double* values, int count)
+bool DataSet::SetColumnValues(int attribute, const double* values, int count, const ValueRange* measured)
 {
     if (attribute < 0 || attribute >= m_AttributeCount || static_cast<size_t>(attribute) >= m_Columns.size() || !values
         || count != m_RowCount)
         return false;
     std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
-    if (column.size() != static_cast<size_t>(count))
+    if (column.size() != static_cast<size_t>(count) || Refused(attribute))
         return false;
     const int origin = m_Checkpoint && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()
                            ? m_Checkpoint->origin[static_cast<size_t>(attribute)]
@@ -737,14 +846,46 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count)
     }
     std::copy(values, values + count, column.begin());
     ++m_Revision;
-    ComputeMinMax(attribute);
+    if (measured)
+        StoreRange(attribute, *measured);
+    else
+        ComputeMinMax(attribute);
+    Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
+    return true;
+}
+
+bool DataSet::SwapColumnValues(int attribute, std::vector<double>& values, const ValueRange* measured)
+{
+    const int count = static_cast<int>(values.size());
+    if (attribute < 0 || attribute >= m_AttributeCount || static_cast<size_t>(attribute) >= m_Columns.size()
+        || values.size() != static_cast<size_t>(m_RowCount))
+        return false;
+    std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
+    if (column.size() != values.size() || Refused(attribute))
+        return false;
+    if (m_Checkpoint && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()
+        && m_Checkpoint->origin[static_cast<size_t>(attribute)] >= 0) {
+        // A checkpoint keeps the column's array: its copy, as SetColumnValues
+        // makes it.
+        std::vector<double> old = column;
+        if (!SetColumnValues(attribute, values.data(), count, measured))
+            return false;
+        values.swap(old);
+        return true;
+    }
+    column.swap(values);
+    ++m_Revision;
+    if (measured)
+        StoreRange(attribute, *measured);
+    else
+        ComputeMinMax(attribute);
     Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
     return true;
 }
 
 void DataSet::SetAttributeCount(int count)
 {
-    if (count == m_AttributeCount)
+    if (count == m_AttributeCount || Refused())
         return;
     DropCheckpoint();
     m_AttributeCount = count;
@@ -788,7 +929,7 @@ bool DataSet::HasColumnCheckpoint(quint64 id) const
 
 bool DataSet::RestoreColumnCheckpoint(quint64 id)
 {
-    if (!HasColumnCheckpoint(id))
+    if (!HasColumnCheckpoint(id) || Refused())
         return false;
     std::unique_ptr<ColumnCheckpoint> checkpoint = std::move(m_Checkpoint);
     const size_t count = static_cast<size_t>(checkpoint->names.size());
@@ -853,13 +994,15 @@ void DataSet::DropCheckpoint()
 
 void DataSet::SetRowNumberTimes()
 {
+    if (RefusedTimes())
+        return;
     m_Times.NumberRows(m_RowCount);
     Announce([](DataChanges& changes) { changes.SetTimesChanged(); });
 }
 
 void DataSet::SetRowTime(int row, const QString& time)
 {
-    if (row >= 0 && row < m_RowCount) {
+    if (row >= 0 && row < m_RowCount && !RefusedTimes()) {
         m_Times.Set(row, time);
         Announce([](DataChanges& changes) { changes.SetTimesChanged(); });
     }
@@ -875,6 +1018,8 @@ int DataSet::GetValueCount(int row) const
 
 void DataSet::AddRowValue(int row, double value)
 {
+    if (Refused())
+        return;
     DropCheckpoint();
     const size_t c = static_cast<size_t>(GetValueCount(row));
     if (c == m_Columns.size()) {
@@ -892,6 +1037,8 @@ void DataSet::AddRowValue(int row, double value)
 
 void DataSet::RemoveRowValue(int row, int index)
 {
+    if (Refused())
+        return;
     DropCheckpoint();
     const int count = GetValueCount(row);
     if (index < 0 || index >= count)
@@ -1006,4 +1153,86 @@ void DataSet::NoteRows(int first, int count, bool inserted)
 void DataSet::NoteColumns()
 {
     Announce([](DataChanges& changes) { changes.AddColumnsChanged(); });
+}
+
+quint64 DataSet::BeginReading(const QString& work, const std::vector<int>& columns)
+{
+    Reading reading;
+    reading.id = ++m_LastReading;
+    reading.work = work;
+    reading.columns = columns;
+    // A reading of columns that names none would keep the whole set.
+    if (!columns.empty())
+        reading.columns.erase(
+            std::remove_if(reading.columns.begin(), reading.columns.end(), [](int attribute) { return attribute < 0; }),
+            reading.columns.end());
+    if (!columns.empty() && reading.columns.empty())
+        reading.columns.push_back(std::numeric_limits<int>::max());
+    m_Readings.push_back(std::move(reading));
+    m_ReadingCount.store(static_cast<int>(m_Readings.size()), std::memory_order_release);
+    return m_LastReading;
+}
+
+void DataSet::AddToReading(quint64 id, int attribute)
+{
+    for (Reading& reading : m_Readings) {
+        if (reading.id == id && !reading.columns.empty() && attribute >= 0)
+            reading.columns.push_back(attribute);
+    }
+}
+
+void DataSet::EndReading(quint64 id)
+{
+    m_Readings.erase(
+        std::remove_if(m_Readings.begin(), m_Readings.end(), [id](const Reading& reading) { return reading.id == id; }),
+        m_Readings.end());
+    m_ReadingCount.store(static_cast<int>(m_Readings.size()), std::memory_order_release);
+}
+
+QString DataSet::WorkName(const QString& work)
+{
+    if (!work.isEmpty())
+        return work;
+    // Work that did not name itself runs under its progress window.
+    const QString running = WorkInProgress::Instance().GetRunning();
+    return running.isEmpty() ? QStringLiteral("Work on the data") : running;
+}
+
+QString DataSet::GetReadingWork(int attribute) const
+{
+    if (!IsBeingRead())
+        return QString();
+    // The latest first: the work the user started last.
+    for (auto it = m_Readings.rbegin(); it != m_Readings.rend(); ++it) {
+        if (attribute == kColumnsOrRows || it->columns.empty()
+            || std::find(it->columns.begin(), it->columns.end(), attribute) != it->columns.end())
+            return WorkName(it->work);
+    }
+    return QString();
+}
+
+bool DataSet::Refused(int attribute)
+{
+    if (!IsBeingRead())
+        return false;
+    const QString work = GetReadingWork(attribute);
+    if (work.isEmpty())
+        return false;
+    m_RefusedBy = work;
+    qDebug() << "change refused while" << work << "reads the data set";
+    return true;
+}
+
+bool DataSet::RefusedTimes()
+{
+    if (!IsBeingRead())
+        return false;
+    // Only a reading of the whole set reads the time texts (a save).
+    for (auto it = m_Readings.rbegin(); it != m_Readings.rend(); ++it) {
+        if (it->columns.empty()) {
+            m_RefusedBy = WorkName(it->work);
+            return true;
+        }
+    }
+    return false;
 }

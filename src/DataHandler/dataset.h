@@ -5,6 +5,8 @@
 #include "dataitem.h"
 #include "rowtimes.h"
 
+#include "Common/sourcerecord.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -15,6 +17,13 @@
 #include <vector>
 
 class MinMaxPyramid;
+
+// A column's finite range, as DataSet keeps it (DataSet::MeasureRange).
+struct ValueRange
+{
+    double minimum = double(std::numeric_limits<float>::max());
+    double maximum = -double(std::numeric_limits<float>::max());
+};
 
 // The loaded multi-channel time series: attributes (columns) with a name, a
 // type and cached minimum and maximum (double, as the values), and the rows.
@@ -42,6 +51,7 @@ public:
     DataSet& operator=(const DataSet&) = delete;
 
     // Rows
+    // The set takes the row (and frees it when a reading refuses it).
     void AddItem(DataItem* item);
     int GetItemCount() const { return m_RowCount; }
     // The row's object, made on the first request; null outside the rows.
@@ -49,25 +59,28 @@ public:
     inline DataItem* GetItem(int index) const;
     int GetItemIndex(const DataItem* item) const;
     // Inserts a row before position index (0 <= index <= rows); the set takes
-    // ownership. Rows shorter than the set are padded with 0.
-    void InsertItem(int index, DataItem* item);
+    // ownership (and frees it when a reading refuses it). Rows shorter than
+    // the set are padded with 0.
+    bool InsertItem(int index, DataItem* item);
     // Inserts count rows of zeros (empty time text) before position index.
-    void InsertItems(int index, int count);
+    bool InsertItems(int index, int count);
     // Removes the rows index .. index + count - 1 (refused, nothing changed,
     // unless 0 <= index and index + count <= rows); the rows below move up
     // with their objects and time texts. An object of a removed row keeps
     // its values and time text, detached from the set. The value ranges are
     // brought up to date when the change is taken (TakeChanges), or by
     // ComputeMinMax.
-    void RemoveItems(int index, int count);
+    bool RemoveItems(int index, int count);
     DataItem* FindItem(int attrA, int attrB, int attrC, int attrD, int attrE, double valA, double valB, double valC,
                        double valD, bool useD, double valE, bool useE, int startIndex) const;
     int GetItemIndexByTime(const QString& time) const;
 
     // Attributes
-    void AddAttribute(const QString& name, AttributeType type);
-    void RemoveAttribute(int attribute);
-    void RemoveAttribute(const QString& name);
+    // Each change of the columns below is refused (false, nothing changed)
+    // while work reads the set (BeginReading).
+    bool AddAttribute(const QString& name, AttributeType type);
+    bool RemoveAttribute(int attribute);
+    bool RemoveAttribute(const QString& name);
     int GetAttributeCount() const { return m_AttributeCount; }
     void SetAttributeCount(int count);
     QString GetAttributeName(int attribute) const { return m_Names->value(attribute); }
@@ -75,8 +88,9 @@ public:
     int GetAttributeIndexByType(AttributeType type) const;
     QStringList* GetAttributeNames() const { return m_Names; }
     QList<AttributeType>* GetAttributeTypes() const { return m_Types; }
-    void SetAttributeNames(QStringList* names);
-    void SetAttributeTypes(QList<AttributeType>* types);
+    // Take the list (and free it when a reading refuses it).
+    bool SetAttributeNames(QStringList* names);
+    bool SetAttributeTypes(QList<AttributeType>* types);
 
     // Value ranges
     void ComputeMinMax();
@@ -105,17 +119,14 @@ public:
     int GetSamplingRate() const { return m_SamplingRate; }
     void SetSamplingRate(int rate) { m_SamplingRate = rate; }
 
-    // The file the set was read from, and what of it a save of the set does
-    // not write (lines, columns, fields, the way it is written), so that
-    // every writer that would replace that file can say so first. Empty for
-    // a set no file gave; cleared once another file has taken its place.
-    void SetSourceFile(const QString& path, const QStringList& notWritten)
-    {
-        m_SourceFile = path;
-        m_SourceNotWritten = notWritten;
-    }
-    QString GetSourceFile() const { return m_SourceFile; }
-    QStringList GetSourceNotWritten() const { return m_SourceNotWritten; }
+    // The file the set was read from and the reading's record of what of it
+    // the set does not hold (SourceRecord), kept where every write passes
+    // (ReplaceGate), so that any writer about to replace that file names
+    // what of it the write will not hold first. Empty for a set no file
+    // gave; let go once a file of another kind has taken its place.
+    void SetSource(const SourceRecord& record);
+    SourceRecord GetSource() const;
+    QString GetSourceFile() const { return GetSource().path; }
 
     // Bulk access for engines and readers.
     // The values of one attribute, one per row; null when no row holds it.
@@ -136,7 +147,7 @@ public:
     int GetItemObjectCount() const;
     void Reserve(int rows);
     // Appends one row holding the given values (time text empty).
-    void AppendRow(const double* values, int count);
+    bool AppendRow(const double* values, int count);
     // Appends whole columns to an empty set (no row objects are made). Every
     // column must have the same length.
     void AdoptColumns(std::vector<std::vector<double>>&& columns);
@@ -146,11 +157,32 @@ public:
     // row, in row order), without a pass over the row objects. Refused (false,
     // nothing changed) when the column length is not the row count or when an
     // earlier attribute lacks values for some rows.
-    bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values);
+    // With `measured` (MeasureRange of the same values), the column's range
+    // is taken as measured, without a pass here.
+    bool AddAttributeColumn(const QString& name, AttributeType type, std::vector<double>&& values,
+                            const ValueRange* measured = nullptr);
     // Replaces every value of an attribute's full column (count must be the
     // row count) in place, one copy, and recomputes that column's range.
     // False, nothing changed, otherwise.
-    bool SetColumnValues(int attribute, const double* values, int count);
+    bool SetColumnValues(int attribute, const double* values, int count, const ValueRange* measured = nullptr);
+    // The same without a copy: `values` (one per row) becomes the column's
+    // array and receives the values the column held, for the caller to keep
+    // or free (a week of rows is 190 MB: a rewrite costs no pass while the
+    // window waits). Pointers to the column's values (GetColumnData) are not
+    // valid after it, as after any change of the set. False, nothing
+    // changed, where SetColumnValues refuses.
+    bool SwapColumnValues(int attribute, std::vector<double>& values, const ValueRange* measured = nullptr);
+    // The range ComputeMinMax(attribute) finds in a column of these values
+    // (kNoRange and its negative when none is finite). A pure pass: work
+    // measures the columns it made on its own thread, and the set then takes
+    // them with their range (AddAttributeColumn, SetColumnValues) without a
+    // pass while the window waits.
+    static ValueRange MeasureRange(const double* values, size_t count);
+    // The range the set holds for a column where it is current (it is kept
+    // with every change of values; a change of rows leaves it to be
+    // measured again): what MeasureRange of the column gives, without a
+    // pass. False otherwise.
+    bool HeldRange(int attribute, ValueRange* range) const;
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }
@@ -190,6 +222,40 @@ public:
     bool RestoreColumnCheckpoint(quint64 id);
     // Keeps the attributes as they are and frees what the checkpoint kept.
     void EndColumnCheckpoint(quint64 id);
+
+    // Long work keeps what it reads. Work that reads the set while the
+    // event loop runs (a brush, a cut, a save, a search, a wizard step on a
+    // worker thread or in slices) declares it for as long as it runs, most
+    // simply through a DataReading (datareading.h): the columns it reads, or
+    // the whole set. Meanwhile the set itself refuses, whoever calls (a
+    // wizard's Cancel, Next or re-run, a derived step, a menu):
+    // - every change of its columns or rows (a column added, removed or put
+    //   back, rows in or out, the name or type list), since work finds its
+    //   columns by their place and reads them by pointer;
+    // - a rewrite of the values or time texts of what a reading keeps
+    //   (SetColumnValues, DataItem::SetValue; a whole-set reading keeps
+    //   every column and the time texts).
+    // A refused call changes nothing and returns false; GetRefusedBy() then
+    // names the work, and GetReadingWork() asks before acting, so that the
+    // caller can tell the user which work runs and that the change waits
+    // until it has returned. Readings are begun and ended on the thread that
+    // changes the set (the GUI thread); the check costs one atomic load when
+    // nothing reads.
+    static constexpr int kColumnsOrRows = -1;
+    // Gives the reading's id (never 0). `work` is the name the user knows
+    // the work by (empty: the running work's progress title); no columns
+    // means the whole set.
+    quint64 BeginReading(const QString& work, const std::vector<int>& columns = {});
+    // The reading keeps one more column (a column checked before it is read).
+    void AddToReading(quint64 id, int attribute);
+    void EndReading(quint64 id);
+    bool IsBeingRead() const { return m_ReadingCount.load(std::memory_order_acquire) > 0; }
+    // The work that keeps the set from a rewrite of `attribute`'s values,
+    // or (kColumnsOrRows) from a change of its columns or rows; empty when
+    // none does.
+    QString GetReadingWork(int attribute = kColumnsOrRows) const;
+    // The work that refused the last refused change.
+    QString GetRefusedBy() const { return m_RefusedBy; }
 
     // The min/max summary of an attribute's column (GetColumnData over
     // GetColumnLength rows), shared by every caller until the revision
@@ -251,8 +317,6 @@ private:
     QList<AttributeType>* m_Types = nullptr;
     QHash<int, bool> m_Baselines;
     int m_SamplingRate = 40;
-    QString m_SourceFile;
-    QStringList m_SourceNotWritten;
 
     std::vector<std::vector<double>> m_Columns;
     int m_RowCount = 0;
@@ -277,6 +341,21 @@ private:
     // Row or list changes: the open checkpoint (if any) ends.
     void DropCheckpoint();
 
+    struct Reading
+    {
+        quint64 id = 0;
+        QString work;
+        std::vector<int> columns; // empty: the whole set
+    };
+    std::vector<Reading> m_Readings;
+    std::atomic<int> m_ReadingCount{0};
+    quint64 m_LastReading = 0;
+    QString m_RefusedBy;
+    // True (and the work named in m_RefusedBy) when a reading refuses the change.
+    bool Refused(int attribute = kColumnsOrRows);
+    bool RefusedTimes();
+    static QString WorkName(const QString& work);
+
     struct Watcher
     {
         DataSetObserver* observer;
@@ -287,6 +366,8 @@ private:
     std::vector<int> m_StaleRanges;
     template <typename Record>
     void Announce(Record record);
+    // Stores a column's range (ComputeMinMax(attribute) without the pass).
+    void StoreRange(int attribute, const ValueRange& range);
     // A value of the column changed through its row (DataItem).
     void NoteValues(int attribute);
     void NoteAllValues();

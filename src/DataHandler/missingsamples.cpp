@@ -1,5 +1,6 @@
 #include "missingsamples.h"
 
+#include "Common/powerscale.h"
 #include "dataset.h"
 #include "runningsums.h"
 
@@ -33,6 +34,33 @@ double ShiftedMean(double shift, double deviations, double n)
     const double part = sum - shift;
     const double error = (shift - (sum - part)) + (quotient - part);
     return sum + (error + remainder);
+}
+
+// The raw values of a column at a large offset (a barometer at 1013.25 hPa
+// that varies by 1e-4) would lose the last digits of their sum to the
+// offset: summed as deviations from the first value present they are
+// numbers of the column's spread.
+//
+// The sum of (v - shift) * scale over the values present of values[first
+// .. count), shift being values[first], written v * scale - shift * scale
+// (the same number, exactly, without the overflow of the difference of two
+// samples near the largest double); extends *lo, *hi and counts *present.
+double PresentDeviations(const double* values, std::int64_t first, std::int64_t count, double scale, double* lo,
+                         double* hi, std::int64_t* present)
+{
+    const double shift = values[first] * scale;
+    double deviations = 0.0;
+    *present = 0;
+    for (std::int64_t i = first; i < count; ++i) {
+        const double v = values[i];
+        if (MissingSamples::IsMissing(v))
+            continue;
+        deviations += v * scale - shift;
+        *lo = std::min(*lo, v);
+        *hi = std::max(*hi, v);
+        ++*present;
+    }
+    return deviations;
 }
 
 } // namespace
@@ -177,41 +205,42 @@ PresentStatistics PresentStatistics::Of(const double* values, std::int64_t count
     s.missing = count;
     if (first == count)
         return s;
-    // The raw values of a column at a large offset (a barometer at 1013.25
-    // hPa that varies by 1e-4) would lose the last digits of their sum to
-    // the offset: summed as deviations from the first value present they are
-    // numbers of the column's spread.
-    const double shift = values[first];
-    double deviations = 0.0;
-    double lo = shift;
-    double hi = shift;
+    double lo = values[first];
+    double hi = lo;
     std::int64_t present = 0;
-    for (std::int64_t i = first; i < count; ++i) {
-        const double v = values[i];
-        if (MissingSamples::IsMissing(v))
-            continue;
-        deviations += v - shift;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        ++present;
-    }
+    double deviations = PresentDeviations(values, first, count, 1.0, &lo, &hi, &present);
+    // Values near the largest double sum past it: summed again scaled (the
+    // extremes are known now), which changes nothing but the exponent.
+    const double scale = PowerScale::Down(lo, hi);
     const double n = double(present);
     s.present = present;
     s.missing = count - present;
-    s.mean = ShiftedMean(shift, deviations, n);
+    if (std::isfinite(deviations))
+        s.mean = ShiftedMean(values[first], deviations, n);
+    else
+        s.mean = PowerScale::Up(
+            ShiftedMean(values[first] * scale, PresentDeviations(values, first, count, scale, &lo, &hi, &present), n),
+            scale);
     s.sum = s.mean * n;
     s.min = lo;
     s.max = hi;
-    // The spread from the deviations about the mean: no cancellation.
+    // The spread from the deviations about the mean: no cancellation. Their
+    // squares are summed scaled, so that neither overflows nor vanishes.
+    const double centre = s.mean * scale;
     double squares = 0.0;
     for (std::int64_t i = first; i < count; ++i) {
         const double v = values[i];
         if (!MissingSamples::IsMissing(v))
-            squares += (v - s.mean) * (v - s.mean);
+            squares += (v * scale - centre) * (v * scale - centre);
     }
-    s.variance = squares / n;
-    if (present > 1)
-        s.sampleVariance = squares / double(present - 1);
+    // scale^2 is a power of four, so the root of the scaled mean square is
+    // the scaled root, to the bit.
+    s.variance = PowerScale::Up(PowerScale::Up(squares / n, scale), scale);
+    s.deviation = PowerScale::Up(std::sqrt(squares / n), scale);
+    if (present > 1) {
+        s.sampleVariance = PowerScale::Up(PowerScale::Up(squares / double(present - 1), scale), scale);
+        s.sampleDeviation = PowerScale::Up(std::sqrt(squares / double(present - 1)), scale);
+    }
     return s;
 }
 

@@ -111,9 +111,15 @@ struct PresentStatistics
     double max = NAN;
     double variance = NAN;       // population: divided by present
     double sampleVariance = NAN; // divided by present - 1 (NaN for one value)
+    // The square roots of the two, computed on the values scaled by a power
+    // of two (PowerScale), so that a spread whose variance is past the
+    // largest double (samples near 1e200) or below the smallest (near
+    // 1e-200) still has its value; elsewhere exactly sqrt(variance).
+    double deviation = NAN;
+    double sampleDeviation = NAN;
 
-    double StdDev() const { return std::sqrt(variance); }
-    double SampleStdDev() const { return std::sqrt(sampleVariance); }
+    double StdDev() const { return deviation; }
+    double SampleStdDev() const { return sampleDeviation; }
     bool HasValues() const { return present > 0; }
 
     static PresentStatistics Of(const double* values, std::int64_t count);

@@ -201,7 +201,9 @@ bool Parse(const QByteArray& text, CompassMatrix& matrix, QString* error)
 
 bool Write(const QString& fileName, const CompassMatrix& matrix, QString* error)
 {
-    return SafeFileWriter::WriteFile(fileName, Format(matrix), error);
+    return SafeFileWriter::WriteFile(
+        fileName, Format(matrix), error,
+        ReplaceGate::OtherKind(QStringLiteral("Export Matrix"), QStringLiteral("a compass matrix file")));
 }
 
 bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
@@ -236,6 +238,8 @@ bool Read(const QString& fileName, CompassMatrix& matrix, QString* error)
 bool WriteValues(const QString& fileName, const double* x, const double* y, const double* z, int n, QString* error)
 {
     SafeFileWriter file(fileName);
+    file.SetContent(ReplaceGate::OtherKind(QStringLiteral("Export Compass"),
+                                           QStringLiteral("three tab-separated columns of compass values")));
     if (!file.Open()) {
         if (error)
             *error = file.GetReason();

@@ -1,5 +1,6 @@
 #include "correctionvaluesmodel.h"
 
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ int CorrectionValuesModel::FirstRowWithPosition() const
     const int rows = m_Track ? m_Track->GetPointCount() : 0;
     for (int row = 0; row < rows; ++row) {
         const LatLongPoint* point = m_Track->GetPoints()->at(row);
-        if (std::isfinite(point->latitude) && std::isfinite(point->longitude))
+        if (Geodesy::IsFix(point->latitude, point->longitude))
             return row;
     }
     return -1;
@@ -51,7 +52,7 @@ QVariant CorrectionValuesModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     const LatLongPoint* point = m_Track->GetPoints()->at(row);
     // No position, nothing written for the row.
-    if (!std::isfinite(point->latitude) || !std::isfinite(point->longitude))
+    if (!Geodesy::IsFix(point->latitude, point->longitude))
         return QVariant();
     double value = 0.0;
     switch (index.column()) {

@@ -1,6 +1,9 @@
 #include "drdataprocessor.h"
 
+#include "Common/progressreporter.h"
+
 #include "Common/mathconstants.h"
+#include "Common/powerscale.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -37,10 +40,13 @@ inline bool RangeInside(int from, int to, int rows)
 }
 
 // The unit vector of (a, b, c) in single precision: squares summed as
-// b^2 + a^2, then + c^2; a zero vector stays zero.
+// b^2 + a^2, then + c^2; a zero vector stays zero. The vector is scaled by
+// a power of two first: a unit vector has no scale, and the float squares
+// of a sample past 1e19 (or the sample itself past 3e38) would overflow.
 inline void UnitFloat(double a, double b, double c, float& ua, float& ub, float& uc)
 {
-    const float fa = float(a), fb = float(b), fc = float(c);
+    const double scale = PowerScale::Plain(a, b, c, PowerScale::kFloatSquares) ? 1.0 : PowerScale::Down(a, b, c);
+    const float fa = float(a * scale), fb = float(b * scale), fc = float(c * scale);
     const float s = fb * fb + fa * fa + fc * fc;
     const float length = float(std::sqrt(double(s)));
     if (length == 0.0f) {
@@ -143,27 +149,49 @@ struct MissingOfThree
     }
 };
 
+// Blocks of kBlock rows between two looks for a cancel (a few milliseconds).
+const int kBlocksPerLook = 16;
+
 // VeDBA of rows [from, to), every one at least half a window from both
-// ends; no value where the window holds a missing sample.
-void VeDBARows(const double* x, const double* y, const double* z, const MissingOfThree& missing, int half, int from,
-               int to, double* out)
+// ends; no value where the window holds a missing sample. False when the
+// progress reporter (may be null) cancelled: the rows from there on are
+// not written.
+bool VeDBARows(const double* x, const double* y, const double* z, const MissingOfThree& missing, int half, int from,
+               int to, double* out, ProgressReporter* progress)
 {
     const int w = 2 * half + 1;
     const double count = double(w);
     std::vector<double> sx(kBlock), sy(kBlock), sz(kBlock);
+    int blocks = 0;
     for (int b = from; b < to; b += kBlock) {
+        if (progress && ++blocks % kBlocksPerLook == 0) {
+            if (progress->Cancelled())
+                return false;
+            progress->Update(b);
+        }
         const int e = std::min(to, b + kBlock);
         missing.a.WindowSums(x, b - half, e - half, w, sx.data());
         missing.b.WindowSums(y, b - half, e - half, w, sy.data());
         missing.c.WindowSums(z, b - half, e - half, w, sz.data());
         for (int i = b; i < e; ++i) {
             const int k = i - b;
-            const double dx = x[i] - sx[k] / count;
-            const double dy = y[i] - sy[k] / count;
-            const double dz = z[i] - sz[k] / count;
-            out[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+            double dx = x[i] - sx[k] / count;
+            double dy = y[i] - sy[k] / count;
+            double dz = z[i] - sz[k] / count;
+            // Scaled before squaring: a length that fits is computed, only
+            // one past the largest double is infinite (and told).
+            if (PowerScale::Plain(dx, dy, dz, PowerScale::kDoubleSquares)) {
+                out[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+                continue;
+            }
+            const double scale = PowerScale::Down(dx, dy, dz);
+            dx *= scale;
+            dy *= scale;
+            dz *= scale;
+            out[i] = PowerScale::Up(std::sqrt(dx * dx + dy * dy + dz * dz), scale);
         }
     }
+    return true;
 }
 
 } // namespace
@@ -220,7 +248,8 @@ void DRDataProcessor::NormalizeVectors(double* x, double* y, double* z, int n)
 void DRDataProcessor::NormalizeVectors2D(double* x, double* y, int n)
 {
     for (int i = 0; i < n; ++i) {
-        const float fx = float(x[i]), fy = float(y[i]);
+        const double scale = PowerScale::Down(x[i], y[i]);
+        const float fx = float(x[i] * scale), fy = float(y[i] * scale);
         const float s = fy * fy + fx * fx;
         const float length = float(std::sqrt(double(s)));
         if (length == 0.0f)
@@ -296,11 +325,22 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
 
 void DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out)
 {
+    ComputeVeDBA(x, y, z, n, window, out, nullptr);
+}
+
+bool DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out,
+                                   ProgressReporter* progress)
+{
     const int half = std::max(window, 1) / 2;
-    std::fill(out, out + n, 0.0);
-    if (n < 2 * half + 1)
-        return;
-    VeDBARows(x, y, z, MissingOfThree(x, y, z, n), half, half, n - half, out);
+    if (n < 2 * half + 1) {
+        std::fill(out, out + n, 0.0);
+        return true;
+    }
+    // Only the ends hold no window; every other row is written once, so a
+    // week of rows is touched once, in order.
+    std::fill(out, out + half, 0.0);
+    std::fill(out + (n - half), out + n, 0.0);
+    return VeDBARows(x, y, z, MissingOfThree(x, y, z, n), half, half, n - half, out, progress);
 }
 
 void DRDataProcessor::HeadingAngles(const double* x, const double* y, int n, double* out)
@@ -671,20 +711,28 @@ bool DRDataProcessor::DeadReckoningColumns(DataSet* data, int headingAttr, int s
     return true;
 }
 
-double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window)
+double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, ProgressReporter* progress)
 {
+    m_Cancelled = false;
     if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
         || !CheckWindow(window))
         return nullptr;
     const int n = data->GetItemCount();
-    auto* out = new double[size_t(n)];
-    ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window, out);
-    return out;
+    if (progress)
+        progress->Start(QObject::tr("Computing VeDBA..."), n);
+    std::unique_ptr<double[]> out(new double[size_t(n)]);
+    if (!ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window,
+                      out.get(), progress)) {
+        m_Cancelled = true;
+        return nullptr;
+    }
+    return out.release();
 }
 
 double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window,
-                                    const QList<BehaviorLabel*>& labels)
+                                    const QList<BehaviorLabel*>& labels, ProgressReporter* progress)
 {
+    m_Cancelled = false;
     if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
         || !CheckWindow(window))
         return nullptr;
@@ -708,7 +756,9 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
         }
     }
     std::sort(ranges.begin(), ranges.end());
-    auto* out = new double[size_t(n)]();
+    if (progress)
+        progress->Start(QObject::tr("Computing VeDBA..."), n);
+    std::unique_ptr<double[]> out(new double[size_t(n)]());
     const double* x = data->GetColumnData(axisX);
     const double* y = data->GetColumnData(axisY);
     const double* z = data->GetColumnData(axisZ);
@@ -716,12 +766,16 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
     int done = 0; // rows below it are computed
     for (const auto& range : ranges) {
         const int from = std::max(range.first, done);
-        if (from < range.second) {
-            VeDBARows(x, y, z, missing, half, from, range.second, out);
-            done = range.second;
+        if (from >= range.second)
+            continue;
+        if ((progress && progress->Cancelled())
+            || !VeDBARows(x, y, z, missing, half, from, range.second, out.get(), progress)) {
+            m_Cancelled = true;
+            return nullptr;
         }
+        done = range.second;
     }
-    return out;
+    return out.release();
 }
 
 bool DRDataProcessor::SoftIronCorrection(DataSet* data, HeadYawCollection* collection, double* x, double* y,

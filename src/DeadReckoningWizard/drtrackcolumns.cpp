@@ -1,6 +1,7 @@
 #include "drtrackcolumns.h"
 
 #include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -94,11 +95,31 @@ bool PositionAt(const DataSet* data, int row, double* latitude, double* longitud
         return false;
     const double lat = data->GetColumnData(latAttr)[row];
     const double lon = data->GetColumnData(longAttr)[row];
-    if (!std::isfinite(lat) || !std::isfinite(lon))
+    // Files of earlier versions hold 0.0 in both on the rows before a run's
+    // start: 0 N 0 E, no position.
+    if (!Geodesy::IsFix(lat, lon))
         return false;
     *latitude = lat;
     *longitude = lon;
     return true;
+}
+
+qint64 FirstPositionRow(const DataSet* data)
+{
+    if (!data)
+        return -1;
+    const int latAttr = DRRunRecord::ColumnIndex(data, DR_DR_LATITUDE);
+    const int longAttr = DRRunRecord::ColumnIndex(data, DR_DR_LONGITUDE);
+    if (latAttr < 0 || longAttr < 0)
+        return -1;
+    const qint64 rows = std::min(data->GetColumnLength(latAttr), data->GetColumnLength(longAttr));
+    const double* lat = data->GetColumnData(latAttr);
+    const double* lon = data->GetColumnData(longAttr);
+    for (qint64 row = 0; row < rows; ++row) {
+        if (Geodesy::IsFix(lat[row], lon[row]))
+            return row;
+    }
+    return -1;
 }
 
 double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate)
@@ -109,7 +130,7 @@ double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate)
 }
 
 bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
-                 std::vector<double>* longitudes, QString* error)
+                 std::vector<double>* longitudes, QString* error, ProgressReporter* progress)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -136,17 +157,22 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
         AdviseHugePages(column->data(), column->capacity() * sizeof(double));
         column->insert(column->end(), size_t(startIndex), none);
     }
-    if (array) {
-        for (int k = 0; k < needed; ++k) {
-            latitudes->push_back(array[k].latitude);
-            longitudes->push_back(array[k].longitude);
+    // A few milliseconds a block.
+    constexpr int kBlock = 1 << 16;
+    for (int from = 0; from < needed; from += kBlock) {
+        if (progress && progress->Cancelled()) {
+            std::vector<double>().swap(*latitudes);
+            std::vector<double>().swap(*longitudes);
+            if (error)
+                error->clear();
+            return false;
         }
-        return true;
-    }
-    for (int k = 0; k < needed; ++k) {
-        const LatLongPoint* point = points->at(k);
-        latitudes->push_back(point->latitude);
-        longitudes->push_back(point->longitude);
+        const int to = std::min(needed, from + kBlock);
+        for (int k = from; k < to; ++k) {
+            const LatLongPoint& point = array ? array[k] : *points->at(k);
+            latitudes->push_back(point.latitude);
+            longitudes->push_back(point.longitude);
+        }
     }
     return true;
 }
@@ -164,7 +190,8 @@ bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error
     return WriteColumns(data, std::move(latitudes), std::move(longitudes), error);
 }
 
-bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error)
+bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error,
+                  const std::vector<ValueRange>* ranges, const DRColumnWriter::Beside& beside)
 {
     std::vector<std::vector<double>> columns(2);
     columns[0] = std::move(latitudes);
@@ -174,7 +201,7 @@ bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<do
     // correction of this track is written there.
     const QStringList track = {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)};
     return DRColumnWriter::Replace(data, track, std::move(columns), error,
-                                   DRFittedColumns::Correction(DRFittedColumns::Track, track));
+                                   DRFittedColumns::Correction(DRFittedColumns::Track, track), ranges, beside);
 }
 
 } // namespace DRTrackColumns

@@ -126,11 +126,9 @@ bool GPSPathCorrector::FindAnchors(std::vector<int>* anchors, int* lastFix) cons
         if (!track || row >= track->size())
             return true;
         const LatLongPoint* p = track->at(row);
-        return std::isfinite(p->latitude) && std::isfinite(p->longitude);
+        return Geodesy::IsFix(p->latitude, p->longitude);
     };
-    auto anchorable = [lat, lon, &tracked](int row) {
-        return Geodesy::IsFix(lat[row], lon[row]) && tracked(row);
-    };
+    auto anchorable = [lat, lon, &tracked](int row) { return Geodesy::IsFix(lat[row], lon[row]) && tracked(row); };
     // The first fix from the front and the last from the back: the rows
     // between them are walked once, below.
     int first = 0;
@@ -301,7 +299,7 @@ void GPSPathCorrector::ShapeBeforeFirstFix(QList<LatLongPoint*>& points, int fir
     for (int k = 0; k < firstFix; ++k) {
         const LatLongPoint& r = *raw[k];
         LatLongPoint& p = *points[k];
-        if (std::isfinite(r.latitude) && std::isfinite(r.longitude)) {
+        if (Geodesy::IsFix(r.latitude, r.longitude)) {
             p.latitude = r.latitude + dLatitude;
             p.longitude = r.longitude + dLongitude;
         } else {
@@ -427,7 +425,7 @@ bool GPSPathCorrector::WriteColumns(QString* error)
     for (int k = 0; k < count; ++k) {
         const double latitude = points[k]->latitude;
         const double longitude = points[k]->longitude;
-        if (!std::isfinite(latitude) || !std::isfinite(longitude))
+        if (!Geodesy::IsFix(latitude, longitude))
             continue;
         columns[0][size_t(k)] = latitude;
         columns[1][size_t(k)] = longitude;

@@ -175,10 +175,30 @@ void ApplyDeclination(const double* in, int n, double declination, double* out)
         out[i] = WrapHeading(in[i] - declination);
 }
 
+bool ApplyDeclination(const double* in, int n, double declination, std::vector<double>* out, ProgressReporter* progress)
+{
+    // A few milliseconds a block.
+    constexpr int kBlock = 1 << 16;
+    std::vector<double>().swap(*out);
+    out->reserve(size_t(std::max(n, 0)));
+    for (int from = 0; from < n; from += kBlock) {
+        if (progress && progress->Cancelled()) {
+            std::vector<double>().swap(*out);
+            return false;
+        }
+        const int to = std::min(n, from + kBlock);
+        out->resize(size_t(to));
+        ApplyDeclination(in + from, to - from, declination, out->data() + from);
+    }
+    return true;
+}
+
 bool WriteVerificationTable(const QString& path, const double* x, const double* y, const double* z, int from, int to,
                             QString* error)
 {
     ExportSink sink(path);
+    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("the verification table export"),
+                                           QStringLiteral("a table of compass values")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     sink << "Comp_X,Comp_Y,Comp_Z\n";
@@ -198,6 +218,8 @@ bool WriteCompassColumns(const QString& path, const DataSet* data, int x, int y,
     if (!HeadYawColumnOk(data, x) || !HeadYawColumnOk(data, y) || !HeadYawColumnOk(data, z))
         return HeadYawRefuse(error, QObject::tr("Choose three compass columns of the data set."));
     ExportSink sink(path);
+    sink.SetContent(ReplaceGate::OtherKind(QStringLiteral("Export Compass Values"),
+                                           QStringLiteral("a table of three compass columns")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     const double* cx = data->GetColumnData(x);
@@ -218,6 +240,8 @@ bool WriteCompassColumns(const QString& path, const DataSet* data, int x, int y,
 bool WriteCalibrationRecords(const QString& path, const QVector<CompassMinMaxRecord>& records, QString* error)
 {
     ExportSink sink(path);
+    sink.SetContent(
+        ReplaceGate::OtherKind(QStringLiteral("Export Calibration Table"), QStringLiteral("a calibration table")));
     if (!sink.Open())
         return HeadYawRefuse(error, sink.GetError());
     sink << "Pitch, Roll, MinX, MinY, MinZ, MaxX, MaxY, MaxZ \n";

@@ -3,6 +3,7 @@
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/columnnames.h"
 #include "DataHandler/dataset.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ bool Merge(DataSet* main, const DataSet* second, int shift, CutCollection* cuts,
     if (!main || !second || main == second) {
         if (error)
             *error = QStringLiteral("Error - Both the main and the second logger data must be loaded.");
+        return false;
+    }
+    // Rows and columns come in: not while work reads the set.
+    const QString reading = main->GetReadingWork();
+    if (!reading.isEmpty()) {
+        if (error)
+            *error = DRColumnWriter::KeptText(reading);
         return false;
     }
     const int oldRows = main->GetItemCount();

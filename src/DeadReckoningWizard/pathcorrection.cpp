@@ -21,11 +21,41 @@ double PathCorrectionDistance(const LatLongPoint* a, const LatLongPoint* b)
     return Geodesy::HaversineDistance(a->latitude, a->longitude, b->latitude, b->longitude);
 }
 
+// What a GPS track read from a file says of its places without a fix and
+// of the lines the reading left out, for the path correction's note.
+QString GpsTrackNote(const GPSFileReader& reader)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("PathCorrectionDialog", text); };
+    QStringList gaps;
+    const int noFix = reader.GetNoFixCount();
+    if (noFix == 1)
+        gaps.append(tr("1 line of the file holds no fix"));
+    else if (noFix > 1)
+        gaps.append(tr("%1 lines of the file hold no fix").arg(noFix));
+    if (reader.GetMissingTimes() > 0)
+        gaps.append(reader.GetMissingTimesText());
+    QStringList sentences;
+    if (!gaps.isEmpty()) {
+        QString text = gaps.join(QStringLiteral("; "));
+        text[0] = text[0].toUpper();
+        sentences.append(text
+                         + (noFix + reader.GetMissingTimes() == 1
+                                ? tr("; the track and the correction join the fixes on either side of it.")
+                                : tr("; the track and the correction join the fixes on either side of them.")));
+    }
+    QString leftOut = reader.GetLeftOutText();
+    if (!leftOut.isEmpty()) {
+        leftOut[0] = leftOut[0].toUpper();
+        sentences.append(leftOut + QLatin1Char('.'));
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
 // Whether a point of a track is a position (a GPS line without a fix, a row
-// before a track's start, hold NaN).
+// before a track's start, hold none): the program's one rule.
 bool PathCorrectionPosition(const LatLongPoint* p)
 {
-    return std::isfinite(p->latitude) && std::isfinite(p->longitude);
+    return Geodesy::IsFix(p->latitude, p->longitude);
 }
 
 // Segments join consecutive fixes present: fix f (rows from f * w on) to the
@@ -211,7 +241,7 @@ PathCorrection::Setup PathCorrection::SetupFor(const DataSet* data)
 }
 
 std::unique_ptr<TrackPath> PathCorrection::ReadGpsTrack(const QString& file, int dataStartIndex, int samplingRate,
-                                                        int stride, QString* error)
+                                                        int stride, QString* error, QString* note)
 {
     const auto refuse = [error](const QString& text) {
         if (error)
@@ -220,8 +250,11 @@ std::unique_ptr<TrackPath> PathCorrection::ReadGpsTrack(const QString& file, int
     };
     if (file.isEmpty())
         return refuse(QCoreApplication::translate("PathCorrectionDialog", "no file chosen."));
+    // The one reading of a fix file that "GPS Import" takes too: the track
+    // from the file's first data line, "Data Start Index" counting places
+    // of the track from there.
     GPSFileReader reader(file);
-    if (!reader.Read(dataStartIndex, samplingRate)) {
+    if (!reader.ReadFixes(dataStartIndex, samplingRate)) {
         qDebug() << reader.GetErrorText();
         return refuse(reader.GetErrorText());
     }
@@ -239,5 +272,7 @@ std::unique_ptr<TrackPath> PathCorrection::ReadGpsTrack(const QString& file, int
     auto track = std::make_unique<TrackPath>();
     track->SetPoints(points);
     track->SetWidth(stride);
+    if (note)
+        *note = GpsTrackNote(reader);
     return track;
 }

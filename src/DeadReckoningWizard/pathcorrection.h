@@ -43,15 +43,18 @@ struct Setup
 };
 Setup SetupFor(const DataSet* data);
 
-// The GPS fixes of a comma-separated file (GPSFileReader, the fixes from
-// data row dataStartIndex on, one per samplingRate lines) as a track
-// whose width is the stride of data rows per fix, first line first; a line
-// without a fix keeps its place as a point of NaN. Null,
-// with *error set (the reason only: the caller puts "Error reading file: "
-// before it), when no file is named, the reader refuses or the file holds
-// no fix.
+// The GPS fixes of a comma-separated file as a track whose width is the
+// stride of data rows per fix: the one reading of a fix file
+// (GPSFileReader::ReadFixes), from place dataStartIndex of the file's track
+// on (0: its first data line, whatever title and names lines stand above
+// it), every samplingRate-th place; a place without a fix (its line held
+// none, or the file has no line for its time) keeps its place as a point
+// of NaN. *note (when given) receives what the reading says of those
+// places and of the lines it left out, for the dialog. Null, with *error
+// set (the reason only: the caller puts "Error reading file: " before it),
+// when no file is named, the reader refuses or the file holds no fix.
 std::unique_ptr<TrackPath> ReadGpsTrack(const QString& file, int dataStartIndex, int samplingRate, int stride,
-                                        QString* error);
+                                        QString* error, QString* note = nullptr);
 
 // Directions of segments come from the GPS corrector's SegmentDirection.
 // Sum of the great-circle distances (km) between consecutive points that

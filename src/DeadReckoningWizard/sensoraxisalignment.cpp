@@ -1,5 +1,7 @@
 #include "sensoraxisalignment.h"
 
+#include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/missingsamples.h"
@@ -35,6 +37,70 @@ void SensorAxisMap(const QMatrix4x4& m, float& x, float& y, float& z)
     z = v.z();
 }
 
+// A mounting as what it is, a signed permutation of the axes: output axis
+// j is sign[j] times input axis source[j]. Applied in double it is exact
+// at any magnitude (a float holds no sample past 3e38), and a missing
+// sample stays on its own axis.
+struct AxisMap
+{
+    int source[3] = {0, 1, 2};
+    double sign[3] = {1.0, 1.0, 1.0};
+
+    void Apply(double& x, double& y, double& z) const
+    {
+        const double in[3] = {x, y, z};
+        x = sign[0] * in[source[0]];
+        y = sign[1] * in[source[1]];
+        z = sign[2] * in[source[2]];
+    }
+};
+
+AxisMap MountingMap(int face, int orientation)
+{
+    AxisMap map;
+    for (int k = 0; k < 3; ++k) {
+        int to[3] = {0, 0, 0};
+        SensorAxisAlignment::AxisOnAnimal(face, orientation, k, to[0], to[1], to[2]);
+        for (int j = 0; j < 3; ++j) {
+            if (to[j] != 0) {
+                map.source[j] = k;
+                map.sign[j] = double(to[j]);
+            }
+        }
+    }
+    return map;
+}
+
+// Rows a block of the alignment turns between two looks for a cancel.
+constexpr int kAlignBlock = 1 << 16;
+
+// The aligned values of rows [from, to) of the six input columns into out.
+void AlignRows(const double* const in[6], int from, int to, double accSign, bool adjust, const AxisMap& map,
+               std::vector<std::vector<double>>& out)
+{
+    for (int i = from; i < to; ++i) {
+        double ax = accSign * in[0][i], ay = accSign * in[1][i], az = accSign * in[2][i];
+        double cx = in[3][i], cy = in[4][i], cz = in[5][i];
+        if (adjust) {
+            ay = -ay;
+            az = -az;
+            const double compY = cz;
+            const double compZ = -in[4][i];
+            cx = -cx;
+            cy = compY;
+            cz = compZ;
+        }
+        map.Apply(ax, ay, az);
+        map.Apply(cx, cy, cz);
+        out[0][size_t(i)] = ax;
+        out[1][size_t(i)] = ay;
+        out[2][size_t(i)] = az;
+        out[3][size_t(i)] = cx;
+        out[4][size_t(i)] = cy;
+        out[5][size_t(i)] = cz;
+    }
+}
+
 } // namespace
 
 QStringList SensorAxisAlignment::ResultNames()
@@ -60,8 +126,9 @@ void SensorAxisAlignment::AxisOnAnimal(int face, int orientation, int axis, int&
     down = int(std::lround(v[2]));
 }
 
-bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer,
-                                             bool adjust, int face, int orientation, GravityReading& reading)
+bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
+                                             int face, int orientation, GravityReading& reading,
+                                             ProgressReporter* progress)
 {
     reading = GravityReading();
     if (!data || data->GetItemCount() == 0 || (face != FaceUp && face != FaceDown) || orientation < 0
@@ -70,6 +137,11 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
     double mean[3] = {0.0, 0.0, 0.0};
     const int n = data->GetItemCount();
     for (int k = 0; k < 3; ++k) {
+        // A column is one pass of a few tens of milliseconds.
+        if (progress && progress->Cancelled()) {
+            reading.cancelled = true;
+            return false;
+        }
         const int column = accelerometer[size_t(k)];
         if (column < 0 || column >= data->GetAttributeCount() || data->GetColumnLength(column) != n)
             return false;
@@ -84,21 +156,22 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
         reading.missing += statistics.missing;
         mean[k] = statistics.mean;
     }
-    float x = float(mean[0]), y = float(mean[1]), z = float(mean[2]);
+    // The means as they are, whatever their size.
+    double x = mean[0], y = mean[1], z = mean[2];
     if (adjust) {
         y = -y;
         z = -z;
     }
-    MapVector(face, orientation, x, y, z);
-    if (!std::isfinite(z) || z == 0.0f)
+    MountingMap(face, orientation).Apply(x, y, z);
+    if (!std::isfinite(z) || z == 0.0)
         return false;
-    reading.sign = z > 0.0f ? DownwardPositive : UpwardPositive;
-    reading.downward = double(z);
+    reading.sign = z > 0.0 ? DownwardPositive : UpwardPositive;
+    reading.downward = z;
     return true;
 }
 
-bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer,
-                                             bool adjust, int face, int orientation, int* sign, double* downward)
+bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
+                                             int face, int orientation, int* sign, double* downward)
 {
     GravityReading reading;
     if (!ProposeGravitySign(data, accelerometer, adjust, face, orientation, reading))
@@ -110,9 +183,10 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
 }
 
 bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                                  std::vector<std::vector<double>>& out, int gravitySign)
+                                  std::vector<std::vector<double>>& out, int gravitySign, ProgressReporter* progress)
 {
     m_ErrorText.clear();
+    m_Cancelled = false;
     if (!data) {
         m_ErrorText = QObject::tr("Error - No data set is loaded.");
         return false;
@@ -133,33 +207,34 @@ bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, b
         m_ErrorText = QObject::tr("Error - Unknown sign of gravity on the accelerometer.");
         return false;
     }
-    const float accSign = gravitySign == UpwardPositive ? -1.0f : 1.0f;
-    const QMatrix4x4 m = SensorAxisMatrix(face, orientation);
+    const double accSign = gravitySign == UpwardPositive ? -1.0 : 1.0;
+    const AxisMap map = MountingMap(face, orientation);
     const int n = data->GetItemCount();
-    out.assign(6, std::vector<double>(size_t(n)));
     const double* in[6];
     for (int k = 0; k < 6; ++k)
         in[k] = data->GetColumnData(columns[size_t(k)]);
-    for (int i = 0; i < n; ++i) {
-        float ax = accSign * float(in[0][i]), ay = accSign * float(in[1][i]), az = accSign * float(in[2][i]);
-        float cx = float(in[3][i]), cy = float(in[4][i]), cz = float(in[5][i]);
-        if (adjust) {
-            ay = -ay;
-            az = -az;
-            const float compY = cz;
-            const float compZ = -float(in[4][i]);
-            cx = -cx;
-            cy = compY;
-            cz = compZ;
+    // Filled a block at a time, each page first touched by its own values
+    // (a week of six columns is over a gigabyte), with a look for a cancel
+    // between blocks.
+    out.assign(6, std::vector<double>());
+    for (std::vector<double>& column : out) {
+        column.reserve(size_t(n));
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+    }
+    if (progress)
+        progress->Start(QObject::tr("Aligning the sensor axes..."), n);
+    for (int from = 0; from < n; from += kAlignBlock) {
+        if (progress && progress->Cancelled()) {
+            out.clear();
+            m_Cancelled = true;
+            return false;
         }
-        SensorAxisMap(m, ax, ay, az);
-        SensorAxisMap(m, cx, cy, cz);
-        out[0][size_t(i)] = double(ax);
-        out[1][size_t(i)] = double(ay);
-        out[2][size_t(i)] = double(az);
-        out[3][size_t(i)] = double(cx);
-        out[4][size_t(i)] = double(cy);
-        out[5][size_t(i)] = double(cz);
+        const int to = std::min(n, from + kAlignBlock);
+        for (std::vector<double>& column : out)
+            column.resize(size_t(to));
+        AlignRows(in, from, to, accSign, adjust, map, out);
+        if (progress)
+            progress->Update(to);
     }
     return true;
 }

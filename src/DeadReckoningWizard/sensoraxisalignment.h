@@ -7,13 +7,16 @@
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 
 // Turns the logger's accelerometer and compass axes into the animal's frame
 // for one mounting of the logger: face up or face down, turned by 0, 90, 180
 // or 270 degrees about its z axis. Both sensors share one rotation M =
 // Rz(angle) (* Ry(180) face down), built as a single-precision QMatrix4x4 and
-// applied to each row vector from the left (v * M, the inverse rotation);
-// values are narrowed to single precision before and widened after.
+// applied to each row vector from the left (v * M, the inverse rotation).
+// Its entries are 0 and +-1, so the columns are turned as the signed
+// permutation it is, in double: every value keeps its digits and any size
+// (a float would turn a sample past 3e38 into no value).
 //
 // The optional coordinate adjustment first rearranges the logger's own
 // axes: accelerometer (x, -y, -z), compass (-x, z, -y). It is for loggers
@@ -55,10 +58,11 @@ public:
     struct GravityReading
     {
         int sign = DownwardPositive;
-        double downward = 0.0;     // the mean reading on the downward axis
-        std::int64_t missing = 0;  // missing samples left out, over the three columns
-        int emptyColumn = -1;      // a column that holds no value at all, or -1
+        double downward = 0.0;      // the mean reading on the downward axis
+        std::int64_t missing = 0;   // missing samples left out, over the three columns
+        int emptyColumn = -1;       // a column that holds no value at all, or -1
         std::int64_t emptyRows = 0; // its rows (every one a missing sample)
+        bool cancelled = false;     // the progress reporter cancelled the reading
     };
     // Which sign of gravity the data shows for a mounting: the mean of the
     // values present of each accelerometer column (the animal's own
@@ -67,19 +71,24 @@ public:
     // downward axis. A positive reading is DownwardPositive, a negative one
     // UpwardPositive. False for a column that is not one of the data set,
     // no rows, a column without any value (reading.emptyColumn names it),
-    // or a mean that is zero.
-    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
-                                   int face, int orientation, GravityReading& reading);
+    // or a mean that is zero. A progress reporter (may be null) is asked for
+    // a cancel between the columns (false, reading.cancelled).
+    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust, int face,
+                                   int orientation, GravityReading& reading, ProgressReporter* progress = nullptr);
     // The same with the sign and the reading alone (nothing set on false).
-    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
-                                   int face, int orientation, int* sign, double* downward = nullptr);
+    static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust, int face,
+                                   int orientation, int* sign, double* downward = nullptr);
 
     // Computes the six aligned columns from the chosen input columns. False,
     // with GetErrorText set, when a column index is not a column of the data
     // set, or the face or orientation is unknown.
     // The accelerometer is negated first when gravitySign is UpwardPositive.
+    // A progress reporter (may be null) sees the rows turned and is asked
+    // for a cancel every block of rows (a few milliseconds): then false,
+    // WasCancelled(), out empty and no error text.
     bool Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                 std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive);
+                 std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive,
+                 ProgressReporter* progress = nullptr);
     // Computes and writes the columns: the six result columns of an earlier
     // run are overwritten where they stand, new ones appended. The input
     // columns are read before anything is written, so choosing an earlier
@@ -88,9 +97,11 @@ public:
                int gravitySign = DownwardPositive);
 
     QString GetErrorText() const { return m_ErrorText; }
+    bool WasCancelled() const { return m_Cancelled; }
 
 private:
     QString m_ErrorText;
+    bool m_Cancelled = false;
 };
 
 #endif // SENSORAXISALIGNMENT_H

@@ -5,6 +5,7 @@
 #include "Common/numbertext.h"
 #include "Common/progressreporter.h"
 #include "Common/safefilewriter.h"
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/exportsink.h"
 #include "FileHandler/filereader.h"
@@ -106,23 +107,41 @@ DataFileWriter::DataFileWriter(const QString& fileName)
 {
 }
 
+bool DataFileWriter::Open(SafeFileWriter& file, ReplaceGate::Content::Form form)
+{
+    ReplaceGate::Content content;
+    content.form = form;
+    content.writer = QStringLiteral("Save Data File");
+    file.SetContent(content);
+    if (file.Open())
+        return true;
+    // The user kept the file the data came from: a choice, told as the
+    // cancel it is, not as a failure.
+    m_Cancelled = file.WasDeclined();
+    if (!m_Cancelled)
+        m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
+    return false;
+}
+
 bool DataFileWriter::Write(ProgressReporter* progress)
 {
     m_ErrorText.clear();
     m_Cancelled = false;
+    m_Refused = false;
     if (!m_DataSet) {
         m_ErrorText = QStringLiteral("Data set not initalized.");
         return false;
     }
+    // The file holds one state of the set: no column or row changes while
+    // the threads read it, whoever asks, until the write has returned.
+    const DataReading reading(m_DataSet, QString());
     // A name that says XML is opened as XML: comma-separated text under it
     // would open as nothing.
     if (FileReader::IsXmlFile(m_FileName))
         return WriteXml(progress);
     SafeFileWriter file(m_FileName);
-    if (!file.Open()) {
-        m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
+    if (!Open(file, ReplaceGate::Content::Form::DataText))
         return false;
-    }
 
     const int attributes = qMax(0, m_DataSet->GetAttributeCount());
     const int rows = m_DataSet->GetItemCount();
@@ -263,7 +282,15 @@ QString XmlUnfit(const QString& text)
 {
     if (text.contains(QLatin1Char(',')))
         return QStringLiteral("it holds a comma, which parts the fields of that format");
-    for (const QChar c : text) {
+    // Characters beyond U+FFFF (a name "Temp \U0001F422") stand as a pair
+    // of surrogates, which XML holds as the one character; a surrogate
+    // alone is no character.
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
         if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) || c.unicode() == 0xfffe
             || c.unicode() == 0xffff || c.isSurrogate())
             return QStringLiteral("it holds a character an XML file cannot hold");
@@ -310,13 +337,12 @@ QString DataFileWriter::XmlRefusal(const DataSet& data)
 bool DataFileWriter::WriteXml(ProgressReporter* progress)
 {
     m_ErrorText = XmlRefusal(*m_DataSet);
-    if (!m_ErrorText.isEmpty())
+    m_Refused = !m_ErrorText.isEmpty();
+    if (m_Refused)
         return false;
     SafeFileWriter file(m_FileName);
-    if (!file.Open()) {
-        m_ErrorText = QStringLiteral("Unable to open file: ") + file.GetReason();
+    if (!Open(file, ReplaceGate::Content::Form::DataXml))
         return false;
-    }
     const int attributes = qMax(0, m_DataSet->GetAttributeCount());
     const int rows = m_DataSet->GetItemCount();
     // The first type entry "Time" marks the field that holds each row's

@@ -1,9 +1,12 @@
 #ifndef DATAFILEWRITER_H
 #define DATAFILEWRITER_H
 
+#include "Common/replacegate.h"
+
 #include <QString>
 
 class DataSet;
+class SafeFileWriter;
 class ProgressReporter;
 
 // Writes a whole data set as comma-separated text: a line of the attribute
@@ -47,7 +50,13 @@ public:
     // Why the set cannot be written as an XML data file, or empty.
     static QString XmlRefusal(const DataSet& data);
     QString GetErrorText() const { return m_ErrorText; }
+    // Cancelled: the reporter's Cancel, or the user kept the file the data
+    // came from at the question before it would be replaced (no error text
+    // either way, the old file kept).
     bool WasCancelled() const { return m_Cancelled; }
+    // The set cannot be written in the form the name asks for (XmlRefusal):
+    // a refusal, nothing written, not a failure to write.
+    bool WasRefused() const { return m_Refused; }
 
     // Threads that make the text (0, the default: as many as OpenMP runs)
     // and rows per block (0, the default: about 1 MB of text); neither
@@ -57,11 +66,15 @@ public:
 
 private:
     bool WriteXml(ProgressReporter* progress);
+    // Opens `file` for a write of the data in `form`, through the question
+    // before the data's own file is replaced.
+    bool Open(SafeFileWriter& file, ReplaceGate::Content::Form form);
 
     QString m_ErrorText;
     QString m_FileName;
     DataSet* m_DataSet = nullptr;
     bool m_Cancelled = false;
+    bool m_Refused = false;
     int m_Threads = 0;
     int m_BlockRows = 0;
 };

@@ -1,7 +1,9 @@
 #include "delimitedimport.h"
 
+#include "Common/csvcell.h"
 #include "Common/pickedfile.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/textnumber.h"
 
 #include <QMap>
 #include <QSet>
@@ -397,6 +399,9 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
         outcome.error = CutNumbersText(layout.cutNumbersCause);
         return outcome;
     }
+    // The file as the reading finds it, before it reads: a file grown or
+    // changed after this is told as such before a write replaces it.
+    outcome.stamp = FileStamp::Of(reader.GetFileName());
     std::unique_ptr<DataSet> data = ReadAs(reader, layout);
     outcome.reads = 1;
     // The layout as the read ended: with the names lines it met that the
@@ -586,6 +591,254 @@ QString ChosenText(const DelimitedLayout& layout)
         return text + QStringLiteral(": no field of the lines read through the file reads as a number.");
     text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
     return text + NamesNote(layout) + TextNote(layout) + QLatin1Char('.');
+}
+
+} // namespace DelimitedImport
+
+namespace DelimitedImport {
+
+namespace {
+
+QString Lines(qint64 count, const QString& one, const QString& many)
+{
+    return count == 1 ? QStringLiteral("1 line %1").arg(one) : QStringLiteral("%1 lines %2").arg(count).arg(many);
+}
+
+// "(line 3)" or "(first on line 3)".
+QString Where(const DelimitedFileReader::DigitFields& lines)
+{
+    return lines.count == 1 ? QStringLiteral(" (line %1)").arg(lines.firstLine)
+                            : QStringLiteral(" (first on line %1)").arg(lines.firstLine);
+}
+
+// Fields Save Data File writes otherwise, or not at all, column by column
+// of the columns the data keeps: the text of a field that read as no number
+// (a word, a marker, an overflow) is gone.
+void AddFields(SourceRecord* record, const ColumnNotes& notes, const std::vector<int>& dropped,
+               const QStringList& names)
+{
+    const auto fieldsIn = [&](const std::vector<DelimitedFileReader::DigitFields>& fields, const QString& one,
+                              const QString& many) {
+        qint64 total = 0;
+        QStringList columns;
+        for (size_t j = 0; j < fields.size(); ++j) {
+            if (fields[j].count == 0 || std::find(dropped.begin(), dropped.end(), int(j)) != dropped.end())
+                continue;
+            total += fields[j].count;
+            columns.append(QStringLiteral("%1: %2, first on line %3")
+                               .arg(names.value(int(j), QStringLiteral("Col_%1").arg(j + 1)))
+                               .arg(fields[j].count)
+                               .arg(fields[j].firstLine));
+        }
+        if (total > 0)
+            record->Add((total == 1 ? one : many.arg(total)) + QStringLiteral(" (") + columns.join(QStringLiteral("; "))
+                        + QLatin1Char(')'));
+    };
+    fieldsIn(notes.missingFields,
+             QStringLiteral("1 field that reads as no number (a word, a marker or a number too large to hold), "
+                            "written as an empty field"),
+             QStringLiteral("%1 fields that read as no number (words, markers or numbers too large to hold), "
+                            "written as empty fields"));
+    fieldsIn(notes.digitFields, QStringLiteral("1 field with digits that reads as no number, written as 0"),
+             QStringLiteral("%1 fields with digits that read as no number, written as 0"));
+}
+
+// Lines kept as rows that lose part of what they hold: fields past the last
+// column (not a text that took the delimiter, which stands whole in its
+// column), a cut number of a record glued to the next, a number in a column
+// of no number.
+void AddPartLines(SourceRecord* record, const ColumnNotes& notes)
+{
+    // A layout's notes filled by hand hold the long lines alone.
+    const DelimitedFileReader::DigitFields padded =
+        notes.joinedLines.count + notes.paddedLines.count == 0 ? notes.longLines : notes.paddedLines;
+    const qint64 past = padded.count + notes.mismatchLines.count;
+    if (past > 0) {
+        DelimitedFileReader::DigitFields first{past, 0};
+        first.firstLine = padded.count == 0                ? notes.mismatchLines.firstLine
+                          : notes.mismatchLines.count == 0 ? padded.firstLine
+                                                           : qMin(padded.firstLine, notes.mismatchLines.firstLine);
+        record->Add(Lines(past, QStringLiteral("with fields past the last column, which are not written"),
+                          QStringLiteral("with fields past the last column, which are not written"))
+                    + Where(first));
+    }
+    if (notes.gluedLines.count > 0)
+        record->Add(Lines(notes.gluedLines.count,
+                          QStringLiteral("holding a record cut short and glued to the next, whose cut number is not "
+                                         "written"),
+                          QStringLiteral("holding a record cut short and glued to the next, whose cut numbers are "
+                                         "not written"))
+                    + Where(notes.gluedLines));
+    if (notes.strayNumbers.count > 0)
+        record->Add(Lines(notes.strayNumbers.count,
+                          QStringLiteral("with a number in a column of dates, times or text, which is not written"),
+                          QStringLiteral("with a number in a column of dates, times or text, which are not written"))
+                    + Where(notes.strayNumbers));
+}
+
+// The names lines below the first, which Save Data File does not write: in
+// another order, the first order again, or columns anew (a session or a
+// joined file of other channels). A layout's notes filled by hand hold the
+// lines alone.
+void AddNamesLines(SourceRecord* record, const ColumnNotes& notes)
+{
+    std::vector<ColumnNotes::NamesLines> groups = notes.namesLines;
+    if (groups.empty() && !notes.reorderLines.empty()) {
+        groups.emplace_back();
+        groups.back().lines = notes.reorderLines;
+        groups.back().order = true;
+    }
+    for (const ColumnNotes::NamesLines& names : groups) {
+        QStringList numbers;
+        for (const qint64 line : names.lines)
+            numbers.append(QString::number(line));
+        const QString how = names.first   ? QStringLiteral("in their first order again")
+                            : names.order ? QStringLiteral("in another order")
+                                          : QStringLiteral("anew");
+        record->Add(Lines(qint64(names.lines.size()), QStringLiteral("naming the columns %1 (line %2)"),
+                          QStringLiteral("naming the columns %1 (lines %2)"))
+                        .arg(how, numbers.join(QStringLiteral(", "))));
+    }
+}
+
+// Lines that hold no row: above the data, among it, below it, a names line
+// of another order, a second table, a last line still being written.
+void AddLinesLeftOut(SourceRecord* record, const DelimitedLayout& layout, const ColumnNotes& notes)
+{
+    const bool namesAbove = layout.headerLine >= 0 && layout.headerLine < layout.startRow;
+    const int above = layout.startRow - (namesAbove ? 1 : 0);
+    const QString aboveText =
+        namesAbove ? QStringLiteral("above the data besides the names line") : QStringLiteral("above the data");
+    if (above > 0)
+        record->Add(Lines(above, aboveText, aboveText));
+    const qint64 footer = qMin<qint64>(layout.footerLines, notes.leftOut.count);
+    if (notes.leftOut.count > footer)
+        record->Add(Lines(notes.leftOut.count - footer, QStringLiteral("among the data that is no row"),
+                          QStringLiteral("among the data that are no rows")));
+    if (footer > 0)
+        record->Add(Lines(footer, QStringLiteral("below the data that is no row"),
+                          QStringLiteral("below the data that are no rows")));
+    AddNamesLines(record, notes);
+    if (notes.tableEnd > 0)
+        record->Add(QStringLiteral("everything from line %1 on: a second table with its own names, not read")
+                        .arg(notes.tableEnd));
+    if (notes.unfinishedLine)
+        record->Add(QStringLiteral("its unfinished last line"));
+}
+
+// How the file writes its fields, where Save Data File writes them
+// otherwise: a delimiter between fields (only where a line holds two
+// fields; a file of one column has none) and decimal commas.
+void AddMarks(SourceRecord* record, const DelimitedLayout& layout, const ColumnNotes& notes, int fileColumns)
+{
+    // Lines of a comma file written with another delimiter are written with
+    // commas; in a file of another delimiter that mark is named below.
+    if (layout.delimiter == 1 && notes.otherDelimiterLines.count > 0)
+        record->Add(Lines(notes.otherDelimiterLines.count,
+                          QStringLiteral("written with another delimiter, which is written with commas"),
+                          QStringLiteral("written with another delimiter, which are written with commas"))
+                    + Where(notes.otherDelimiterLines));
+    QStringList marks;
+    static const char* const kBetween[] = {"tabs", "", "semicolons", "blanks"};
+    if (fileColumns > 1 && layout.delimiter >= 0 && layout.delimiter < DelimiterDetector::kDelimiters
+        && layout.delimiter != 1)
+        marks.append(QStringLiteral("%1 between fields").arg(QLatin1String(kBetween[layout.delimiter])));
+    bool decimalCommas = false;
+    for (int i = layout.sampleStart; layout.decimalCommas && i < layout.sample.size() && !decimalCommas; ++i) {
+        const QStringList fields = DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter,
+                                                             layout.trailingDelimiter, layout.blankRuns);
+        for (const QString& field : fields)
+            if (TextNumber::ReadWritten(field, 0, true).evidence & TextNumber::kCommaDecimal) {
+                decimalCommas = true;
+                break;
+            }
+    }
+    if (decimalCommas)
+        marks.append(QStringLiteral("decimal commas"));
+    if (!marks.isEmpty())
+        record->Add(marks.join(QStringLiteral(" and ")));
+}
+
+// The file's own text of a name on its names line, as the reader takes a
+// field: what stands in quotes, else the field without its blanks.
+QString FieldName(const QString& field)
+{
+    const QString trimmed = field.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"')))
+        return CsvCell::QuotedText(trimmed.mid(1, trimmed.size() - 2));
+    return trimmed;
+}
+
+} // namespace
+
+QString NamesWrittenOtherwise(const QStringList& fileNames, const QStringList& written)
+{
+    QStringList changed;
+    for (int j = 0; j < fileNames.size() && j < written.size(); ++j)
+        if (fileNames.at(j) != written.at(j))
+            changed.append(QStringLiteral("%1 as %2").arg(fileNames.at(j), written.at(j)));
+    if (changed.isEmpty())
+        return QString();
+    return (changed.size() == 1 ? QStringLiteral("1 column name written otherwise (%1)")
+                                : QStringLiteral("%1 column names written otherwise (%2)").arg(changed.size()))
+        .arg(changed.join(QStringLiteral(", ")));
+}
+
+QStringList FileNames(const DelimitedLayout& layout)
+{
+    if (layout.headerLine < 0 || layout.headerLine >= layout.sample.size())
+        return QStringList();
+    QStringList fields = DelimiterDetector::Fields(layout.sample.at(layout.headerLine), layout.delimiter,
+                                                   layout.trailingDelimiter, layout.blankRuns);
+    // A comment mark standing alone before the names ("# Depth Lat") is no
+    // column's.
+    if (!fields.isEmpty() && fields.size() == layout.names.size() + 1 && fields.first().trimmed() == QLatin1String("#"))
+        fields.removeFirst();
+    QStringList names;
+    for (const QString& field : qAsConst(fields))
+        names.append(FieldName(field));
+    return names;
+}
+
+SourceRecord Record(const QString& path, const FileStamp& stamp, const DelimitedLayout& layout,
+                    const ColumnNotes& notes, int startColumn, const std::vector<int>& dropped,
+                    const QStringList& names)
+{
+    SourceRecord record;
+    record.path = path;
+    record.stamp = stamp;
+    record.form = SourceRecord::Form::Delimited;
+    QStringList droppedNames;
+    for (const int j : dropped)
+        droppedNames.append(names.value(j));
+    if (!droppedNames.isEmpty())
+        record.Add(droppedNames.size() == 1
+                       ? QStringLiteral("1 column the import left out (%1)").arg(droppedNames.first())
+                       : QStringLiteral("%1 columns the import left out (%2)")
+                             .arg(droppedNames.size())
+                             .arg(droppedNames.join(QStringLiteral(", "))));
+    // The names line as the file writes it, against the names the data keeps.
+    const QStringList fileNames = FileNames(layout);
+    QStringList kept;
+    QStringList keptFile;
+    for (int j = 0; j < names.size(); ++j) {
+        if (std::find(dropped.begin(), dropped.end(), j) != dropped.end() || startColumn + j >= fileNames.size())
+            continue;
+        kept.append(names.at(j));
+        keptFile.append(fileNames.at(startColumn + j));
+    }
+    const QString renamed = NamesWrittenOtherwise(keptFile, kept);
+    if (!renamed.isEmpty())
+        record.Add(renamed);
+    AddFields(&record, notes, dropped, names);
+    AddPartLines(&record, notes);
+    AddLinesLeftOut(&record, layout, notes);
+    if (startColumn > 0)
+        record.Add((startColumn == 1 ? QStringLiteral("1 column before the start column")
+                                     : QStringLiteral("%1 columns before the start column"))
+                       .arg(startColumn));
+    AddMarks(&record, layout, notes, startColumn + notes.columns);
+    return record;
 }
 
 } // namespace DelimitedImport

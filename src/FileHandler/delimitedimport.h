@@ -4,6 +4,8 @@
 #include "delimitedfilereader.h"
 #include "delimiterdetector.h"
 
+#include "Common/sourcerecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -151,6 +153,8 @@ struct Outcome
     // How many times the file was read: 1, or 2 where the decision taken
     // again read it otherwise.
     int reads = 0;
+    // The file as the read found it, before it began (SourceRecord::stamp).
+    FileStamp stamp;
 };
 
 // Reads the file of `reader` as `layout` has it (the proposal for the page's
@@ -161,6 +165,33 @@ struct Outcome
 // decides otherwise the file is read once more under it (Outcome::layout).
 // A file the first decision fits is read once.
 Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout);
+
+// The reading's record of the file as Finish hands it to the data set
+// (SourceRecord, DataSet::SetSource): the file and its stamp (Outcome::stamp),
+// and everything of it that the data does not hold, each item as the
+// question before a write over the file names it, in this order: the
+// columns the page leaves out (`dropped`, indices into `names`, the page's
+// names of every column read), the names the file writes otherwise than
+// the data keeps them ("#Depth" as "Depth", a second "Depth" as "Depth_2"),
+// fields read as no number (ColumnNotes::missingFields, digitFields) by
+// column, lines kept with part of them left out (fields past the last
+// column, not a text joined whole into its column; a record cut short and
+// glued to the next; a number in a column of text), lines left out (above,
+// among and below the data, names lines of another order, a second table
+// from its line on, an unfinished last line), columns before the start
+// column, and how the file writes its fields (a delimiter other than the
+// comma where a line holds two fields; decimal commas). A kind of line the
+// reader tells in ColumnNotes is added here, once, for every writer.
+SourceRecord Record(const QString& path, const FileStamp& stamp, const DelimitedLayout& layout,
+                    const ColumnNotes& notes, int startColumn, const std::vector<int>& dropped,
+                    const QStringList& names);
+// The names on the layout's names line as the file writes them (a field in
+// quotes as what it holds, a bare one without its blanks; "#Depth" keeps
+// its mark); empty without a names line.
+QStringList FileNames(const DelimitedLayout& layout);
+// "1 column name written otherwise (#Depth as Depth)", or empty where the
+// names are the same.
+QString NamesWrittenOtherwise(const QStringList& fileNames, const QStringList& written);
 
 // What a page says of a proposal: for a file just chosen (`picked` false)
 // what it proposes, or that nothing in the first lines goes by; for a

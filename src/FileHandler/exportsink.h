@@ -17,9 +17,13 @@ public:
     // and Place() replaces the target with it (SafeFileWriter).
     explicit ExportSink(const QString& path, SafeFileWriter::Replace replace = SafeFileWriter::Replace::OnCommit);
 
+    // What the file holds, for the question before it replaces the file the
+    // data came from (SafeFileWriter::SetContent).
+    void SetContent(const ReplaceGate::Content& content) { m_File.SetContent(content); }
     // False when the file cannot be created ("Unable to open file: " and
-    // the reason).
+    // the reason), or the user kept the data's own file (WasDeclined).
     bool Open();
+    bool WasDeclined() const { return m_File.WasDeclined(); }
     ExportSink& operator<<(const QString& text);
     ExportSink& operator<<(const char* text);
     ExportSink& operator<<(char c);

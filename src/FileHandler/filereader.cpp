@@ -78,6 +78,10 @@ bool FileReader::ReadFile()
 {
     delete m_DataSet;
     m_DataSet = nullptr;
+    m_Record = SourceRecord();
+    m_Record.path = m_FileName;
+    m_Record.form = SourceRecord::Form::Xml;
+    m_Record.stamp = FileStamp::Of(m_FileName);
     QFile file(m_FileName);
     PickedFile::Check check;
     if (!PickedFile::Open(file, QIODevice::ReadOnly | QIODevice::Text, &check)) {
@@ -114,10 +118,29 @@ bool FileReader::ExtractData(QXmlStreamReader& reader)
     QStringList rows;
     bool haveNames = false;
     bool haveTypes = false;
+    Extras extras;
+    m_ItemLines.clear();
     while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Comment)
+            ++extras.comments;
+        // An element of its own text is what the set does not hold; one
+        // that only wraps the items (<items>) holds nothing more.
+        if (token == QXmlStreamReader::Characters && !reader.isWhitespace() && !extras.open.isEmpty())
+            extras.open.last().second = true;
+        if (token == QXmlStreamReader::EndElement && !extras.open.isEmpty()
+            && extras.open.last().first == reader.name()) {
+            const QPair<QString, bool> closed = extras.open.takeLast();
+            if (closed.second) {
+                if (!extras.counts.contains(closed.first))
+                    extras.elements.append(closed.first);
+                ++extras.counts[closed.first];
+            }
+        }
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringRef name = reader.name();
+        NoteExtra(reader, &extras);
         if (name == QLatin1String("attributenames")) {
             names = reader.readElementText().split(QLatin1Char(','));
             haveNames = true;
@@ -125,9 +148,12 @@ bool FileReader::ExtractData(QXmlStreamReader& reader)
             types = reader.readElementText().split(QLatin1Char(','));
             haveTypes = true;
         } else if (name == QLatin1String("item")) {
+            const qint64 line = reader.lineNumber();
             const QString text = reader.readElementText();
-            if (!reader.hasError())
+            if (!reader.hasError()) {
                 rows.append(text);
+                m_ItemLines.push_back(line);
+            }
         }
     }
     if (reader.hasError()) {
@@ -140,7 +166,103 @@ bool FileReader::ExtractData(QXmlStreamReader& reader)
     auto* nameList = new QStringList(names);
     if (!constructDataSet(nameList, types, rows))
         return false;
+    // What of the document the set holds nothing of comes first.
+    SourceRecord read = m_Record;
+    m_Record.items.clear();
+    RecordExtras(extras);
+    m_Record.items += read.items;
     return true;
+}
+
+void FileReader::NoteExtra(QXmlStreamReader& reader, Extras* extras) const
+{
+    const QString name = reader.name().toString();
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        if (!extras->attributes.contains(attribute.name().toString()))
+            extras->attributes.append(attribute.name().toString());
+    if (extras->root.isEmpty()) {
+        extras->root = name;
+        return;
+    }
+    if (name == QLatin1String("attributenames") || name == QLatin1String("attributetypes")
+        || name == QLatin1String("item"))
+        return;
+    extras->open.append({name, false});
+}
+
+void FileReader::RecordExtras(const Extras& extras)
+{
+    // Save Data File writes the root <dataset>, the names, the types and
+    // the items, and nothing else.
+    if (extras.root != QLatin1String("dataset"))
+        m_Record.Add(QStringLiteral("its root element <%1>, written as <dataset>").arg(extras.root));
+    if (!extras.elements.isEmpty()) {
+        QStringList named;
+        int total = 0;
+        for (const QString& element : extras.elements) {
+            const int count = extras.counts.value(element);
+            total += count;
+            named.append(count == 1 ? QStringLiteral("<%1>").arg(element)
+                                    : QStringLiteral("<%1> %2 times").arg(element).arg(count));
+        }
+        m_Record.Add((total == 1 ? QStringLiteral("1 element besides the names, types and items (%1)")
+                                 : QStringLiteral("%1 elements besides the names, types and items (%2)").arg(total))
+                         .arg(named.join(QStringLiteral(", "))));
+    }
+    if (extras.comments > 0)
+        m_Record.Add(extras.comments == 1 ? QStringLiteral("1 comment")
+                                          : QStringLiteral("%1 comments").arg(extras.comments));
+    if (!extras.attributes.isEmpty())
+        m_Record.Add(
+            QStringLiteral("the attributes of its elements (%1)").arg(extras.attributes.join(QStringLiteral(", "))));
+}
+
+void FileReader::RecordColumns(const QStringList& types, int timePos, const QString& timeName)
+{
+    QStringList unknown;
+    QStringList known;
+    for (int t = 0; t < types.size(); ++t) {
+        const QString& entry = types.at(t);
+        if (t == timePos || entry.isEmpty())
+            continue;
+        if (DataItem::GetAttributeType(entry) == Other) {
+            if (entry != QLatin1String("Other") && !unknown.contains(entry))
+                unknown.append(entry);
+        } else if (!known.contains(entry)) {
+            known.append(entry);
+        }
+    }
+    if (!unknown.isEmpty())
+        m_Record.Add(QStringLiteral("type texts the program does not know, written as Other (%1)")
+                         .arg(unknown.join(QStringLiteral(", "))));
+    if (!known.isEmpty())
+        m_Record.Add(QStringLiteral("the columns' types (%1)").arg(known.join(QStringLiteral(", "))),
+                     SourceRecord::HeldBy::XmlDocument);
+    if (timePos >= 0)
+        m_Record.Add(QStringLiteral("the rows' times (its column %1)").arg(timeName), SourceRecord::HeldBy::RowTimes);
+}
+
+void FileReader::RecordMissing(const QStringList& names)
+{
+    qint64 total = 0;
+    QStringList columns;
+    for (size_t j = 0; j < m_MissingFields.size(); ++j) {
+        if (m_MissingFields[j].count == 0)
+            continue;
+        total += m_MissingFields[j].count;
+        columns.append(QStringLiteral("%1: %2, first on line %3")
+                           .arg(names.value(int(j)))
+                           .arg(m_MissingFields[j].count)
+                           .arg(m_MissingFields[j].firstLine));
+    }
+    if (total == 0)
+        return;
+    m_Record.Add((total == 1 ? QStringLiteral("1 field that reads as no number (a word, a marker or a number too "
+                                              "large to hold), written as an empty field")
+                             : QStringLiteral("%1 fields that read as no number (words, markers or numbers too large "
+                                              "to hold), written as empty fields")
+                                   .arg(total))
+                 + QStringLiteral(" (") + columns.join(QStringLiteral("; ")) + QLatin1Char(')'));
 }
 
 bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStringList& rows)
@@ -158,8 +280,10 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
     // A time entry past the names marks no column.
     if (timePos >= fields)
         timePos = -1;
+    const QString timeName = timePos >= 0 ? names->at(timePos) : QString();
     if (timePos >= 0)
         names->removeAt(timePos);
+    m_FileNames = *names;
     // A file that names two columns alike keeps both, the later named apart.
     *names = ColumnNames::Unique(*names);
 
@@ -195,8 +319,9 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
     auto data = std::make_unique<DataSet>(columns, ownedNames.release(), typeList);
     data->Reserve(rows.size());
     std::vector<double> values(static_cast<size_t>(columns));
-    for (const QString& row : qAsConst(rows)) {
-        const QStringList parts = row.split(QLatin1Char(','));
+    m_MissingFields.assign(static_cast<size_t>(columns), DelimitedFileReader::DigitFields());
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList parts = rows.at(r).split(QLatin1Char(','));
         QString time;
         int column = 0;
         for (int f = 0; f < parts.size(); ++f) {
@@ -205,14 +330,25 @@ bool FileReader::constructDataSet(QStringList* names, QStringList& types, QStrin
                 continue;
             }
             bool ok = false;
-            const double v = parts[f].trimmed().toDouble(&ok);
-            values[static_cast<size_t>(column++)] = ok && std::isfinite(v) ? v : kXmlNoValue;
+            const QString field = parts[f].trimmed();
+            const double v = field.toDouble(&ok);
+            const bool number = ok && std::isfinite(v);
+            // An empty field is how the program writes a missing sample;
+            // any other text that is no number is gone from the data.
+            if (!number && !field.isEmpty()) {
+                DelimitedFileReader::DigitFields& missing = m_MissingFields[static_cast<size_t>(column)];
+                if (missing.count++ == 0)
+                    missing.firstLine = size_t(r) < m_ItemLines.size() ? m_ItemLines[size_t(r)] : r + 1;
+            }
+            values[static_cast<size_t>(column++)] = number ? v : kXmlNoValue;
         }
         data->AppendRow(values.data(), columns);
         if (timePos >= 0)
             data->SetRowTime(data->GetItemCount() - 1, time);
     }
     rows.clear();
+    RecordMissing(*data->GetAttributeNames());
+    RecordColumns(types, timePos, timeName);
     m_DataSet = data.release();
     return true;
 }

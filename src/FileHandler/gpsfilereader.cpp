@@ -3,10 +3,15 @@
 #include "Common/pickedfile.h"
 #include "DataHandler/geodesy.h"
 #include "FileHandler/delimitedimport.h"
+#include "FileHandler/delimiterdetector.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextDecoder>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -30,6 +35,55 @@ bool GpsNoText(const char* bytes, qint64 size)
 {
     return PickedFile::FirstBinaryByte(bytes, size) >= 0 || PickedFile::WideTextCodec(bytes, size) != nullptr;
 }
+// A GPS fix file is comma-separated (the reader splits at commas only).
+constexpr int kGpsCommaDelimiter = 1;
+
+// The fields of one line of the proposal's sample at its delimiter, cut
+// outside double quotes (between blanks, at each run of them), the quotes
+// around a field taken off.
+QStringList SampleFields(const QString& line, const DelimitedLayout& layout)
+{
+    const QString delimiter = DelimitedFileReader::GetDelimiter(layout.delimiter);
+    const bool blanks = delimiter == QLatin1String(" ") && layout.blankRuns;
+    const QString text = blanks ? line.simplified() : line;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (!quoted && !delimiter.isEmpty() && c == delimiter.at(0)) {
+            fields.append(field);
+            field.clear();
+        } else {
+            field.append(c);
+        }
+    }
+    fields.append(field);
+    for (QString& f : fields) {
+        f = f.trimmed();
+        if (f.size() >= 2 && f.startsWith(QLatin1Char('"')) && f.endsWith(QLatin1Char('"')))
+            f = f.mid(1, f.size() - 2);
+    }
+    return fields;
+}
+
+// The median of the rises between neighbouring times (0 when none rises).
+double MedianRise(const std::vector<double>& times)
+{
+    std::vector<double> rises;
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] > times[i - 1])
+            rises.push_back(times[i] - times[i - 1]);
+    }
+    if (rises.empty())
+        return 0.0;
+    // The lower median: of two rises, where one spans a gap, the other.
+    const size_t middle = (rises.size() - 1) / 2;
+    std::nth_element(rises.begin(), rises.begin() + middle, rises.end());
+    return rises[middle];
+}
+
 } // namespace
 
 GPSFileReader::GPSFileReader(const QString& fileName)
@@ -112,6 +166,12 @@ void GPSFileReader::CloseRow()
             m_BlankLines.append(rowLine);
         ++m_BlankLineCount;
     }
+    if (visited && !blank && m_KeepTimes) {
+        int kind = 0;
+        m_Times.push_back(FixTime(m_CurrentRow.value(0), &kind));
+        m_TimeKinds.push_back(kind);
+        m_PointLines.push_back(rowLine);
+    }
     if (visited && !blank) {
         if (m_Points->size() >= kMaxFixes) {
             m_TooManyFixes = true;
@@ -135,8 +195,9 @@ bool GPSFileReader::Parse()
 {
     PickedFile::Check check;
     if (!PickedFile::Open(*this, QIODevice::ReadOnly, &check)) {
-        m_ErrorText = check.kind == PickedFile::Kind::kMissing ? QStringLiteral("Unable to find data file.")
-                                                               : QStringLiteral("Unable to open file: ") + check.refusal;
+        m_ErrorText = check.kind == PickedFile::Kind::kMissing
+                          ? QStringLiteral("Unable to find data file.")
+                          : QStringLiteral("Unable to open file: ") + check.refusal;
         return false;
     }
 
@@ -213,8 +274,8 @@ bool GPSFileReader::Parse()
     if (quotes % 2 != 0) {
         // The open quote swallowed everything after it: say so rather than
         // quietly losing the rest of the file.
-        m_ErrorText = QStringLiteral("Unterminated quoted field at the end of the file (opened on line %1).")
-                          .arg(quoteLine);
+        m_ErrorText =
+            QStringLiteral("Unterminated quoted field at the end of the file (opened on line %1).").arg(quoteLine);
         return false;
     }
     // The last line needs no line end; a last line ending in a comma keeps
@@ -267,4 +328,217 @@ bool GPSFileReader::ReadFromRow(int firstRow, int step)
     if (!ok)
         DropPoints();
     return ok;
+}
+
+double GPSFileReader::FixTime(const QString& field, int* kind)
+{
+    *kind = 0;
+    const QString text = field.trimmed().toUpper();
+    if (text.isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok && std::isfinite(number)) {
+        *kind = 1;
+        return number;
+    }
+    static const QRegularExpression clock(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}(?:\\.\\d+)?))?$"));
+    const QRegularExpressionMatch time = clock.match(text);
+    if (time.hasMatch()) {
+        *kind = 2;
+        return time.captured(1).toInt() * 3600.0 + time.captured(2).toInt() * 60.0 + time.captured(3).toDouble();
+    }
+    // A date and time: ISO 8601, or with a blank between the two.
+    QString iso = text;
+    static const QRegularExpression blank(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}) +"));
+    iso.replace(blank, QStringLiteral("\\1T"));
+    QDateTime at = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!at.isValid())
+        return std::numeric_limits<double>::quiet_NaN();
+    // Without a zone the clock is taken as it reads, never moved by the
+    // local summer time.
+    if (at.timeSpec() == Qt::LocalTime)
+        at.setTimeSpec(Qt::UTC);
+    *kind = 3;
+    return double(at.toMSecsSinceEpoch()) / 1000.0;
+}
+
+int GPSFileReader::FirstFixLine(const DelimitedLayout& layout)
+{
+    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
+    int first = decided ? layout.startRow : 1;
+    // A line the proposal took for the names that holds a time as the data
+    // lines do ("0,nofix,nofix": a logger's line before its first fix) is
+    // a line of the track, as a data line is whatever marker stands in it.
+    int kind = 0;
+    if (decided && first < layout.sampleHead)
+        FixTime(SampleFields(layout.sample.at(first), layout).value(0), &kind);
+    while (kind != 0 && first > 0 && first - 1 < layout.sampleHead) {
+        const QStringList fields = SampleFields(layout.sample.at(first - 1), layout);
+        int above = 0;
+        FixTime(fields.value(0), &above);
+        if (fields.size() > std::max(layout.fields, 3) || above != kind)
+            break;
+        --first;
+    }
+    return first;
+}
+
+int GPSFileReader::FirstDataRow()
+{
+    // The import pages' reading of the file: its first data line.
+    const DelimitedLayout layout = DelimiterDetector::Propose(m_FileName, kGpsCommaDelimiter);
+    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
+    const int first = FirstFixLine(layout);
+    // The lines above it, named for the message: the names line is the
+    // proposal's where it stands above the track, else the last line above.
+    int names = layout.headerLine >= 0 && layout.headerLine < first ? layout.headerLine : first - 1;
+    while (names >= 0 && names < layout.sampleHead && layout.sample.at(names).trimmed().isEmpty())
+        --names;
+    m_HeadLines.clear();
+    for (int i = 0; i < first && m_HeadLines.size() < kMaxToldLines; ++i) {
+        const QString text = i < layout.sampleHead ? layout.sample.at(i).trimmed() : QString();
+        if (i < layout.sampleHead && text.isEmpty()) {
+            m_HeadLines.append(QStringLiteral("line %1 (blank)").arg(i + 1));
+            continue;
+        }
+        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+        const QString what = !decided     ? QStringLiteral("taken as the names line")
+                             : i == names ? QStringLiteral("the names line")
+                                          : QStringLiteral("above the names and fixes");
+        m_HeadLines.append(shown.isEmpty() ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(what)
+                                           : QStringLiteral("line %1 (%2 \"%3\")").arg(i + 1).arg(what, shown));
+    }
+    m_HeadLineCount = first;
+    return first;
+}
+
+void GPSFileReader::PlaceByTime(int firstFix, int step)
+{
+    const qint64 n = m_Points->size();
+    std::vector<qint64> place(static_cast<size_t>(n));
+    for (qint64 i = 0; i < n; ++i)
+        place[size_t(i)] = i;
+    // Times of one kind on every line, a clock's day carried over midnight.
+    bool timed =
+        n >= 2 && m_TimeKinds.size() == size_t(n) && m_TimeKinds.front() != 0
+        && std::all_of(m_TimeKinds.begin(), m_TimeKinds.end(), [this](int k) { return k == m_TimeKinds.front(); });
+    std::vector<double> times = m_Times;
+    for (size_t i = 1; timed && m_TimeKinds.front() == 2 && i < times.size(); ++i) {
+        while (times[i] < times[i - 1] - 43200.0)
+            times[i] += 86400.0;
+    }
+    const double interval = timed ? MedianRise(times) : 0.0;
+    timed = timed && interval > 0.0;
+    for (qint64 i = 0; timed && i < n; ++i) {
+        const double at = (times[size_t(i)] - times.front()) / interval;
+        const double nearest = std::round(at);
+        // Every line on a place of its own, near it, and not past the
+        // places a file could hold.
+        timed = std::fabs(at - nearest) <= 0.25 && nearest < double(kMaxFixes)
+                && (i == 0 || qint64(nearest) > place[size_t(i - 1)]);
+        place[size_t(i)] = timed ? qint64(nearest) : i;
+    }
+    if (!timed) {
+        for (qint64 i = 0; i < n; ++i)
+            place[size_t(i)] = i;
+    }
+    m_Interval = timed ? interval : 0.0;
+    m_TimeKind = timed ? m_TimeKinds.front() : 0;
+    auto* selected = new QList<QPointF*>();
+    std::vector<bool> taken(size_t(n), false);
+    const qint64 last = n > 0 ? place.back() : -1;
+    size_t i = 0;
+    m_Fixes = 0;
+    m_NoFixes = 0;
+    for (qint64 at = firstFix; at <= last; at += step) {
+        while (i < size_t(n) && place[i] < at)
+            ++i;
+        if (i < size_t(n) && place[i] == at) {
+            QPointF* point = m_Points->at(int(i));
+            taken[i] = true;
+            selected->append(point);
+            ++(std::isnan(point->x()) ? m_NoFixes : m_Fixes);
+            continue;
+        }
+        // A time the file has no line for: its place holds no fix.
+        selected->append(
+            new QPointF(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()));
+        if (m_MissingTimes++ == 0)
+            m_FirstMissingAfter = i > 0 ? m_PointLines[i - 1] : 0;
+    }
+    for (qint64 k = 0; k < n; ++k) {
+        if (!taken[size_t(k)])
+            delete m_Points->at(int(k));
+    }
+    delete m_Points;
+    m_Points = selected;
+}
+
+bool GPSFileReader::ReadFixes(int firstFix, int step)
+{
+    m_ErrorText.clear();
+    m_LeftOutText.clear();
+    DropPoints();
+    m_Fixes = 0;
+    m_NoFixes = 0;
+    m_Interval = 0.0;
+    m_MissingTimes = 0;
+    m_FirstMissingAfter = 0;
+    if (step < 1) {
+        m_ErrorText = QStringLiteral("Invalid step: the step must be 1 or more.");
+        return false;
+    }
+    if (firstFix < 0) {
+        m_ErrorText = QStringLiteral("Invalid start index: the start index must be 0 or more.");
+        return false;
+    }
+    m_FirstRow = FirstDataRow();
+    m_Step = 1;
+    m_Times.clear();
+    m_TimeKinds.clear();
+    m_PointLines.clear();
+    m_KeepTimes = true;
+    m_Points = new QList<QPointF*>();
+    m_OwnsPoints = true;
+    bool ok = Parse();
+    m_KeepTimes = false;
+    if (ok)
+        PlaceByTime(firstFix, step);
+    if (ok && m_Fixes == 0) {
+        m_ErrorText = NoFixText();
+        ok = false;
+    }
+    if (!ok) {
+        DropPoints();
+        return false;
+    }
+    QStringList lines = m_HeadLines;
+    for (qint64 line : qAsConst(m_BlankLines)) {
+        if (lines.size() >= kMaxToldLines)
+            break;
+        lines.append(QStringLiteral("line %1 (blank)").arg(line));
+    }
+    if (!lines.isEmpty()) {
+        const qint64 all = m_HeadLineCount + m_BlankLineCount;
+        m_LeftOutText = QStringLiteral("left out ") + lines.join(QStringLiteral(", "));
+        if (all > lines.size())
+            m_LeftOutText += QStringLiteral(" and %1 more").arg(all - lines.size());
+    }
+    return true;
+}
+
+QString GPSFileReader::GetMissingTimesText() const
+{
+    if (m_MissingTimes == 0)
+        return QString();
+    const QString times =
+        m_MissingTimes == 1 ? QStringLiteral("1 time") : QStringLiteral("%1 times").arg(m_MissingTimes);
+    const QString where = m_FirstMissingAfter > 0 ? QStringLiteral("the first after line %1").arg(m_FirstMissingAfter)
+                                                  : QStringLiteral("the first before its first line");
+    // Times that are plain numbers have no unit the file tells.
+    const QString interval = QString::number(m_Interval, 'g', 6) + (m_TimeKind == 1 ? QString() : QStringLiteral(" s"));
+    return QStringLiteral("the file has no line for %1 of its fixes (they come every %2; %3): %4 no fix")
+        .arg(times, interval, where,
+             m_MissingTimes == 1 ? QStringLiteral("its place holds") : QStringLiteral("their places hold"));
 }

@@ -62,8 +62,13 @@ bool WriteDocument(const QString& fileName, int count, int step, Point point, QS
     if (refused)
         *refused = false;
     SafeFileWriter file(fileName);
+    file.SetContent(ReplaceGate::OtherKind(QStringLiteral("the KML export"), QStringLiteral("a KML track file")));
     if (!file.Open()) {
-        errorText = QStringLiteral("Unable to open file %1: %2").arg(fileName, file.GetReason());
+        // The user kept the data's own file: a refusal, nothing failed.
+        if (file.WasDeclined() && refused)
+            *refused = true;
+        errorText = file.WasDeclined() ? file.GetReason()
+                                       : QStringLiteral("Unable to open file %1: %2").arg(fileName, file.GetReason());
         return false;
     }
     QByteArray buffer(kOpening);

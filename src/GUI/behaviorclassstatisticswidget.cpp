@@ -128,6 +128,8 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
                                                     int attribute, QString* error)
 {
     ExportSink out(path);
+    out.SetContent(ReplaceGate::OtherKind(QStringLiteral("the statistics export"),
+                                          QStringLiteral("the rows of a behaviour's segments side by side")));
     if (!out.Open()) {
         *error = out.GetError();
         return false;
@@ -185,14 +187,11 @@ void BehaviorClassStatisticsWidget::exportSideBySide()
     if (m_Attribute < 0)
         return;
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("CSV (*.csv)"));
-    if (path.isEmpty()
-        || !ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("the statistics export"),
-                                         {ReplaceImportedFile::DataText(m_DataSet)}))
+    if (path.isEmpty())
         return;
     QString error;
-    if (WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error)) {
-        ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
-    } else {
+    if (!WriteSideBySide(path, m_DataSet, m_Label, m_Attribute, &error)
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Labels"))) {
         // A failed write already reads "Error writing file: " and the reason.
         ErrorReporter::Show(this, tr("Error writing file"),
                             error.startsWith(QLatin1String("Error")) ? error : tr("Error writing file: ") + error);

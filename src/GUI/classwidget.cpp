@@ -446,16 +446,13 @@ void LabeledDataTabWidget::exportGroup()
     if (!tab || !tab->GetBehaviorLabel())
         return;
     const QString path = ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Text (*.txt)"));
-    if (path.isEmpty()
-        || !ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("the group's export"),
-                                         {ReplaceImportedFile::DataText(m_DataSet)}))
+    if (path.isEmpty())
         return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
-    if (!writer.WriteBehaviorLabel(tab->GetBehaviorLabel()))
+    if (!writer.WriteBehaviorLabel(tab->GetBehaviorLabel())
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Labels")))
         ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
-    else
-        ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
 }
 
 void LabeledDataTabWidget::statsGroup()

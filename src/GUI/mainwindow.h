@@ -94,10 +94,10 @@ public:
     // With unsaved work, asks whether to drop it (default No); true when
     // there is nothing to lose or the user said Yes.
     bool ConfirmDiscard();
-    // Before a writer replaces the file the data came from: the question of
-    // ReplaceImportedFile; on No the status bar says nothing was written.
-    bool ConfirmReplaceImported(const QStringList& targets, const QString& writer,
-                                const QStringList& lost = QStringList());
+    // After a write that failed: where the user kept the file the data came
+    // from at the write's question (ReplaceGate), the status bar says that
+    // `writer` wrote nothing, and true; false for a failure to report.
+    bool ToldKept(const QString& writer);
     static QString DiscardTitle();
     static QString DiscardText();
     // The question's text when search results not accepted into a label

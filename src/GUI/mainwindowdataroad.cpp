@@ -7,10 +7,10 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
-#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/Widgets/savefilename.h"
 #include "Common/Widgets/urlopener.h"
 #include "Common/projectinfo.h"
+#include "Common/replacegate.h"
 #include "Common/workinprogress.h"
 #include "CutHandler/cutcollection.h"
 #include "DataHandler/Processor/Widgets/dataprocessordialogs.h"
@@ -206,26 +206,27 @@ void MainWindow::saveDataFile()
     if (path.isEmpty())
         return;
     // The file dialog asks only whether to replace a file; over the file the
-    // data came from the question names what of it the save will not hold.
-    if (!ReplaceImportedFile::Confirm(this, m_DataSet, {path}, tr("Save Data File"))) {
-        statusBar()->showMessage(
-            tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
-        return;
-    }
+    // data came from the write asks first (ReplaceGate), naming what of it
+    // the save will not hold, and No is a cancel.
     DataFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     // A week of samples takes seconds to write: the window shows how far it
     // got, and Cancel leaves the file at the path as it was.
     ProgressDialogReporter progress(this, {tr("Save Data File"), tr("Cancel")});
+    // The file holds the state the write began on (the set keeps it while
+    // the writer reads): that state, and no later one, counts as saved.
+    const quint64 writing = m_DataSet->GetContentRevision();
     if (writer.Write(&progress)) {
-        m_UnsavedColumns = false;
-        m_SavedContent = m_DataSet->GetContentRevision();
-        // The file now holds what the set holds, and nothing more.
-        ReplaceImportedFile::Replaced(m_DataSet, {path}, true);
+        m_SavedContent = writing;
+        m_UnsavedColumns = m_DataSet->GetContentRevision() != writing;
         ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     } else if (writer.WasCancelled()) {
+        ReplaceGate::TakeDeclined();
         statusBar()->showMessage(
             tr("Save Data File cancelled: nothing was written to %1.").arg(QFileInfo(path).fileName()), 8000);
+    } else if (writer.WasRefused()) {
+        // Nothing failed: the set cannot stand in the form the name asks for.
+        ErrorReporter::Show(this, tr("Save Data File"), tr("Not saved: ") + writer.GetErrorText());
     } else {
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
     }
@@ -459,28 +460,26 @@ void MainWindow::exportProject()
         this, tr("Export Labels"),
         ModalSeam::GetSaveFileName(this, tr("Export Labels"), QString(), tr("Fauncraft (*.fcr)")),
         QStringLiteral("fcr"));
-    if (path.isEmpty()
-        || !ConfirmReplaceImported({path}, tr("Export Project"), {ReplaceImportedFile::DataText(m_DataSet)}))
+    if (path.isEmpty())
         return;
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
     if (!writer.WriteProject(m_LabelCollection)) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
+        if (!ToldKept(tr("Export Project")))
+            ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
-    ReplaceImportedFile::Replaced(m_DataSet, {path}, false);
     m_UnsavedSegments = false;
     statusBar()->showMessage(tr("Project exported: %1").arg(QFileInfo(path).fileName()), 8000);
 }
 
-bool MainWindow::ConfirmReplaceImported(const QStringList& targets, const QString& writer, const QStringList& lost)
+bool MainWindow::ToldKept(const QString& writer)
 {
-    if (ReplaceImportedFile::Confirm(this, m_DataSet, targets, writer, lost))
-        return true;
-    statusBar()->showMessage(tr("%1 cancelled: nothing was written to %2.")
-                                 .arg(writer, QFileInfo(ReplaceImportedFile::SourceAmong(m_DataSet, targets)).fileName()),
-                             8000);
-    return false;
+    const QString kept = ReplaceGate::TakeDeclined();
+    if (kept.isEmpty())
+        return false;
+    statusBar()->showMessage(tr("%1 cancelled: nothing was written to %2.").arg(writer, kept), 8000);
+    return true;
 }
 
 void MainWindow::exportSummaryLabels()
@@ -530,16 +529,6 @@ void MainWindow::exportSummaryLabels()
 
     LabelFileWriter writer(path);
     writer.SetDataSet(m_DataSet);
-    // Each file the export would write, where one of them is the file the
-    // data came from.
-    const QStringList targets = format == separate   ? writer.TargetFiles(m_LabelCollection, true)
-                                : format == combined ? writer.TargetFiles(m_LabelCollection, false)
-                                                     : QStringList{path};
-    const QStringList lost = format == aligned ? QStringList{tr("the data alone (the export adds a column of the "
-                                                                "row times and one of the behaviours)")}
-                                               : QStringList{ReplaceImportedFile::DataText(m_DataSet)};
-    if (!ConfirmReplaceImported(targets, format, lost))
-        return;
     bool written = false;
     if (format == summary)
         written = writer.WriteSummary(m_LabelCollection, attribute);
@@ -550,10 +539,10 @@ void MainWindow::exportSummaryLabels()
     else
         written = writer.WriteDataWithBehaviors(m_LabelCollection);
     if (!written) {
-        ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
+        if (!ToldKept(format))
+            ErrorReporter::Show(this, tr("Error writing label collection"), writer.GetMessage());
         return;
     }
-    ReplaceImportedFile::Replaced(m_DataSet, targets, false);
     QString message = tr("Labels exported: %1").arg(QFileInfo(path).fileName());
     // An own column of the export that a data column's name took.
     if (!writer.GetNamingNote().isEmpty())

@@ -569,13 +569,8 @@ QString GroundTruithReader::GetDroppedText() const
         .arg(DroppedReasonsText(m_Dropped));
 }
 
-bool GroundTruithReader::ReadFile()
+bool GroundTruithReader::OpenForReading()
 {
-    m_Collection.reset();
-    m_Dropped = Dropped();
-    m_Matched = 0;
-    m_PeakWorkingBytes = 0;
-    m_Outcome = Outcome::Unreadable;
     // A file that cannot be read is an error, not an empty file, and a
     // named pipe or a folder is never opened as one.
     PickedFile::Check check;
@@ -594,6 +589,82 @@ bool GroundTruithReader::ReadFile()
         m_Error = QStringLiteral("No data set to match the times against.");
         return false;
     }
+    return true;
+}
+
+bool GroundTruithReader::Fail(Outcome outcome, const QString& error)
+{
+    close();
+    m_Dropped = Dropped();
+    m_Matched = 0;
+    m_Outcome = outcome;
+    m_Error = error;
+    return false;
+}
+
+template <class Splitter, class Take>
+bool GroundTruithReader::ReadBlocks(Splitter& splitter, Take& take, const QString& notProject)
+{
+    // A long read (a large file picked by mistake) says how far it got and
+    // can be stopped; the report comes every 1 % of the file or so.
+    const qint64 fileBytes = size();
+    const qint64 reportEvery = std::max<qint64>(fileBytes / 100, 4 * kProjectBlockBytes);
+    qint64 readBytes = 0;
+    qint64 nextReport = reportEvery;
+    QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
+    bool first = true;
+    for (;;) {
+        const qint64 got = read(block.data(), block.size());
+        if (got < 0)
+            return Fail(Outcome::Unreadable, QStringLiteral("Unable to read data file."));
+        if (got == 0)
+            break;
+        if (first) {
+            // A picture, an archive or a file of NUL bytes is told as no
+            // text at once, wherever its quotes would leave a record open.
+            first = false;
+            const QString notText = NotTextCause(block.constData(), got);
+            if (!notText.isEmpty())
+                return Fail(m_ProjectOnly ? Outcome::NotProject : Outcome::Unreadable,
+                            m_ProjectOnly ? notText : QStringLiteral("Unable to read data file: ") + notText);
+        }
+        if (!splitter.Feed(block.constData(), got, take)) {
+            if (!notProject.isEmpty())
+                return Fail(Outcome::NotProject, notProject);
+            if (m_ProjectOnly)
+                return Fail(Outcome::NotProject,
+                            QStringLiteral("Line %1 is longer than %2 KB, far more than a project line holds.")
+                                .arg(splitter.Line())
+                                .arg(kMaxRecordBytes / 1024));
+            return Fail(Outcome::Unreadable,
+                        QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
+                            .arg(splitter.Line())
+                            .arg(kMaxRecordBytes / 1024));
+        }
+        if (!notProject.isEmpty())
+            return Fail(Outcome::NotProject, notProject);
+        readBytes += got;
+        if (m_Progress && readBytes >= nextReport) {
+            nextReport = readBytes + reportEvery;
+            m_Progress->Update(readBytes);
+            if (m_Progress->Cancelled())
+                return Fail(Outcome::Cancelled, QStringLiteral("The read was cancelled."));
+        }
+    }
+    if (error() != QFileDevice::NoError)
+        return Fail(Outcome::Unreadable, QStringLiteral("Unable to read data file."));
+    return true;
+}
+
+bool GroundTruithReader::ReadFile()
+{
+    m_Collection.reset();
+    m_Dropped = Dropped();
+    m_Matched = 0;
+    m_PeakWorkingBytes = 0;
+    m_Outcome = Outcome::Unreadable;
+    if (!OpenForReading())
+        return false;
 
     // A batch is matched once it holds half as many bytes as the data set's
     // values (32 KB for a tiny set): as its buffers grow by doubling, it
@@ -605,7 +676,6 @@ bool GroundTruithReader::ReadFile()
     auto collection = std::make_unique<GroundTruithBehaviorCollection>();
     const MatchTarget target{collection.get(), &m_Sink, &m_Dropped, &m_Matched, &m_PeakWorkingBytes};
     PendingRecords batch;
-    QByteArray block(kProjectBlockBytes, Qt::Uninitialized);
     RecordSplitter splitter;
     QString notProject;
     auto take = [&](const std::vector<SplitField>& fields) {
@@ -635,12 +705,6 @@ bool GroundTruithReader::ReadFile()
         if (held >= batchBytes)
             MatchPending(m_DataSet, batch, target);
     };
-    // A long read (a large file picked by mistake) says how far it got and
-    // can be stopped; the report comes every 1 % of the file or so.
-    const qint64 fileBytes = size();
-    const qint64 reportEvery = std::max<qint64>(fileBytes / 100, 4 * kProjectBlockBytes);
-    qint64 readBytes = 0;
-    qint64 nextReport = reportEvery;
     struct FinishProgress
     {
         ProgressReporter* progress;
@@ -651,64 +715,14 @@ bool GroundTruithReader::ReadFile()
         }
     } finishProgress{m_Progress};
     if (m_Progress)
-        m_Progress->Start(QStringLiteral("Reading %1").arg(QFileInfo(m_Path).fileName()), fileBytes);
-
-    auto fail = [&](Outcome outcome, const QString& error) {
-        close();
-        m_Dropped = Dropped();
-        m_Matched = 0;
-        m_Outcome = outcome;
-        m_Error = error;
+        m_Progress->Start(QStringLiteral("Reading %1").arg(QFileInfo(m_Path).fileName()), size());
+    const qint64 fileBytes = size();
+    if (!ReadBlocks(splitter, take, notProject))
         return false;
-    };
-    bool failed = false;
-    bool first = true;
-    for (;;) {
-        const qint64 got = read(block.data(), block.size());
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (first) {
-            // A picture, an archive or a file of NUL bytes is told as no
-            // text at once, wherever its quotes would leave a record open.
-            first = false;
-            const QString notText = NotTextCause(block.constData(), got);
-            if (!notText.isEmpty())
-                return fail(m_ProjectOnly ? Outcome::NotProject : Outcome::Unreadable,
-                            m_ProjectOnly ? notText : QStringLiteral("Unable to read data file: ") + notText);
-        }
-        if (!splitter.Feed(block.constData(), got, take)) {
-            if (!notProject.isEmpty())
-                return fail(Outcome::NotProject, notProject);
-            if (m_ProjectOnly)
-                return fail(Outcome::NotProject,
-                            QStringLiteral("Line %1 is longer than %2 KB, far more than a project line holds.")
-                                .arg(splitter.Line())
-                                .arg(kMaxRecordBytes / 1024));
-            return fail(Outcome::Unreadable,
-                        QStringLiteral("Unable to read data file: the record on line %1 is longer than %2 KB.")
-                            .arg(splitter.Line())
-                            .arg(kMaxRecordBytes / 1024));
-        }
-        if (!notProject.isEmpty())
-            return fail(Outcome::NotProject, notProject);
-        readBytes += got;
-        if (m_Progress && readBytes >= nextReport) {
-            nextReport = readBytes + reportEvery;
-            m_Progress->Update(readBytes);
-            if (m_Progress->Cancelled())
-                return fail(Outcome::Cancelled, QStringLiteral("The read was cancelled."));
-        }
-    }
-    if (failed || error() != QFileDevice::NoError)
-        return fail(Outcome::Unreadable, QStringLiteral("Unable to read data file."));
     close();
     splitter.Finish(take);
     if (!notProject.isEmpty())
-        return fail(Outcome::NotProject, notProject);
+        return Fail(Outcome::NotProject, notProject);
     if (m_Progress)
         m_Progress->Update(fileBytes);
     MatchPending(m_DataSet, batch, target);

@@ -120,6 +120,14 @@ public:
     static QList<QStringList> ParseRecords(const QString& text);
 
 private:
+    // The steps of ReadFile: the checks before a byte is read (false with
+    // the error), the file's blocks fed to the splitter (false, after Fail,
+    // when a block stops the read), and a failed read's outcome.
+    bool OpenForReading();
+    template <class Splitter, class Take>
+    bool ReadBlocks(Splitter& splitter, Take& take, const QString& notProject);
+    bool Fail(Outcome outcome, const QString& error);
+
     QString m_Path;
     QString m_Error = QStringLiteral("N/A");
     DataSet* m_DataSet = nullptr;

@@ -34,6 +34,13 @@ void ClipRows(const CutSegment* segment, int rows, int* from, int* to)
 }
 
 // The header of the separate and combined exports.
+// What a label file holds, for the question before it replaces the file the
+// data came from.
+ReplaceGate::Content WriteOf(const char* writer, const char* kind, bool data = false)
+{
+    return ReplaceGate::OtherKind(QString::fromUtf8(writer), QString::fromUtf8(kind), data);
+}
+
 void WriteTabHeader(ExportSink& out, const DataSet* data, const QString& time)
 {
     out << ExportSink::NameCell(time, QLatin1Char('\t')) << " \t";
@@ -165,27 +172,6 @@ bool LabelFileWriter::ExportNames(LabelCollection* labels, QStringList* names)
     return true;
 }
 
-QStringList LabelFileWriter::TargetFiles(LabelCollection* labels, bool separate)
-{
-    QStringList names;
-    QStringList files;
-    const QString error = m_Error;
-    const bool named = labels && ExportNames(labels, &names);
-    m_Error = error;
-    if (!named)
-        return files;
-    for (int i = 0; i < names.size(); ++i) {
-        if (!separate) {
-            files.append(m_Path + QLatin1Char('/') + names[i] + QStringLiteral(".txt"));
-            continue;
-        }
-        const int count = labels->GetBehaviorLabel(i)->GetLabelCount();
-        for (int k = 0; k < count; ++k)
-            files.append(m_Path + QLatin1Char('/') + names[i] + QStringLiteral("/cut%1.txt").arg(k));
-    }
-    return files;
-}
-
 bool LabelFileWriter::InsideFolder(const QString& path) const
 {
     const QString folder = QDir(m_Path).absolutePath();
@@ -247,6 +233,7 @@ bool LabelFileWriter::WriteProject(LabelCollection* labels)
     if (!CheckInput(labels))
         return false;
     ExportSink out(m_Path);
+    out.SetContent(WriteOf("Export Project", "a project file of the labelled segments"));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;
@@ -289,6 +276,7 @@ bool LabelFileWriter::WriteBehaviorLabel(BehaviorLabel* label)
     if (!CheckInput(label))
         return false;
     ExportSink out(m_Path);
+    out.SetContent(WriteOf("the group's export", "a list of the group's segments"));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;
@@ -315,6 +303,7 @@ bool LabelFileWriter::WriteSummary(LabelCollection* labels, int attribute)
         return false;
     }
     ExportSink out(m_Path);
+    out.SetContent(WriteOf("Write Label Collection (Summary)", "a summary of the labels"));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;
@@ -408,6 +397,7 @@ bool LabelFileWriter::WriteSeparateData(LabelCollection* labels)
             files.push_back(std::make_unique<ExportSink>(folder + QStringLiteral("cut%1.txt").arg(k),
                                                          SafeFileWriter::Replace::OnPlace));
             ExportSink& out = *files.back();
+            out.SetContent(WriteOf("Write Label Collection (Data - Seperate Files)", "the rows of one segment"));
             if (!out.Open()) {
                 m_Error = StoppedText(out, static_cast<int>(files.size()), count, QStringList());
                 return fail();
@@ -557,6 +547,7 @@ bool LabelFileWriter::WriteCombinedData(LabelCollection* labels)
         }
         files.push_back(std::make_unique<ExportSink>(file, SafeFileWriter::Replace::OnPlace));
         ExportSink& out = *files.back();
+        out.SetContent(WriteOf("Write Label Collection (Data - Combined)", "the rows of one label's segments"));
         if (!out.Open()) {
             m_Error = StoppedText(out, i + 1, count, QStringList());
             return false;
@@ -596,6 +587,8 @@ bool LabelFileWriter::WriteDataWithBehaviors(LabelCollection* labels)
         }
     }
     ExportSink out(m_Path);
+    out.SetContent(WriteOf("Write Data Aligned With Behaviors",
+                           "the data with a column of the row times and one of the behaviours", true));
     if (!out.Open()) {
         m_Error = out.GetError();
         return false;

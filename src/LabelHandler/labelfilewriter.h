@@ -70,10 +70,6 @@ public:
     // old ones of an earlier labelling. The error names the file the
     // export stopped at and, should a rename fail once the files are
     // written, those it already replaced.
-    // The files WriteSeparateData (`separate`) or WriteCombinedData would
-    // write for these labels under the path; empty where a label's name
-    // cannot be a file name (the export then refuses it).
-    QStringList TargetFiles(LabelCollection* labels, bool separate);
     // Every row with the index of its label (-1 for none).
     bool WriteDataWithBehaviors(LabelCollection* labels);
 

@@ -288,6 +288,7 @@ bool ChartleafDocument::Write(const QString& fileName, const ChartleafStack& roo
         return false;
     }
     SafeFileWriter file(fileName);
+    file.SetContent(ReplaceGate::OtherKind(QStringLiteral("Chartleaf's Save"), QStringLiteral("a Chartleaf document")));
     if (!file.Open(QIODevice::Text)) {
         error = QStringLiteral("Unable to open file for writing: ") + file.GetReason();
         return false;

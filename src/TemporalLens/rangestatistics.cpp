@@ -66,6 +66,8 @@ bool RangeStatistics::ExportCsv(const QString& fileName, const DataSet* data, in
     int end = 0;
     EffectiveRange(data, from, to, first, end);
     ExportSink out(fileName);
+    out.SetContent(ReplaceGate::OtherKind(QStringLiteral("the stack's Export Data"),
+                                          QStringLiteral("the rows of the stack's range")));
     if (!out.Open()) {
         error = QStringLiteral("Unable to open file %1: %2").arg(fileName, out.GetReason());
         return false;

@@ -69,8 +69,10 @@ void CompareValues(const Values& actual, const Values& expected, double toleranc
             QVERIFY2(std::isnan(actual[i]), qPrintable(QString("row %1 is %2, expected NaN").arg(i).arg(actual[i])));
             continue;
         }
-        QVERIFY2(std::fabs(actual[i] - expected[i]) <= tolerance * std::max(1.0, std::fabs(expected[i])),
-                 qPrintable(QString("row %1: %2, expected %3").arg(i).arg(actual[i], 0, 'g', 17).arg(expected[i], 0, 'g', 17)));
+        QVERIFY2(
+            std::fabs(actual[i] - expected[i]) <= tolerance * std::max(1.0, std::fabs(expected[i])),
+            qPrintable(
+                QString("row %1: %2, expected %3").arg(i).arg(actual[i], 0, 'g', 17).arg(expected[i], 0, 'g', 17)));
     }
 }
 
@@ -391,6 +393,8 @@ private slots:
     void cancellingLeavesTheDataSetAsItWas_data();
     void cancellingLeavesTheDataSetAsItWas();
     void cancelThroughTheDialogSaysNothing();
+    void resultsAtAnyScale_data();
+    void resultsAtAnyScale();
 };
 
 void TestDataProcessor::init()
@@ -681,8 +685,8 @@ void TestDataProcessor::odbaIsSumOfAbsoluteDynamicParts()
     QVERIFY(processor.DeriveOdba("ODBA", 0, 1, 2, 20));
     QCOMPARE(data->GetAttributeCount(), 10);
     for (int i = 0; i < data->GetItemCount(); ++i) {
-        const double expected = std::fabs(data->GetValue(i, 6)) + std::fabs(data->GetValue(i, 7))
-                                + std::fabs(data->GetValue(i, 8));
+        const double expected =
+            std::fabs(data->GetValue(i, 6)) + std::fabs(data->GetValue(i, 7)) + std::fabs(data->GetValue(i, 8));
         QVERIFY(std::fabs(data->GetValue(i, 9) - expected) < 1e-12);
     }
 }
@@ -712,12 +716,12 @@ void TestDataProcessor::pitchRollAgainstGeometry()
 
 void TestDataProcessor::staticDynamicAcc()
 {
-    auto data = MakeColumns({"x", "y", "z"},
-                            {{1, 2, 3, 4, 5, 6, 7}, {1, 4, 9, 16, 25, 36, 49}, {0, 0, 10, 0, 0, 0, 0}});
+    auto data =
+        MakeColumns({"x", "y", "z"}, {{1, 2, 3, 4, 5, 6, 7}, {1, 4, 9, 16, 25, 36, 49}, {0, 0, 10, 0, 0, 0, 0}});
     DataProcessor processor;
     processor.SetDataSet(data.get());
     QVERIFY(processor.DeriveStaticDynamicAcc(0, 1, 2, 4));
-    const QStringList names = {"Static X Acc", "Static Y Acc", "Static Z Acc",
+    const QStringList names = {"Static X Acc",  "Static Y Acc",  "Static Z Acc",
                                "Dynamic X Acc", "Dynamic Y Acc", "Dynamic Z Acc"};
     const QList<DerivedAttribute> added = processor.GetNewAttributes();
     QCOMPARE(added.size(), 6);
@@ -892,8 +896,8 @@ void TestDataProcessor::unwrapAngles_data()
     QTest::newRow("step of +pi") << Values{0, p} << Values{0, p};
     QTest::newRow("step of -pi") << Values{0, -p} << Values{0, -p};
     // Several turns accumulate.
-    QTest::newRow("two wraps one way")
-        << Values{2.5, -2.5, -0.5, 1.5, -2.5} << Values{2.5, -2.5 + 2 * p, -0.5 + 2 * p, 1.5 + 2 * p, -2.5 + 4 * p};
+    QTest::newRow("two wraps one way") << Values{2.5, -2.5, -0.5, 1.5, -2.5}
+                                       << Values{2.5, -2.5 + 2 * p, -0.5 + 2 * p, 1.5 + 2 * p, -2.5 + 4 * p};
     QTest::newRow("wrap there and back") << Values{3, -3, 0.5, -3} << Values{3, -3 + 2 * p, 0.5, -3 + 2 * p};
     QTest::newRow("step of three turns") << Values{0, 6 * p + 0.5} << Values{0, 0.5};
 }
@@ -963,7 +967,8 @@ void TestDataProcessor::haversine()
     QFETCH(double, tolerance);
     const double d = DataProcessor::HaversineDistance(a, b);
     QVERIFY2(std::isfinite(d), "distance is not finite");
-    QVERIFY2(std::fabs(d - km) <= tolerance, qPrintable(QString("%1 km, expected %2").arg(d, 0, 'f', 9).arg(km, 0, 'f', 9)));
+    QVERIFY2(std::fabs(d - km) <= tolerance,
+             qPrintable(QString("%1 km, expected %2").arg(d, 0, 'f', 9).arg(km, 0, 'f', 9)));
     QVERIFY(std::fabs(DataProcessor::HaversineDistance(b, a) - d) < 1e-9);
 }
 
@@ -1085,9 +1090,9 @@ void TestDataProcessor::deriveRefusesEmptyName_data()
     QTest::addColumn<QString>("name");
     for (const QString& name : {QString(), QString("   ")}) {
         const char* what = name.isEmpty() ? "empty" : "blank";
-        for (int op : {int(DataProcessor::MovingAverageOp), int(DataProcessor::OdbaOp),
-                       int(DataProcessor::BasicFunctionOp), int(DataProcessor::DerivativeOp),
-                       int(DataProcessor::NormalizeOp), int(DataProcessor::VedbaOp)})
+        for (int op :
+             {int(DataProcessor::MovingAverageOp), int(DataProcessor::OdbaOp), int(DataProcessor::BasicFunctionOp),
+              int(DataProcessor::DerivativeOp), int(DataProcessor::NormalizeOp), int(DataProcessor::VedbaOp)})
             QTest::newRow(qPrintable(QString("%1, %2").arg(DataProcessor::GetOperationName(op), what))) << op << name;
     }
 }
@@ -1598,6 +1603,97 @@ void TestDataProcessor::cancelThroughTheDialogSaysNothing()
     QVERIFY(!processor.WasCancelled());
     QCOMPARE(data->GetAttributeName(3), QString("smooth"));
     QCOMPARE(untouched.last, qint64(data->GetItemCount()));
+}
+
+void TestDataProcessor::resultsAtAnyScale_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("exponent");
+    QTest::addColumn<bool>("scales"); // the result scales with the samples
+    const struct
+    {
+        DataProcessor::Operation id;
+        const char* name;
+        bool scales;
+    } operations[] = {{DataProcessor::NormalizeOp, "Normalize", false},
+                      {DataProcessor::PitchRollOp, "Pitch and Roll", false},
+                      {DataProcessor::NormalizeVectorOp, "Normalize Vector", false},
+                      {DataProcessor::VedbaOp, "VeDBA", true}};
+    // 2^66 is about 1e20, 2^531 1e160, 2^664 1e200, 2^996 1e300; and the
+    // small ones whose squares vanish.
+    for (const auto& op : operations) {
+        for (int exponent : {66, 531, 664, 996, -531, -996})
+            QTest::addRow("%s at 2^%d", op.name, exponent) << int(op.id) << exponent << op.scales;
+    }
+}
+
+// Each operation through its dialog on samples scaled by a power of two
+// gives, to the bit, its result on the samples as logged (scaled alike
+// where the result is a length): never 0.0 or no value for a result that
+// fits, and nothing said of rows too large.
+void TestDataProcessor::resultsAtAnyScale()
+{
+    QFETCH(int, operation);
+    QFETCH(int, exponent);
+    QFETCH(bool, scales);
+    const double factor = std::ldexp(1.0, exponent);
+    auto run = [operation](double scale, QString* coverage) {
+        Values columns[3] = {
+            {0.3, -1.25, 0.0, 2.5, kNA, -0.75}, {-0.1, 0.5, 0.0, -9.5, 1.0, 0.25}, {9.75, 3.0, 0.0, 0.125, 2.0, -1.5}};
+        for (Values& column : columns) {
+            for (double& v : column)
+                v *= scale;
+        }
+        auto data = MakeColumns({"X", "Y", "Z"}, {columns[0], columns[1], columns[2]});
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            const QList<QComboBox*> combos = dialog->findChildren<QComboBox*>();
+            for (int k = 0; k < std::min(3, int(combos.size())); ++k)
+                combos[k]->setCurrentIndex(k);
+            if (QLineEdit* name = NameField(dialog))
+                name->setText("result");
+            QPushButton* compute = Button(dialog, "Compute");
+            if (!compute)
+                return int(QDialog::Accepted);
+            compute->click();
+            return dialog->result();
+        });
+        DataProcessorDialogs processor;
+        processor.SetDataSet(data.get());
+        std::vector<Values> results;
+        if (!processor.Process(operation))
+            return results;
+        *coverage = processor.GetCoverageText();
+        for (int attribute = 3; attribute < data->GetAttributeCount(); ++attribute)
+            results.push_back(Column(*data, attribute));
+        return results;
+    };
+    QString loggedText, scaledText;
+    const std::vector<Values> logged = run(1.0, &loggedText);
+    const std::vector<Values> scaled = run(factor, &scaledText);
+    QVERIFY(!logged.empty());
+    QCOMPARE(scaled.size(), logged.size());
+    QCOMPARE(scaledText, loggedText);
+    for (size_t c = 0; c < logged.size(); ++c) {
+        bool anyNonZero = false;
+        for (size_t row = 0; row < logged[c].size(); ++row) {
+            const double expected = scales ? logged[c][row] * factor : logged[c][row];
+            const double got = scaled[c][row];
+            const QString at = QStringLiteral("column %1 row %2: %3, expected %4")
+                                   .arg(c)
+                                   .arg(row)
+                                   .arg(got, 0, 'g', 17)
+                                   .arg(expected, 0, 'g', 17);
+            QVERIFY2(got == expected || (std::isnan(got) && std::isnan(expected)), qPrintable(at));
+            anyNonZero = anyNonZero || (std::isfinite(got) && got != 0.0);
+        }
+        QVERIFY(anyNonZero);
+    }
+    // Only the row that lacks a sample has no value; the zero vector and
+    // every other row have theirs.
+    for (const Values& column : scaled) {
+        for (size_t row = 0; row < column.size(); ++row)
+            QCOMPARE(std::isnan(column[row]), row == 4);
+    }
 }
 
 KELVORA_TEST_MAIN(TestDataProcessor)

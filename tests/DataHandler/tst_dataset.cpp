@@ -1,3 +1,4 @@
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/minmaxpyramid.h"
 #include "testmain.h"
@@ -40,6 +41,11 @@ private slots:
     void removedRowsTakeTheirObjectsAndTexts();
     void rowTimeRuns_data();
     void rowTimeRuns();
+    void readingKeepsWhatWorkReads_data();
+    void readingKeepsWhatWorkReads();
+    void readingsEndWithTheirWork();
+    void rangeOfALongColumn();
+    void swappedColumnTakesTheArray();
 };
 
 namespace {
@@ -766,6 +772,266 @@ void TestDataSet::rowTimeRuns()
         QCOMPARE(row.Find(times[r], rows), times.indexOf(times[r]));
     QCOMPARE(row.Find("nowhere", rows), -1);
     QCOMPARE(row.Find(QString::number(rows + 100), rows), -1);
+}
+
+namespace {
+
+enum class ReadingChange {
+    RemoveColumn,
+    RemoveOtherColumn,
+    AddColumn,
+    AddColumnWithValues,
+    RewriteColumn,
+    RewriteOtherColumn,
+    SwapColumn,
+    SwapOtherColumn,
+    RowValue,
+    OtherRowValue,
+    InsertRows,
+    RemoveRows,
+    AppendRow,
+    RowTime,
+    RestoreCheckpoint,
+    Names
+};
+
+// Makes the change on a set of four columns where work reads column 1 (or
+// the whole set); true when the set says it went through.
+bool MakeReadingChange(DataSet& data, ReadingChange change, quint64 checkpoint)
+{
+    const std::vector<double> values(size_t(data.GetItemCount()), 7.0);
+    switch (change) {
+    case ReadingChange::RemoveColumn: return data.RemoveAttribute(1);
+    case ReadingChange::RemoveOtherColumn: return data.RemoveAttribute(QStringLiteral("c3"));
+    case ReadingChange::AddColumn: return data.AddAttribute(QStringLiteral("new"), Other);
+    case ReadingChange::AddColumnWithValues:
+        return data.AddAttributeColumn(QStringLiteral("new"), Other, std::vector<double>(values));
+    case ReadingChange::RewriteColumn: return data.SetColumnValues(1, values.data(), int(values.size()));
+    case ReadingChange::RewriteOtherColumn: return data.SetColumnValues(3, values.data(), int(values.size()));
+    case ReadingChange::SwapColumn: {
+        std::vector<double> swapped = values;
+        return data.SwapColumnValues(1, swapped);
+    }
+    case ReadingChange::SwapOtherColumn: {
+        std::vector<double> swapped = values;
+        return data.SwapColumnValues(3, swapped);
+    }
+    case ReadingChange::RowValue: data.GetItem(2)->SetValue(1, 7.0); return data.GetValue(2, 1) == 7.0;
+    case ReadingChange::OtherRowValue: data.GetItem(2)->SetValue(3, 7.0); return data.GetValue(2, 3) == 7.0;
+    case ReadingChange::InsertRows: return data.InsertItems(0, 2);
+    case ReadingChange::RemoveRows: return data.RemoveItems(0, 2);
+    case ReadingChange::AppendRow: return data.AppendRow(values.data(), 4);
+    case ReadingChange::RowTime:
+        data.SetRowTime(0, QStringLiteral("noon"));
+        return data.GetRowTime(0) == QStringLiteral("noon");
+    case ReadingChange::RestoreCheckpoint: return data.RestoreColumnCheckpoint(checkpoint);
+    case ReadingChange::Names: return data.SetAttributeNames(new QStringList{"a", "b", "c", "d"});
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReadingChange)
+
+// While work reads the set, the set refuses what would pull its columns
+// from under it: every change of the columns or rows, and a rewrite of a
+// column it reads; a rewrite of a column it does not read goes through.
+// Whoever asks, nothing of a refused change is done, and the set names
+// the work.
+void TestDataSet::readingKeepsWhatWorkReads_data()
+{
+    QTest::addColumn<ReadingChange>("change");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("refused");
+    const struct
+    {
+        const char* name;
+        ReadingChange change;
+        bool refusedByColumn;
+    } rows[] = {{"column removed", ReadingChange::RemoveColumn, true},
+                {"another column removed", ReadingChange::RemoveOtherColumn, true},
+                {"column added", ReadingChange::AddColumn, true},
+                {"column added with its values", ReadingChange::AddColumnWithValues, true},
+                {"read column rewritten", ReadingChange::RewriteColumn, true},
+                {"other column rewritten", ReadingChange::RewriteOtherColumn, false},
+                {"read column's array swapped", ReadingChange::SwapColumn, true},
+                {"other column's array swapped", ReadingChange::SwapOtherColumn, false},
+                {"read column's value set through its row", ReadingChange::RowValue, true},
+                {"other column's value set through its row", ReadingChange::OtherRowValue, false},
+                {"rows inserted", ReadingChange::InsertRows, true},
+                {"rows removed", ReadingChange::RemoveRows, true},
+                {"row appended", ReadingChange::AppendRow, true},
+                {"time text set", ReadingChange::RowTime, false},
+                {"checkpoint restored", ReadingChange::RestoreCheckpoint, true},
+                {"names replaced", ReadingChange::Names, true}};
+    for (const auto& row : rows) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, column read").arg(row.name)))
+            << row.change << false << row.refusedByColumn;
+        QTest::newRow(qPrintable(QStringLiteral("%1, whole set read").arg(row.name))) << row.change << true << true;
+    }
+}
+
+void TestDataSet::readingKeepsWhatWorkReads()
+{
+    QFETCH(ReadingChange, change);
+    QFETCH(bool, whole);
+    QFETCH(bool, refused);
+    const auto data = ColumnSet(6, 4);
+    data->SetAttributeNames(new QStringList{"c0", "c1", "c2", "c3"});
+    data->SetRowNumberTimes();
+    // A checkpoint with a column gone since, so that a restore changes the columns.
+    const quint64 checkpoint = data->BeginColumnCheckpoint();
+    if (change == ReadingChange::RestoreCheckpoint)
+        QVERIFY(data->AddAttributeColumn(QStringLiteral("extra"), Other, std::vector<double>(6, 1.0)));
+    const QStringList names = *data->GetAttributeNames();
+    std::vector<std::vector<double>> before;
+    for (int c = 0; c < data->GetAttributeCount(); ++c)
+        before.emplace_back(data->GetColumnData(c), data->GetColumnData(c) + data->GetItemCount());
+    const quint64 revision = data->GetRevision();
+
+    const DataReading reading(data.get(), QStringLiteral("Sharp Transitions"),
+                              whole ? std::vector<int>() : std::vector<int>{1});
+    QVERIFY(data->IsBeingRead());
+    QCOMPARE(data->GetReadingWork(), QStringLiteral("Sharp Transitions"));
+    QCOMPARE(data->GetReadingWork(1), QStringLiteral("Sharp Transitions"));
+    QCOMPARE(data->GetReadingWork(3), whole ? QStringLiteral("Sharp Transitions") : QString());
+    QCOMPARE(MakeReadingChange(*data, change, checkpoint), !refused);
+    if (!refused)
+        return;
+    QCOMPARE(data->GetRefusedBy(), QStringLiteral("Sharp Transitions"));
+    QCOMPARE(data->GetRevision(), revision);
+    QCOMPARE(*data->GetAttributeNames(), names);
+    QCOMPARE(data->GetAttributeCount(), names.size());
+    QCOMPARE(data->GetItemCount(), 6);
+    QCOMPARE(data->GetRowTime(0), QStringLiteral("1"));
+    for (int c = 0; c < data->GetAttributeCount(); ++c)
+        QCOMPARE(std::vector<double>(data->GetColumnData(c), data->GetColumnData(c) + 6), before[size_t(c)]);
+}
+
+// A reading lasts as long as its work: readings that overlap each keep
+// theirs, the last one to start names the work, and once every one has
+// ended the set changes again.
+void TestDataSet::readingsEndWithTheirWork()
+{
+    const auto data = ColumnSet(4, 3);
+    data->SetAttributeNames(new QStringList{"a", "b", "c"});
+    const std::vector<double> values(4, 2.0);
+    DataReading save(data.get(), QStringLiteral("Save Data File"), {});
+    {
+        DataReading brush(data.get(), QStringLiteral("Parallel Coordinates"), {0});
+        brush.Add(2);
+        QCOMPARE(data->GetReadingWork(2), QStringLiteral("Parallel Coordinates"));
+        QCOMPARE(data->GetReadingWork(1), QStringLiteral("Save Data File"));
+        save.End();
+        QVERIFY(data->SetColumnValues(1, values.data(), 4));
+        QVERIFY(!data->SetColumnValues(2, values.data(), 4));
+        QCOMPARE(data->GetRefusedBy(), QStringLiteral("Parallel Coordinates"));
+        QVERIFY(!data->RemoveAttribute(1));
+        // Moved, the reading stays one.
+        DataReading moved = std::move(brush);
+        QVERIFY(!brush.IsActive());
+        QVERIFY(moved.IsActive());
+        QVERIFY(!data->AddAttribute(QStringLiteral("x"), Other));
+    }
+    QVERIFY(!data->IsBeingRead());
+    QCOMPARE(data->GetReadingWork(), QString());
+    QVERIFY(data->SetColumnValues(2, values.data(), 4));
+    QVERIFY(data->RemoveAttribute(1));
+    QCOMPARE(data->GetAttributeCount(), 2);
+    // An empty reading (no data set) keeps nothing.
+    const DataReading none(nullptr, QStringLiteral("nothing"));
+    QVERIFY(!none.IsActive());
+    QVERIFY(data->RemoveAttribute(0));
+}
+
+// A column of millions of rows is ranged in pieces: the range is the one
+// scan's, to the bit, whichever piece holds the extremes (a -0 met before a
+// 0 stays -0), and non-finite values are left out.
+void TestDataSet::rangeOfALongColumn()
+{
+    const int rows = 3 * (1 << 20) + 17;
+    std::vector<double> values(size_t(rows), 1.5);
+    values[5] = std::numeric_limits<double>::quiet_NaN();
+    values[size_t(rows) - 1] = std::numeric_limits<double>::infinity();
+    values[size_t(rows) / 2] = -0.0; // the minimum, met first
+    values[size_t(rows) - 9] = 0.0;
+    values[size_t(rows) / 3] = 2.5; // the maximum, met first
+    values[size_t(rows) - 3] = 2.5;
+    auto data = std::make_unique<DataSet>();
+    data->AdoptColumns({values});
+    data->SetAttributeNames(new QStringList{"long"});
+    data->SetAttributeCount(1);
+    data->ComputeMinMax();
+    QCOMPARE(data->GetMaxValue(0), 2.5);
+    QCOMPARE(data->GetMinValue(0), 0.0);
+    QVERIFY(std::signbit(data->GetMinValue(0)));
+    // Measured where the column was made, the range is the set's own, and a
+    // column handed over with it needs no pass of the set.
+    const ValueRange measured = DataSet::MeasureRange(values.data(), values.size());
+    QCOMPARE(measured.maximum, 2.5);
+    QVERIFY(measured.minimum == 0.0 && std::signbit(measured.minimum));
+    const ValueRange told{-7.0, 7.0};
+    QVERIFY(data->AddAttributeColumn("told", Other, std::vector<double>(values), &told));
+    QCOMPARE(data->GetMinValue(1), -7.0);
+    QCOMPARE(data->GetMaxValue(1), 7.0);
+    QVERIFY(data->SetColumnValues(1, values.data(), rows, &measured));
+    QCOMPARE(data->GetMaxValue(1), 2.5);
+    values.assign(size_t(rows), std::numeric_limits<double>::quiet_NaN());
+    QVERIFY(data->SetColumnValues(0, values.data(), rows));
+    QCOMPARE(data->GetMinValue(0), DataSet::kNoRange);
+    QCOMPARE(data->GetMaxValue(0), -DataSet::kNoRange);
+}
+
+// A column's values swapped for a new array: the column holds that array
+// (no copy), the caller gets the old one back, the range is the one given
+// or measured (the views hear of it as of any rewrite: tst_datachanges).
+// Under a checkpoint the column keeps its array and the checkpoint puts the
+// old values back.
+void TestDataSet::swappedColumnTakesTheArray()
+{
+    const auto data = ColumnSet(5, 3);
+    data->SetAttributeNames(new QStringList{"a", "b", "c"});
+    data->ComputeMinMax();
+    std::vector<double> fresh{4.0, -2.0, std::nan(""), 8.0, 1.0};
+    const double* array = fresh.data();
+    const quint64 revision = data->GetRevision();
+    QVERIFY(data->SwapColumnValues(1, fresh));
+    QCOMPARE(data->GetColumnData(1), array);
+    QCOMPARE(fresh, (std::vector<double>{1.0, 11.0, 21.0, 31.0, 41.0}));
+    QVERIFY(data->GetRevision() != revision);
+    QCOMPARE(data->GetMinValue(1), -2.0);
+    QCOMPARE(data->GetMaxValue(1), 8.0);
+    ValueRange held;
+    QVERIFY(data->HeldRange(1, &held));
+    QCOMPARE(held.maximum, 8.0);
+
+    // A measured range is taken as it is; a wrong length changes nothing.
+    std::vector<double> again{1.0, 2.0, 3.0, 4.0, 5.0};
+    const ValueRange measured = DataSet::MeasureRange(again.data(), again.size());
+    QVERIFY(data->SwapColumnValues(1, again, &measured));
+    QCOMPARE(data->GetMaxValue(1), 5.0);
+    std::vector<double> shorter(4, 0.0);
+    QVERIFY(!data->SwapColumnValues(1, shorter));
+    QCOMPARE(shorter.size(), size_t(4));
+    QCOMPARE(data->GetValue(0, 1), 1.0);
+
+    // Rows removed leave the ranges to be measured again.
+    QVERIFY(data->RemoveItems(0, 1));
+    QVERIFY(!data->HeldRange(1, &held));
+
+    const auto kept = ColumnSet(3, 2);
+    kept->SetAttributeNames(new QStringList{"a", "b"});
+    const quint64 checkpoint = kept->BeginColumnCheckpoint();
+    QVERIFY(checkpoint != 0);
+    const double* before = kept->GetColumnData(0);
+    std::vector<double> values{7.0, 8.0, 9.0};
+    QVERIFY(kept->SwapColumnValues(0, values));
+    QCOMPARE(kept->GetColumnData(0), before);
+    QCOMPARE(values, (std::vector<double>{0.0, 10.0, 20.0}));
+    QVERIFY(kept->RestoreColumnCheckpoint(checkpoint));
+    QCOMPARE(std::vector<double>(kept->GetColumnData(0), kept->GetColumnData(0) + 3),
+             (std::vector<double>{0.0, 10.0, 20.0}));
 }
 
 KELVORA_TEST_MAIN(TestDataSet)

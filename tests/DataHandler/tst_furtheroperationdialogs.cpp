@@ -1,9 +1,9 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
-#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/Processor/Widgets/furtheroperationdialogs.h"
-#include "DataHandler/dataset.h"
+#include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/Widgets/intmappedaction.h"
+#include "DataHandler/dataset.h"
 #include "GUI/mainwindow.h"
 #include "testmain.h"
 #include "testsupport.h"
@@ -76,6 +76,8 @@ private slots:
     void smallDialogs();
     void everyEntryRunsFromTheMenu();
     void refusedRangeIsReported();
+    void gpsImportReadsEveryShapeOfFixFile_data();
+    void gpsImportReadsEveryShapeOfFixFile();
 };
 
 void TestFurtherOperationDialogs::gpsImportDialog()
@@ -156,24 +158,39 @@ void TestFurtherOperationDialogs::typedNumbersReadWhole_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("value"); // read when taken
+    QTest::addColumn<double>("value");   // read when taken
     QTest::addColumn<QString>("reason"); // empty when taken
-    QTest::newRow("whole 1,5") << "Heading Offset" << "1,5" << 0.0 << "a whole number is written without a comma";
-    QTest::newRow("whole 400") << "Heading Offset" << "400" << 0.0 << "it lies outside -360 .. 360";
-    QTest::newRow("whole 1e400") << "Heading Offset" << "1e400" << 0.0 << "it is too large to hold";
-    QTest::newRow("whole empty") << "Heading Offset" << "" << 0.0 << "nothing is typed";
-    QTest::newRow("whole word") << "Heading Offset" << "north" << 0.0 << "it is no number";
-    QTest::newRow("whole -90") << "Heading Offset" << "-90" << -90.0 << "";
-    QTest::newRow("decimal 1,5") << "Static Speed Coef" << "1,5" << 1.5 << "";
-    QTest::newRow("decimal -0,25") << "Static Speed Coef" << "-0,25" << -0.25 << "";
+    QTest::newRow("whole 1,5") << "Heading Offset"
+                               << "1,5" << 0.0 << "a whole number is written without a comma";
+    QTest::newRow("whole 400") << "Heading Offset"
+                               << "400" << 0.0 << "it lies outside -360 .. 360";
+    QTest::newRow("whole 1e400") << "Heading Offset"
+                                 << "1e400" << 0.0 << "it is too large to hold";
+    QTest::newRow("whole empty") << "Heading Offset"
+                                 << "" << 0.0 << "nothing is typed";
+    QTest::newRow("whole word") << "Heading Offset"
+                                << "north" << 0.0 << "it is no number";
+    QTest::newRow("whole -90") << "Heading Offset"
+                               << "-90" << -90.0 << "";
+    QTest::newRow("decimal 1,5") << "Static Speed Coef"
+                                 << "1,5" << 1.5 << "";
+    QTest::newRow("decimal -0,25") << "Static Speed Coef"
+                                   << "-0,25" << -0.25 << "";
     // The box shows two decimals as it always has: more are refused, not rounded.
-    QTest::newRow("decimal 0.125") << "Static Speed Coef" << "0.125" << 0.0 << "it has more than 2 decimals";
-    QTest::newRow("decimal 1e400") << "Static Speed Coef" << "1e400" << 0.0 << "it is too large to hold";
-    QTest::newRow("decimal past 4") << "Static Speed Coef" << "40" << 0.0 << "it lies outside -4 .. 4";
-    QTest::newRow("line 1,5") << "Start Index" << "1,5" << 0.0 << "a whole number is written without a comma";
-    QTest::newRow("line 400") << "Start Index" << "400" << 0.0 << "it lies outside 0 .. 40";
-    QTest::newRow("line empty") << "Start Index" << "" << 0.0 << "nothing is typed";
-    QTest::newRow("line word") << "Start Index" << "ten" << 0.0 << "it is no number";
+    QTest::newRow("decimal 0.125") << "Static Speed Coef"
+                                   << "0.125" << 0.0 << "it has more than 2 decimals";
+    QTest::newRow("decimal 1e400") << "Static Speed Coef"
+                                   << "1e400" << 0.0 << "it is too large to hold";
+    QTest::newRow("decimal past 4") << "Static Speed Coef"
+                                    << "40" << 0.0 << "it lies outside -4 .. 4";
+    QTest::newRow("line 1,5") << "Start Index"
+                              << "1,5" << 0.0 << "a whole number is written without a comma";
+    QTest::newRow("line 400") << "Start Index"
+                              << "400" << 0.0 << "it lies outside 0 .. 40";
+    QTest::newRow("line empty") << "Start Index"
+                                << "" << 0.0 << "nothing is typed";
+    QTest::newRow("line word") << "Start Index"
+                               << "ten" << 0.0 << "it is no number";
     QTest::newRow("line 12e0") << "Start Index"
                                << "12e0" << 12.0 << "";
     QTest::newRow("line 1.2e1") << "Start Index"
@@ -216,8 +233,7 @@ void TestFurtherOperationDialogs::typedNumbersReadWhole()
     }
     QVERIFY(dialog.result() != QDialog::Accepted);
     QCOMPARE(ModalSeam::AskedQuestions().size(), 1);
-    QCOMPARE(ModalSeam::AskedQuestions().last().text,
-             QString("Invalid %1 \"%2\": %3.").arg(field, typed, reason));
+    QCOMPARE(ModalSeam::AskedQuestions().last().text, QString("Invalid %1 \"%2\": %3.").arg(field, typed, reason));
     QCOMPARE(edit->text(), typed);
 }
 
@@ -229,8 +245,8 @@ void TestFurtherOperationDialogs::offsetsReadWhole_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("decimal comma") << "-1,5" << true << -1.5 << "";
     QTest::newRow("exponent") << "2,55e-7" << true << 2.55e-7 << "";
-    QTest::newRow("a unit after the number") << "2.5 uT" << false << 0.0
-                                             << "Invalid Y Offset \"2.5 uT\": it is no number.";
+    QTest::newRow("a unit after the number")
+        << "2.5 uT" << false << 0.0 << "Invalid Y Offset \"2.5 uT\": it is no number.";
     QTest::newRow("empty") << "" << false << 0.0 << "Invalid Y Offset \"\": nothing is typed.";
     QTest::newRow("too large") << "1e400" << false << 0.0 << "Invalid Y Offset \"1e400\": it is too large to hold.";
 }
@@ -268,14 +284,19 @@ void TestFurtherOperationDialogs::startReadsAsThePathPagesReadIt_data()
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("refusal"); // empty when taken
-    QTest::newRow("decimal comma") << "51,1234567" << "-1.2345678"
+    QTest::newRow("decimal comma") << "51,1234567"
+                                   << "-1.2345678"
                                    << "Invalid Start Latitude \"51,1234567\". Please enter a number from -90 to 90.";
-    QTest::newRow("hemisphere letter") << "51.1234567 N" << "-1.2345678"
+    QTest::newRow("hemisphere letter") << "51.1234567 N"
+                                       << "-1.2345678"
                                        << "Invalid Start Latitude \"51.1234567 N\". Please enter a number from -90 "
                                           "to 90.";
-    QTest::newRow("empty longitude") << "51.1234567" << ""
+    QTest::newRow("empty longitude") << "51.1234567"
+                                     << ""
                                      << "Invalid Start Longitude \"\". Please enter a number from -180 to 180.";
-    QTest::newRow("taken") << " 51.1234567" << "-1.2345678 " << "";
+    QTest::newRow("taken") << " 51.1234567"
+                           << "-1.2345678 "
+                           << "";
 }
 
 void TestFurtherOperationDialogs::startReadsAsThePathPagesReadIt()
@@ -310,7 +331,7 @@ void TestFurtherOperationDialogs::startReadsAsThePathPagesReadIt()
 void TestFurtherOperationDialogs::integerQuestionReadsTheTextWhole_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("value"); // read when taken
+    QTest::addColumn<int>("value");      // read when taken
     QTest::addColumn<QString>("reason"); // empty when taken
     QTest::newRow("1,5") << "1,5" << 0 << "a whole number is written without a comma";
     QTest::newRow("400 past 180") << "400" << 0 << "it lies outside -180 .. 180";
@@ -348,8 +369,8 @@ void TestFurtherOperationDialogs::integerQuestionReadsTheTextWhole()
             buttons->button(QDialogButtonBox::Cancel)->click();
     });
     bool ok = true;
-    const int read = ModalSeam::GetInt(nullptr, "Angle Represented", "Angle Represented by selection:", 0, -180,
-                                       180, 1, &ok);
+    const int read =
+        ModalSeam::GetInt(nullptr, "Angle Represented", "Angle Represented by selection:", 0, -180, 180, 1, &ok);
     QVERIFY(typedWhole); // no key dropped
     if (reason.isEmpty()) {
         QVERIFY(ok);
@@ -468,6 +489,79 @@ void TestFurtherOperationDialogs::refusedRangeIsReported()
     MoreEntry(w, "Energy")->trigger();
     QCOMPARE(ErrorReporter::Shown().size(), shown);
     QCOMPARE(w.GetDataSet()->GetAttributeCount(), 5);
+}
+
+void TestFurtherOperationDialogs::gpsImportReadsEveryShapeOfFixFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Per second 0 .. 7 of the walk: whether a fix stands on its row.
+    QTest::addColumn<QString>("placed");
+    QTest::addColumn<QString>("said");
+    QByteArray fixes;
+    for (int second = 0; second < 8; ++second)
+        fixes += QByteArray::number(second) + "," + QByteArray::number(51.5 + 0.001 * second, 'g', 17) + ","
+                 + QByteArray::number(-0.002 * second, 'g', 17) + "\n";
+    const QList<QByteArray> lines = fixes.split('\n');
+    QTest::newRow("no names line") << fixes << "xxxxxxxx"
+                                   << "GPS Import: 8 fixes placed.";
+    QTest::newRow("a names line") << "second,lat,long\n" + fixes << "xxxxxxxx"
+                                  << "GPS Import: 8 fixes placed; left out line 1 (the names line "
+                                     "\"second,lat,long\").";
+    QTest::newRow("a title above the names")
+        << "Walk of tag 7\nsecond,lat,long\n" + fixes << "xxxxxxxx"
+        << "GPS Import: 8 fixes placed; left out line 1 (above the names and fixes \"Walk of tag 7\"), line 2 "
+           "(the names line \"second,lat,long\").";
+    QByteArray noFirst = fixes;
+    noFirst.replace(0, lines[0].size(), "0,nofix,nofix");
+    QTest::newRow("first line without a fix") << noFirst << ".xxxxxxx"
+                                              << "GPS Import: 7 fixes placed; 1 line without a fix left its row "
+                                                 "without one.";
+    QByteArray noThird = fixes;
+    noThird.remove(fixes.indexOf(lines[3]), lines[3].size() + 1);
+    QTest::newRow("the line of second 3 missing")
+        << noThird << "xxx.xxxx"
+        << "GPS Import: 7 fixes placed; the file has no line for 1 time of its fixes (they come every 1; the first "
+           "after line 3): its place holds no fix.";
+}
+
+// "GPS Import" from the menu, through its dialog: fix k of the walk lands
+// on row 10 + 40 k whatever stands above the fixes, a line without a fix
+// or a second the file has no line for leaves its row without one, and the
+// status bar says what was left out.
+void TestFurtherOperationDialogs::gpsImportReadsEveryShapeOfFixFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, placed);
+    QFETCH(QString, said);
+    const QString path = TestSupport::WriteFile("walk-fixes.csv", file);
+    MainWindow w;
+    w.SetDataSet(Named(400).release());
+    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
+        auto* gps = qobject_cast<GPSImportDialog*>(dialog);
+        if (!gps)
+            return int(QDialog::Rejected);
+        gps->GetFileField()->setText(path);
+        gps->GetStartField()->setValue(10);
+        gps->GetSamplingRateField()->setValue(40);
+        return int(QDialog::Accepted);
+    });
+    MoreEntry(w, "GPS Import")->trigger();
+    const DataSet* data = w.GetDataSet();
+    const int lat = data->GetAttributeIndex("gps_lat");
+    const int lon = data->GetAttributeIndex("gps_long");
+    QVERIFY(lat >= 0 && lon >= 0);
+    for (int row = 0; row < 400; ++row) {
+        const int second = (row - 10) / 40;
+        const bool fix = row >= 10 && (row - 10) % 40 == 0 && second < 8 && placed[second] == 'x';
+        const QString at = QStringLiteral("row %1").arg(row);
+        if (!fix) {
+            QVERIFY2(std::isnan(data->GetValue(row, lat)) && std::isnan(data->GetValue(row, lon)), qPrintable(at));
+            continue;
+        }
+        QVERIFY2(data->GetValue(row, lat) == 51.5 + 0.001 * second, qPrintable(at));
+        QVERIFY2(data->GetValue(row, lon) == -0.002 * second, qPrintable(at));
+    }
+    QCOMPARE(w.statusBar()->currentMessage(), said);
 }
 
 KELVORA_TEST_MAIN(TestFurtherOperationDialogs)

@@ -480,8 +480,12 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow_data()
     {
         const char* name;
         const char* line;
-    } gaps[] = {{"empty", "12:01,,"},      {"NA", "12:01,NA,NA"},         {"nan", "12:01,nan,nan"},
-                {"0,0", "12:01,0,0"},      {"a time only", "12:01"},      {"half a fix", "12:01,51.6,"},
+    } gaps[] = {{"empty", "12:01,,"},
+                {"NA", "12:01,NA,NA"},
+                {"nan", "12:01,nan,nan"},
+                {"0,0", "12:01,0,0"},
+                {"a time only", "12:01"},
+                {"half a fix", "12:01,51.6,"},
                 {"one coordinate NA", "12:01,NA,-3.8"}};
     for (const auto& gap : gaps) {
         QStringList lines = plain;
@@ -502,8 +506,7 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
 {
     QFETCH(QStringList, lines);
     QFETCH(QVector<QPointF>, fixes);
-    const QString path =
-        TestSupport::WriteFile("gapfixes.csv", ("time,lat,long\n" + lines.join('\n') + "\n").toUtf8());
+    const QString path = TestSupport::WriteFile("gapfixes.csv", ("time,lat,long\n" + lines.join('\n') + "\n").toUtf8());
     auto data = Data({"v"}, {std::vector<double>(20, 1.0)});
     DataProcessor processor;
     processor.SetDataSet(data.get());
@@ -521,11 +524,12 @@ void TestFurtherOperations::gpsImportKeepsEachFixOnItsRow()
         placed += fixRow ? 1 : 0;
     }
     const int noFix = fixes.size() - placed;
+    const QString without = noFix == 1 ? QStringLiteral("1 line without a fix left its row without one")
+                                       : QStringLiteral("%1 lines without a fix left their rows without one").arg(noFix);
     QCOMPARE(processor.GetDoneText(),
-             QStringLiteral("GPS Import: %1 fixes placed; %2 lines without a fix left their rows without one; left "
-                            "out line 1 (the names line \"time,lat,long\").")
+             QStringLiteral("GPS Import: %1 fixes placed; %2; left out line 1 (the names line \"time,lat,long\").")
                  .arg(placed)
-                 .arg(noFix));
+                 .arg(without));
 }
 
 void TestFurtherOperations::gpsImportReadsTheFileAsTheImportPagesDo_data()
@@ -588,8 +592,8 @@ void TestFurtherOperations::kmlRefusalIsNoWriteError_data()
     QTest::newRow("no position") << std::vector<double>{none, none, none} << "nofix.kml"
                                  << "Error - None of the track's 3 points holds a position (a latitude and a "
                                     "longitude with a value); no KML file was written.";
-    QTest::newRow("a folder that is not there") << std::vector<double>{51.5, 51.6, 51.7}
-                                                << "no-such-folder/track.kml" << "Error writing file: ";
+    QTest::newRow("a folder that is not there") << std::vector<double>{51.5, 51.6, 51.7} << "no-such-folder/track.kml"
+                                                << "Error writing file: ";
 }
 
 void TestFurtherOperations::kmlRefusalIsNoWriteError()
@@ -611,7 +615,7 @@ void TestFurtherOperations::speedCoefficients()
 {
     // Fixes at rows 0 and 10 of 20; the dead-reckoned track went half as far.
     const double none = DataProcessor::kNoValue;
-    std::vector<double> gLat(20, none), gLon(20, 0.0), dLat(20, 0.0), dLon(20, 0.0), speed(20, 2.0);
+    std::vector<double> gLat(20, none), gLon(20, 0.0), dLat(20, 0.0), dLon(20, 1.0), speed(20, 2.0);
     gLat[0] = 0.0;
     gLon[0] = 0.01; // a fix at exactly 0 N 0 E would be none
     gLat[10] = 0.02;
@@ -626,7 +630,7 @@ void TestFurtherOperations::speedCoefficients()
     const std::vector<double> coef = ColumnNamed(*data, "speed_coef");
     const std::vector<double> adjusted = ColumnNamed(*data, "adjusted_speed");
     const double gpsKm = DataProcessor::HaversineDistance(QPointF(0, 0.01), QPointF(0.02, 0.01));
-    const double drKm = DataProcessor::HaversineDistance(QPointF(0, 0), QPointF(0.01, 0));
+    const double drKm = DataProcessor::HaversineDistance(QPointF(0, 1), QPointF(0.01, 1));
     QCOMPARE(gps[0], gpsKm);
     QCOMPARE(dr[0], drKm);
     QCOMPARE(coef[0], gpsKm / drKm);
@@ -676,8 +680,8 @@ void TestFurtherOperations::speedCoefficientsFromTheFixesPresent()
     {
         int row;
         double lat, lon;
-    } rows[] = {{2, 50.0, 1.0},  {4, no, no},      {6, 50.01, no}, {8, 50.02, 1.0},
-                {10, 0.0, 0.0},  {12, 50.03, 1.0}, {14, 50.05, 1.0}};
+    } rows[] = {{2, 50.0, 1.0}, {4, no, no},      {6, 50.01, no},  {8, 50.02, 1.0},
+                {10, 0.0, 0.0}, {12, 50.03, 1.0}, {14, 50.05, 1.0}};
     for (const auto& r : rows) {
         gLat[size_t(r.row)] = r.lat;
         gLon[size_t(r.row)] = r.lon;
@@ -794,8 +798,7 @@ void TestFurtherOperations::gpsImportLeavesRowsWithoutAFixMissing()
     const QString kml = QDir::temp().filePath("onehertz.kml");
     QVERIFY(processor.ExportKML(kml, lat, lon, 1));
     QCOMPARE(TestSupport::ReadFile(kml).count("1.000000 \n"), 10);
-    QCOMPARE(processor.GetDoneText(),
-             QStringLiteral("KML file written. 390 points without a position were left out."));
+    QCOMPARE(processor.GetDoneText(), QStringLiteral("KML file written. 390 points without a position were left out."));
 
     // The dead-reckoned track beside it: coefficients on the fix rows only.
     QVERIFY(processor.DeriveDeadReckoning(1, 0, 1, -1, 0, 1.0, 51.5, -3.25, "dr", 0, 400));
@@ -841,8 +844,7 @@ void TestFurtherOperations::kmlExport()
     const QByteArray track = TestSupport::ReadFile(path);
     QCOMPARE(track.count("1.000000 \n"), 2);
     QVERIFY(!track.contains("0.00000000000000,0.00000000000000"));
-    QCOMPARE(processor.GetDoneText(),
-             QStringLiteral("KML file written. 3 points without a position were left out."));
+    QCOMPARE(processor.GetDoneText(), QStringLiteral("KML file written. 3 points without a position were left out."));
 }
 
 void TestFurtherOperations::refusals_data()

@@ -80,7 +80,7 @@ bool WriterRun(DataSet* data, int step, int run, QString* probeName, int* probeR
         *error = alignment.GetErrorText();
         *probeName = "Acc_X_Cor";
         *probeRow = 3;
-        *probeValue = double(float(data->GetValue(3, run == 0 ? 0 : 1))); // single precision
+        *probeValue = data->GetValue(3, run == 0 ? 0 : 1); // the value as it is
         return done;
     }
     case HeadingStep:

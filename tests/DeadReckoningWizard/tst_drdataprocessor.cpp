@@ -2,12 +2,13 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DataHandler/headyawcollection.h"
+#include "DataHandler/trackpath.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
-#include "DataHandler/headyawcollection.h"
 #include "LabelHandler/behaviorlabel.h"
-#include "DataHandler/trackpath.h"
+#include "LabelHandler/labelinstance.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -15,8 +16,9 @@
 #include <QtTest>
 
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -209,6 +211,8 @@ private slots:
     void veDBAMatchesFreshWindows();
     void veDBAOfConstantSignalIsZero();
     void labelVeDBAOnlyOnLabelledRows();
+    void veDBAStopsWhenCancelled_data();
+    void veDBAStopsWhenCancelled();
 
     // Compass calibration
     void hardIronFromCalibrationRanges();
@@ -227,6 +231,8 @@ private slots:
     void deadReckoningColumnsAreTheTrackColumns_data();
     void deadReckoningColumnsAreTheTrackColumns();
     void deadReckoningColumnsRefuseLikeTheTrack();
+    void wizardChannelsAtAnyScale_data();
+    void wizardChannelsAtAnyScale();
 };
 
 // ---------------------------------------------------------------------------
@@ -264,7 +270,7 @@ void TestDRDataProcessor::levelsGravityOntoZ()
         double pitch = 0, roll = 0;
         DRDataProcessor::ComputePitchRoll(&g[0], &g[1], &g[2], 1, 1, &pitch, &roll);
         if (mode >= 2) {
-            pitch = -pitch;  // those modes take angles of the opposite sign
+            pitch = -pitch; // those modes take angles of the opposite sign
             roll = -roll;
         }
         double x = g[0], y = g[1], z = g[2];
@@ -479,7 +485,7 @@ void TestDRDataProcessor::refusesBadInputs()
     QVERIFY(!processor.VeDBA(nullptr, 0, 1, 2, 4));
     QVERIFY(!processor.LabelVeDBA(data.get(), 0, 1, 2, -3, {}));
 
-    HeadYawCollection collection;  // compass columns unset (-1)
+    HeadYawCollection collection; // compass columns unset (-1)
     QVERIFY(!processor.Heading(p.data(), r.data(), data.get(), &collection, false));
     collection.SetCompassAttributes(0, 1, 2);
     QVERIFY(!processor.Heading(nullptr, r.data(), data.get(), &collection, false));
@@ -583,8 +589,8 @@ void TestDRDataProcessor::veDBAMatchesFreshWindows()
 void TestDRDataProcessor::veDBAOfConstantSignalIsZero()
 {
     const int n = 200;
-    auto data = MakeColumns({"x", "y", "z"}, {std::vector<double>(n, 0.3), std::vector<double>(n, -0.4),
-                                              std::vector<double>(n, 1.2)});
+    auto data = MakeColumns({"x", "y", "z"},
+                            {std::vector<double>(n, 0.3), std::vector<double>(n, -0.4), std::vector<double>(n, 1.2)});
     DRDataProcessor processor;
     for (int window : {40, 41}) {
         std::unique_ptr<double[]> out(processor.VeDBA(data.get(), 0, 1, 2, window));
@@ -620,13 +626,59 @@ void TestDRDataProcessor::labelVeDBAOnlyOnLabelledRows()
         const bool inside = i < 50 || (i >= 100 && i < 220) || i >= 480;
         QCOMPARE(labelled[size_t(i)], inside ? all[size_t(i)] : 0.0);
     }
-    QCOMPARE(labelled[10], 0.0);   // half a window from the start
-    QCOMPARE(labelled[490], 0.0);  // and from the end
+    QCOMPARE(labelled[10], 0.0);  // half a window from the start
+    QCOMPARE(labelled[490], 0.0); // and from the end
     QVERIFY(labelled[150] > 0.0);
 
     std::unique_ptr<double[]> none(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {}));
     for (int i = 0; i < n; ++i)
         QCOMPARE(none[size_t(i)], 0.0);
+}
+
+void TestDRDataProcessor::veDBAStopsWhenCancelled_data()
+{
+    // 200,000 rows and a window of 41: 49 blocks of 4,096 rows, a look for
+    // a cancel every 16th.
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("at the first look") << 1;
+    QTest::newRow("at the last look") << 3;
+    QTest::newRow("never") << 4;
+}
+
+void TestDRDataProcessor::veDBAStopsWhenCancelled()
+{
+    QFETCH(int, cancelAt);
+    const int n = 200000, window = 41;
+    auto x = Noise(n, 41, -2, 2), y = Noise(n, 42, -2, 2), z = Noise(n, 43, -2, 2);
+    x[size_t(n / 2)] = std::numeric_limits<double>::quiet_NaN();
+    auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
+    DRDataProcessor processor;
+    std::vector<double> expected(size_t(n), -1.0);
+    DRDataProcessor::ComputeVeDBA(x.data(), y.data(), z.data(), n, window, expected.data());
+
+    const bool done = cancelAt > 3;
+    TestSupport::CancelAtAsk progress(cancelAt);
+    std::unique_ptr<double[]> out(processor.VeDBA(data.get(), 0, 1, 2, window, &progress));
+    QCOMPARE(bool(out), done);
+    QCOMPARE(processor.WasCancelled(), !done);
+    QCOMPARE(progress.Asked(), std::min(cancelAt, 3));
+    if (done)
+        QVERIFY(std::memcmp(out.get(), expected.data(), sizeof(double) * size_t(n)) == 0);
+
+    // On the labelled rows: a look before each segment's rows too.
+    CutSegment segment(0, n);
+    BehaviorLabel walk;
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(&segment);
+    walk.AddLabelSilent(instance);
+    TestSupport::CancelAtAsk labelled(cancelAt);
+    std::unique_ptr<double[]> onLabels(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {&walk}, &labelled));
+    QCOMPARE(bool(onLabels), cancelAt > 4);
+    QCOMPARE(processor.WasCancelled(), cancelAt <= 4);
+    TestSupport::CancelAtAsk never(0);
+    onLabels.reset(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {&walk}, &never));
+    QVERIFY(onLabels);
+    QVERIFY(std::memcmp(onLabels.get(), expected.data(), sizeof(double) * size_t(n)) == 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -635,9 +687,8 @@ void TestDRDataProcessor::hardIronFromCalibrationRanges()
 {
     // Flat rows 0-3 (pitch 0), side rows 4-7 (pitch 80): x over flat, z over
     // side, y over flat because the side pitch is the larger.
-    auto data = MakeColumns({"x", "y", "z"}, {{1, 5, 3, 2, 100, 100, 100, 100},
-                                              {-4, 2, 6, -1, 50, 60, 70, 80},
-                                              {9, 9, 9, 9, -3, 7, 2, 1}});
+    auto data = MakeColumns(
+        {"x", "y", "z"}, {{1, 5, 3, 2, 100, 100, 100, 100}, {-4, 2, 6, -1, 50, 60, 70, 80}, {9, 9, 9, 9, -3, 7, 2, 1}});
     std::vector<double> pitch = {0, 0, 0, 0, 80, 80, 80, 80};
     HeadYawCollection collection;
     collection.GetCalibration()->SetFlatRange(0, 4);
@@ -649,9 +700,9 @@ void TestDRDataProcessor::hardIronFromCalibrationRanges()
     QVERIFY(processor.CompassCorrection(data.get(), &collection, x.data(), y.data(), z.data(), pitch.data(), nullptr));
     double ox, oy, oz, a, b, c;
     collection.GetCalibration()->GetOffset(ox, oy, oz);
-    QCOMPARE(ox, 3.0);   // (1 + 5) / 2
-    QCOMPARE(oy, 1.0);   // (-4 + 6) / 2
-    QCOMPARE(oz, 2.0);   // (-3 + 7) / 2
+    QCOMPARE(ox, 3.0); // (1 + 5) / 2
+    QCOMPARE(oy, 1.0); // (-4 + 6) / 2
+    QCOMPARE(oz, 2.0); // (-3 + 7) / 2
     collection.GetCalibration()->GetMin(a, b, c);
     QCOMPARE(a, 1.0);
     QCOMPARE(b, -4.0);
@@ -670,9 +721,10 @@ void TestDRDataProcessor::hardIronFromCalibrationRanges()
     tilted.GetCalibration()->SetSideRange(4, 8);
     std::vector<double> flatPitch = {-85, -85, -85, -85, 10, 10, 10, 10};
     std::vector<double> x2 = x, y2(data->GetColumnData(1), data->GetColumnData(1) + 8), z2 = z;
-    QVERIFY(processor.CompassCorrection(data.get(), &tilted, x2.data(), y2.data(), z2.data(), flatPitch.data(), nullptr));
+    QVERIFY(
+        processor.CompassCorrection(data.get(), &tilted, x2.data(), y2.data(), z2.data(), flatPitch.data(), nullptr));
     tilted.GetCalibration()->GetOffset(ox, oy, oz);
-    QCOMPARE(oy, 65.0);  // (50 + 80) / 2
+    QCOMPARE(oy, 65.0); // (50 + 80) / 2
 }
 
 // The running minimum is its own test, not the "else" of the maximum: the
@@ -718,7 +770,7 @@ void TestDRDataProcessor::hardIronUsesStoredOffset()
     QCOMPARE(z[0], 6.0);
     double a, b, c;
     collection.GetCalibration()->GetMin(a, b, c);
-    QCOMPARE(a, -7.0);  // untouched
+    QCOMPARE(a, -7.0); // untouched
 
     // An offset with a zero component counts as unset: derived afresh.
     HeadYawCollection partial;
@@ -765,8 +817,9 @@ void TestDRDataProcessor::hardIronNeedsRanges()
         collection.GetCalibration()->SetFlatRange(range.first.first, range.first.second);
         collection.GetCalibration()->SetSideRange(range.second.first, range.second.second);
         std::vector<double> x = {1, 5, 3}, y = {-4, 2, 0}, z = {9, 9, 0};
-        QVERIFY(!processor.CompassCorrection(data.get(), &collection, x.data(), y.data(), z.data(), pitch.data(), nullptr));
-        QCOMPARE(x[0], 1.0);  // untouched
+        QVERIFY(
+            !processor.CompassCorrection(data.get(), &collection, x.data(), y.data(), z.data(), pitch.data(), nullptr));
+        QCOMPARE(x[0], 1.0); // untouched
         QVERIFY(!collection.GetCalibration()->IsOffsetSet());
     }
 }
@@ -885,7 +938,7 @@ void TestDRDataProcessor::syntheticWalkIsDeadReckoned()
     std::unique_ptr<double[]> heading(processor.Heading(pitch.data(), roll.data(), data.get(), &collection, false));
     QVERIFY2(heading, qPrintable(processor.GetErrorText()));
 
-    const int start = walkStart + half;  // the first row whose window is all walk
+    const int start = walkStart + half; // the first row whose window is all walk
     for (int i = start; i < walkStart + walkRows; ++i) {
         const double expected = ExpectedHeading(bearing[size_t(i - walkStart)], declination);
         QVERIFY2(std::fabs(AngleDiff(heading[size_t(i)], expected)) < 2e-4, qPrintable(QString::number(i)));
@@ -895,9 +948,8 @@ void TestDRDataProcessor::syntheticWalkIsDeadReckoned()
     QVERIFY(data->AddAttributeColumn(DRAttributeName(DR_HEAD_YAW_ANGLE), Other, std::move(column)));
     const int headingAttr = data->GetAttributeCount() - 1;
     const double lat0 = 51.5, lon0 = -3.25;
-    std::unique_ptr<TrackPath> track(processor.DeadReckoningTrack(data.get(), headingAttr, kSpeedColumn,
-                                                                  int(-declination), 1.0, start, lat0, lon0,
-                                                                  false, 0.0));
+    std::unique_ptr<TrackPath> track(processor.DeadReckoningTrack(
+        data.get(), headingAttr, kSpeedColumn, int(-declination), 1.0, start, lat0, lon0, false, 0.0));
     QVERIFY2(track, qPrintable(processor.GetErrorText()));
     const QList<LatLongPoint*>& points = *track->GetPoints();
     QCOMPARE(points.size(), n - start + 2);
@@ -1008,6 +1060,53 @@ void TestDRDataProcessor::deadReckoningColumnsRefuseLikeTheTrack()
         QVERIFY(!processor.WasCancelled());
         QVERIFY(lat.empty() && lon.empty());
     }
+}
+
+void TestDRDataProcessor::wizardChannelsAtAnyScale_data()
+{
+    QTest::addColumn<int>("exponent");
+    for (int exponent : {66, 531, 664, 996, -664})
+        QTest::addRow("2^%d", exponent) << exponent;
+}
+
+// The pitch and roll of the wizard's pages (unit vectors in floats) and
+// its VeDBA on samples scaled by a power of two are, to the bit, those of
+// the samples as logged (the VeDBA scaled alike): at 1e200 no row loses its
+// value.
+void TestDRDataProcessor::wizardChannelsAtAnyScale()
+{
+    QFETCH(int, exponent);
+    const double factor = std::ldexp(1.0, exponent);
+    const int n = 40;
+    std::vector<double> x(n), y(n), z(n);
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = 0.2 * std::sin(0.3 * i) - 0.05;
+        y[size_t(i)] = 0.1 * std::cos(0.7 * i) + 0.02;
+        z[size_t(i)] = 1.0 + 0.3 * std::sin(1.1 * i);
+    }
+    x[7] = std::numeric_limits<double>::quiet_NaN();
+    auto scaled = [factor](std::vector<double> v) {
+        for (double& value : v)
+            value *= factor;
+        return v;
+    };
+    const std::vector<double> sx = scaled(x), sy = scaled(y), sz = scaled(z);
+    std::vector<double> pitch(n), roll(n), scaledPitch(n), scaledRoll(n), vedba(n), scaledVedba(n);
+    DRDataProcessor::ComputePitchRoll(x.data(), y.data(), z.data(), n, 8, pitch.data(), roll.data());
+    DRDataProcessor::ComputePitchRoll(sx.data(), sy.data(), sz.data(), n, 8, scaledPitch.data(), scaledRoll.data());
+    DRDataProcessor::ComputeVeDBA(x.data(), y.data(), z.data(), n, 8, vedba.data());
+    DRDataProcessor::ComputeVeDBA(sx.data(), sy.data(), sz.data(), n, 8, scaledVedba.data());
+    int values = 0;
+    for (int i = 0; i < n; ++i) {
+        const size_t r = size_t(i);
+        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        QVERIFY2(same(scaledPitch[r], pitch[r]), qPrintable(QString("pitch row %1").arg(i)));
+        QVERIFY2(same(scaledRoll[r], roll[r]), qPrintable(QString("roll row %1").arg(i)));
+        QVERIFY2(same(scaledVedba[r], vedba[r] * factor), qPrintable(QString("VeDBA row %1").arg(i)));
+        values += std::isfinite(scaledPitch[r]) && scaledPitch[r] != 0.0 && std::isfinite(scaledVedba[r]);
+    }
+    // Only the windows that hold the missing sample, and the ends, lack.
+    QVERIFY2(values >= n - 2 * 4 - 9, qPrintable(QString::number(values)));
 }
 
 KELVORA_TEST_MAIN(TestDRDataProcessor)

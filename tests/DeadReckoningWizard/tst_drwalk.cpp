@@ -6,12 +6,12 @@
 #include "DeadReckoningWizard/Wizard/DataImport/alignmentcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/importgpswizardpage.h"
 #include "DeadReckoningWizard/Wizard/DataImport/supplementaryimportform.h"
-#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipseheadingpage.h"
-#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsepitchrollpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/constantspeedpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathcorrectionpage.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningpathpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipseheadingpage.h"
+#include "DeadReckoningWizard/Wizard/HeadYawAngle/ellipsepitchrollpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
 #include "DeadReckoningWizard/compassmatrix.h"
@@ -505,6 +505,8 @@ private slots:
     void aSecondGpsImportReplacesTheFirst();
     void pathFerretWalksTheWizardsTrack();
     void oneMissingAccelerometerSampleKeepsTheTrack();
+    void pagesWalkTheSameTrackAtAnyScale_data();
+    void pagesWalkTheSameTrackAtAnyScale();
 };
 
 void TestDRWalk::init()
@@ -685,9 +687,9 @@ void TestDRWalk::oneMissingAccelerometerSampleKeepsTheTrack()
     // An accelerometer column without any value proposes nothing, and the
     // page says which column and why.
     const double no = std::numeric_limits<double>::quiet_NaN();
-    auto empty = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"},
-                                                {{0.1, 0.2, 0.1}, {no, no, no}, {-1, -1, -1}, {1, 1, 1}, {0, 0, 0},
-                                                 {0, 0, 0}});
+    auto empty =
+        TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"},
+                                       {{0.1, 0.2, 0.1}, {no, no, no}, {-1, -1, -1}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}});
     BreltWizard wizard(empty.get(), nullptr);
     auto* page = qobject_cast<AlignmentCorrectionPage*>(wizard.page(AlignmentCorrectionPage::kPageId));
     page->initializePage();
@@ -898,6 +900,54 @@ void TestDRWalk::pathFerretWalksTheWizardsTrack()
                                 .arg(drawn.y())
                                 .arg(east)
                                 .arg(north)));
+    }
+}
+
+void TestDRWalk::pagesWalkTheSameTrackAtAnyScale_data()
+{
+    QTest::addColumn<int>("exponent");
+    // About 1e20, 1e160, 1e200 and 1e300 times the logger's g.
+    for (int exponent : {66, 531, 664, 996})
+        QTest::addRow("accelerometer at 2^%d", exponent) << exponent;
+}
+
+// An accelerometer that logs in units far past a float's range: the
+// alignment page proposes the same sign of gravity, and the pages (tilt
+// from unit vectors, heading, track) walk the track of the same logger in
+// g, to the bit; no row loses its value.
+void TestDRWalk::pagesWalkTheSameTrackAtAnyScale()
+{
+    QFETCH(int, exponent);
+    const int face = SensorAxisAlignment::FaceDown, orientation = 3;
+    Walk logged = RecordWalk(face, orientation, SensorAxisAlignment::UpwardPositive, 0.0);
+    Walk scaled = RecordWalk(face, orientation, SensorAxisAlignment::UpwardPositive, 0.0);
+    const double factor = std::ldexp(1.0, exponent);
+    const int rows = scaled.data->GetItemCount();
+    for (int column = 0; column < 3; ++column) {
+        std::vector<double> values(scaled.data->GetColumnData(column), scaled.data->GetColumnData(column) + rows);
+        for (double& v : values)
+            v *= factor;
+        QVERIFY(scaled.data->SetColumnValues(column, values.data(), rows));
+    }
+    std::vector<double> loggedTrack, scaledTrack;
+    QString loggedNote, scaledNote;
+    PagesTrack(logged.data.get(), face, orientation, logged.startRow, loggedTrack, loggedNote);
+    if (QTest::currentTestFailed())
+        return;
+    PagesTrack(scaled.data.get(), face, orientation, scaled.startRow, scaledTrack, scaledNote);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(scaledNote.endsWith("g on the downward axis: +1 g on the upward axis."), qPrintable(scaledNote));
+    QCOMPARE(scaledNote.section(':', 1), loggedNote.section(':', 1));
+    QCOMPARE(scaledTrack.size(), loggedTrack.size());
+    for (size_t i = 0; i < scaledTrack.size(); ++i)
+        QVERIFY2(scaledTrack[i] == loggedTrack[i], qPrintable(QString("track value %1").arg(i)));
+    // The aligned columns are the logged ones scaled alike.
+    const int aligned = scaled.data->GetAttributeIndex("Acc_X_Cor");
+    QVERIFY(aligned >= 0);
+    for (int row = 0; row < rows; row += 97) {
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(scaled.data->GetValue(row, aligned + k), logged.data->GetValue(row, aligned + k) * factor);
     }
 }
 

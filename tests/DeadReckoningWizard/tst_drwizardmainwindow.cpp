@@ -248,7 +248,11 @@ void TestDRWizardMainWindow::vedbaTooLargeToHoldIsNoValueAndSaidSo()
 {
     MainWindow w;
     std::vector<std::vector<double>> rows(400, std::vector<double>{0, 0, 1, 5, 1, 0, 1});
-    rows[200][0] = 1e300;
+    // A VeDBA near 1e300 fits and is computed; one past the largest double
+    // (two axes near it) is no value, and said so.
+    rows[100][0] = 1e300;
+    rows[200][0] = 1.7e308;
+    rows[200][1] = 1.7e308;
     w.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z", "Pressure"}, rows));
     w.deadReckWizard();
     BreltWizard* wizard = OpenWizard();
@@ -278,7 +282,8 @@ void TestDRWizardMainWindow::vedbaTooLargeToHoldIsNoValueAndSaidSo()
     QCOMPARE(int(values.size()), 400);
     QVERIFY(std::none_of(values.begin(), values.end(), [](double v) { return std::isinf(v); }));
     QVERIFY(std::isnan(values[200]));
-    QVERIFY(!std::isnan(values[100]));
+    QVERIFY2(values[100] > 9e299 && values[100] < 1e300, qPrintable(QString::number(values[100])));
+    QVERIFY(!std::isnan(values[150]));
     wizard->reject();
 }
 

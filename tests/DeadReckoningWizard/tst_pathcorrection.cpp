@@ -1,9 +1,9 @@
 #include "DataHandler/Processor/dataprocessor.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
-#include "FileHandler/gpsfilereader.h"
 #include "DeadReckoningWizard/gpspathcorrector.h"
 #include "DeadReckoningWizard/pathcorrection.h"
+#include "FileHandler/gpsfilereader.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -84,14 +84,15 @@ void TestPathCorrection::segmentDirection()
 
 void TestPathCorrection::trackLength()
 {
-    auto track = TrackThrough({{0, 0}, {0, 1}, {1, 1}});
-    QCOMPARE(PathCorrection::TrackLength(track.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
+    auto track = TrackThrough({{1, 0}, {1, 1}, {2, 1}});
+    QCOMPARE(PathCorrection::TrackLength(track.get()), Km(1, 0, 1, 1) + Km(1, 1, 2, 1));
     QCOMPARE(PathCorrection::TrackLength(nullptr), 0.0);
-    // A point without a position (a GPS line without a fix) is passed over.
+    // A point without a position (a GPS line without a fix, 0 N 0 E of a
+    // file written before) is passed over.
     const double none = std::numeric_limits<double>::quiet_NaN();
-    auto gap = TrackThrough({{none, none}, {0, 0}, {none, none}, {0, 1}, {1, 1}, {none, none}});
-    QCOMPARE(PathCorrection::TrackLength(gap.get()), Km(0, 0, 0, 1) + Km(0, 1, 1, 1));
-    QCOMPARE(PathCorrection::NoFixCount(gap.get()), 3);
+    auto gap = TrackThrough({{none, none}, {1, 0}, {none, none}, {1, 1}, {0, 0}, {2, 1}, {none, none}});
+    QCOMPARE(PathCorrection::TrackLength(gap.get()), Km(1, 0, 1, 1) + Km(1, 1, 2, 1));
+    QCOMPARE(PathCorrection::NoFixCount(gap.get()), 4);
     QCOMPARE(PathCorrection::FirstPosition(gap.get()), gap->GetPoints()->at(1));
     TrackPath empty;
     QCOMPARE(PathCorrection::TrackLength(&empty), 0.0);
@@ -99,14 +100,15 @@ void TestPathCorrection::trackLength()
 
 void TestPathCorrection::distanceFactorsFollowTheStride()
 {
-    // Stride 2: fixes 0..3, corrected points 0..6 (one per row).
-    auto gps = TrackThrough({{0, 0}, {0.002, 0}, {0.006, 0}, {0.006, 0.003}}, 2);
-    auto corrected = TrackThrough({{0, 0}, {0.0005, 0}, {0.001, 0}, {0.0015, 0}, {0.002, 0}, {0.0025, 0}, {0.003, 0}});
+    // Stride 2: fixes 0..3, corrected points 0..6 (one per row), along the
+    // meridian 1 E.
+    auto gps = TrackThrough({{0, 1}, {0.002, 1}, {0.006, 1}, {0.006, 1.003}}, 2);
+    auto corrected = TrackThrough({{0, 1}, {0.0005, 1}, {0.001, 1}, {0.0015, 1}, {0.002, 1}, {0.0025, 1}, {0.003, 1}});
     const std::vector<double> r = PathCorrection::DistanceFactors(*gps, 2, *corrected, 7);
     QCOMPARE(r.size(), size_t(7));
-    const double f1 = Km(0, 0, 0.002, 0) / Km(0, 0, 0.001, 0);
-    const double f2 = Km(0.002, 0, 0.006, 0) / Km(0.001, 0, 0.002, 0);
-    const double f3 = Km(0.006, 0, 0.006, 0.003) / Km(0.002, 0, 0.003, 0);
+    const double f1 = Km(0, 1, 0.002, 1) / Km(0, 1, 0.001, 1);
+    const double f2 = Km(0.002, 1, 0.006, 1) / Km(0.001, 1, 0.002, 1);
+    const double f3 = Km(0.006, 1, 0.006, 1.003) / Km(0.002, 1, 0.003, 1);
     QCOMPARE(r[0], f1);
     QCOMPARE(r[1], f1);
     QCOMPARE(r[2], f2);
@@ -117,7 +119,7 @@ void TestPathCorrection::distanceFactorsFollowTheStride()
     QVERIFY(std::fabs(f1 - 2.0) < 1e-9);
 
     // A corrected segment of zero length gives 0 for its rows.
-    auto still = TrackThrough({{0, 0}, {0, 0}, {0, 0}});
+    auto still = TrackThrough({{0, 1}, {0, 1}, {0, 1}});
     const std::vector<double> z = PathCorrection::DistanceFactors(*gps, 2, *still, 2);
     QCOMPARE(z, std::vector<double>({0, 0}));
 }
@@ -181,9 +183,9 @@ void TestPathCorrection::segmentsJoinTheFixesPresent()
 void TestPathCorrection::headingDifferencesAreNotWrapped()
 {
     // GPS segment due east (0), track segment at 10 degrees: -10 stays -10.
-    auto gps = TrackThrough({{0, 0}, {0, 0.01}}, 1);
+    auto gps = TrackThrough({{0, 1}, {0, 1.01}}, 1);
     const double t = 10.0 * M_PI / 180.0;
-    auto corrected = TrackThrough({{0, 0}, {0.01 * std::sin(t), 0.01 * std::cos(t)}});
+    auto corrected = TrackThrough({{0, 1}, {0.01 * std::sin(t), 1 + 0.01 * std::cos(t)}});
     const std::vector<double> h = PathCorrection::HeadingDifferences(*gps, 1, *corrected, 3);
     QVERIFY(std::fabs(h[0] + 10.0) < 1e-3);
     QCOMPARE(h[1], h[0]);

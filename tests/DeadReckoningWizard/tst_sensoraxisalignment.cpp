@@ -7,6 +7,8 @@
 #include <QVector3D>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -40,7 +42,8 @@ private slots:
     void everyMountingIsARotation();
     void adjustmentRearrangesEachSensor_data();
     void adjustmentRearrangesEachSensor();
-    void valuesAreSinglePrecision();
+    void valuesKeepTheirDigitsAndSize_data();
+    void valuesKeepTheirDigitsAndSize();
     void runningAgainRewritesTheSetInPlace();
     void earlierResultAsInputReadsItsOldValues();
     void badChoicesAreRefusedAndChangeNothing_data();
@@ -52,6 +55,10 @@ private slots:
     void axisOnAnimalNamesTheMountedFrame();
     void gravityProposalTakesTheValuesPresent_data();
     void gravityProposalTakesTheValuesPresent();
+    void gravityProposalAtAnyScale_data();
+    void gravityProposalAtAnyScale();
+    void cancelStopsBetweenBlocks_data();
+    void cancelStopsBetweenBlocks();
 };
 
 void TestSensorAxisAlignment::mountingTable_data()
@@ -170,14 +177,61 @@ void TestSensorAxisAlignment::adjustmentRearrangesEachSensor()
         QCOMPARE(ValueAt(*data, names[k], 0), expected[k]);
 }
 
-void TestSensorAxisAlignment::valuesAreSinglePrecision()
+void TestSensorAxisAlignment::valuesKeepTheirDigitsAndSize_data()
 {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("as logged") << 1.0;
+    QTest::newRow("2^66, about 1e20") << std::ldexp(1.0, 66);
+    QTest::newRow("2^664, about 1e200") << std::ldexp(1.0, 664);
+    QTest::newRow("2^996, about 1e300") << std::ldexp(1.0, 996);
+}
+
+// A mounting only moves and negates the axes: every value comes back as the
+// data holds it, 0.1 as 0.1 (not the nearest float) and a sample far past a
+// float's range as itself (never no value), in every mounting.
+void TestSensorAxisAlignment::valuesKeepTheirDigitsAndSize()
+{
+    QFETCH(double, scale);
     auto data = AlignmentData();
+    for (int column = 0; column < 6; ++column) {
+        std::vector<double> values(data->GetColumnData(column), data->GetColumnData(column) + 3);
+        for (double& v : values)
+            v *= scale;
+        data->SetColumnValues(column, values.data(), 3);
+    }
+    const QStringList names = SensorAxisAlignment::ResultNames();
     SensorAxisAlignment alignment;
+    for (int face = 0; face < 2; ++face) {
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, face, orientation,
+                                    SensorAxisAlignment::UpwardPositive));
+            for (int row = 0; row < 3; ++row) {
+                for (int sensor = 0; sensor < 2; ++sensor) {
+                    // Upward gravity negates the accelerometer only.
+                    const double sign = sensor == 0 ? -1.0 : 1.0;
+                    double expected[3] = {0.0, 0.0, 0.0};
+                    for (int k = 0; k < 3; ++k) {
+                        int to[3];
+                        SensorAxisAlignment::AxisOnAnimal(face, orientation, k, to[0], to[1], to[2]);
+                        for (int j = 0; j < 3; ++j) {
+                            if (to[j] != 0)
+                                expected[j] = to[j] * sign * data->GetValue(row, 3 * sensor + k);
+                        }
+                    }
+                    for (int j = 0; j < 3; ++j) {
+                        const QString at = QStringLiteral("%1 row %2, face %3, orientation %4")
+                                               .arg(names[3 * sensor + j])
+                                               .arg(row)
+                                               .arg(face)
+                                               .arg(orientation);
+                        QVERIFY2(ValueAt(*data, names[3 * sensor + j], row) == expected[j], qPrintable(at));
+                    }
+                }
+            }
+        }
+    }
     QVERIFY(alignment.Apply(data.get(), kAxisColumns, false, 0, 0));
-    // 0.1 comes back as the nearest float, not as the double 0.1.
-    QCOMPARE(ValueAt(*data, "Acc_X_Cor", 1), double(0.1f));
-    QVERIFY(ValueAt(*data, "Acc_X_Cor", 1) != 0.1);
+    QVERIFY(ValueAt(*data, "Acc_X_Cor", 1) == 0.1 * scale);
 }
 
 // A second run writes its six columns where the first put them: the column
@@ -324,19 +378,18 @@ void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent_data()
     QTest::addColumn<int>("emptyColumn");
     const QVector<double> x = {0.25, -0.25, 0.5, -0.5}, y = {0.1, 0.2, -0.1, -0.2}, z = {-1.0, -0.5, -1.5, -1.0};
     QTest::newRow("complete") << x << y << z << true << -1.0 << qint64(0) << -1;
-    QTest::newRow("one empty Acc_X field") << QVector<double>{0.25, no, 0.5, -0.5} << y << z << true << -1.0
-                                           << qint64(1) << -1;
+    QTest::newRow("one empty Acc_X field")
+        << QVector<double>{0.25, no, 0.5, -0.5} << y << z << true << -1.0 << qint64(1) << -1;
     // A slow accelerometer channel: a value on one row in two.
-    QTest::newRow("Acc_Z on every other row") << x << y << QVector<double>{-1.0, no, -1.5, no} << true << -1.25
-                                              << qint64(2) << -1;
-    QTest::newRow("gaps in every column") << QVector<double>{no, -0.25, 0.5, -0.5}
-                                          << QVector<double>{0.1, no, -0.1, -0.2} << QVector<double>{-1.0, -0.5, no, -1.5}
-                                          << true << -1.0 << qint64(3) << -1;
+    QTest::newRow("Acc_Z on every other row")
+        << x << y << QVector<double>{-1.0, no, -1.5, no} << true << -1.25 << qint64(2) << -1;
+    QTest::newRow("gaps in every column")
+        << QVector<double>{no, -0.25, 0.5, -0.5} << QVector<double>{0.1, no, -0.1, -0.2}
+        << QVector<double>{-1.0, -0.5, no, -1.5} << true << -1.0 << qint64(3) << -1;
     QTest::newRow("Acc_Y without any value") << x << QVector<double>(4, no) << z << false << 0.0 << qint64(0) << 1;
     QTest::newRow("Acc_Z without any value") << x << y << QVector<double>(4, no) << false << 0.0 << qint64(0) << 2;
     // A mean that is zero tells no sign; nothing is missing there.
-    QTest::newRow("no gravity") << x << y << QVector<double>{1.0, -1.0, 0.5, -0.5} << false << 0.0 << qint64(0)
-                                << -1;
+    QTest::newRow("no gravity") << x << y << QVector<double>{1.0, -1.0, 0.5, -0.5} << false << 0.0 << qint64(0) << -1;
 }
 
 void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent()
@@ -348,14 +401,13 @@ void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent()
     QFETCH(double, downward);
     QFETCH(qint64, missing);
     QFETCH(int, emptyColumn);
-    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
-                                               {std::vector<double>(x.begin(), x.end()),
-                                                std::vector<double>(y.begin(), y.end()),
-                                                std::vector<double>(z.begin(), z.end())});
+    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, {std::vector<double>(x.begin(), x.end()),
+                                                                             std::vector<double>(y.begin(), y.end()),
+                                                                             std::vector<double>(z.begin(), z.end())});
     SensorAxisAlignment::GravityReading reading;
-    QCOMPARE(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, SensorAxisAlignment::FaceUp, 0,
-                                                     reading),
-             proposed);
+    QCOMPARE(
+        SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, SensorAxisAlignment::FaceUp, 0, reading),
+        proposed);
     QCOMPARE(reading.emptyColumn, emptyColumn);
     QCOMPARE(reading.emptyRows, emptyColumn >= 0 ? qint64(4) : qint64(0));
     if (!proposed)
@@ -363,6 +415,99 @@ void TestSensorAxisAlignment::gravityProposalTakesTheValuesPresent()
     QCOMPARE(reading.sign, int(SensorAxisAlignment::UpwardPositive));
     QCOMPARE(reading.downward, downward);
     QCOMPARE(qint64(reading.missing), missing);
+}
+
+void TestSensorAxisAlignment::gravityProposalAtAnyScale_data()
+{
+    QTest::addColumn<int>("exponent");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("sign");
+    for (int exponent : {0, 66, 531, 664, 996}) {
+        QTest::addRow("2^%d, face up, upward", exponent) << exponent << 0 << int(SensorAxisAlignment::UpwardPositive);
+        QTest::addRow("2^%d, face down, downward", exponent)
+            << exponent << 1 << int(SensorAxisAlignment::UpwardPositive);
+        QTest::addRow("2^%d, face up, downward", exponent)
+            << exponent << 0 << int(SensorAxisAlignment::DownwardPositive);
+    }
+}
+
+// The proposal reads the means as they are: at 1e200 (2^664) it proposes
+// what it proposes at 1 g, and the reading scales with the data.
+void TestSensorAxisAlignment::gravityProposalAtAnyScale()
+{
+    QFETCH(int, exponent);
+    QFETCH(int, face);
+    QFETCH(int, sign);
+    const double scale = std::ldexp(1.0, exponent);
+    // Face down the logger's z reads the other way round.
+    const double zSign = (sign == SensorAxisAlignment::UpwardPositive) == (face == 0) ? -1.0 : 1.0;
+    std::vector<double> x = {0.25, -0.25, 0.5, -0.5}, y = {0.1, 0.2, -0.1, -0.2}, z = {1.0, 0.5, 1.5, 1.0};
+    for (std::vector<double>* column : {&x, &y, &z}) {
+        for (double& v : *column)
+            v *= scale;
+    }
+    for (double& v : z)
+        v *= zSign;
+    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z"}, {x, y, z});
+    SensorAxisAlignment::GravityReading reading;
+    QVERIFY(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, face, 0, reading));
+    QCOMPARE(reading.sign, sign);
+    QCOMPARE(reading.downward, (sign == SensorAxisAlignment::UpwardPositive ? -1.0 : 1.0) * scale);
+}
+
+void TestSensorAxisAlignment::cancelStopsBetweenBlocks_data()
+{
+    // 200,000 rows are four blocks: a look for a cancel before each.
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("before the first row") << 1 << false;
+    QTest::newRow("after the first block") << 2 << false;
+    QTest::newRow("before the last block") << 4 << false;
+    QTest::newRow("never") << 5 << true;
+}
+
+void TestSensorAxisAlignment::cancelStopsBetweenBlocks()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(bool, done);
+    const int rows = 200000;
+    std::vector<std::vector<double>> columns(6, std::vector<double>(size_t(rows)));
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < rows; ++i)
+            columns[size_t(k)][size_t(i)] = std::sin(0.001 * i * (k + 1)) * (k + 1) + 1e-7 * i;
+    columns[4][size_t(rows - 1)] = std::numeric_limits<double>::quiet_NaN();
+    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"}, columns);
+    SensorAxisAlignment plain;
+    std::vector<std::vector<double>> expected;
+    QVERIFY(plain.Compute(data.get(), kAxisColumns, true, SensorAxisAlignment::FaceDown, 3, expected,
+                          SensorAxisAlignment::UpwardPositive));
+
+    SensorAxisAlignment asked;
+    TestSupport::CancelAtAsk progress(cancelAt);
+    std::vector<std::vector<double>> out;
+    QCOMPARE(asked.Compute(data.get(), kAxisColumns, true, SensorAxisAlignment::FaceDown, 3, out,
+                           SensorAxisAlignment::UpwardPositive, &progress),
+             done);
+    QCOMPARE(asked.WasCancelled(), !done);
+    QCOMPARE(progress.Asked(), std::min(cancelAt, 4));
+    QVERIFY(asked.GetErrorText().isEmpty());
+    if (done) {
+        // The same numbers, to the bit, the missing sample included.
+        QCOMPARE(out.size(), expected.size());
+        for (size_t k = 0; k < out.size(); ++k)
+            QVERIFY(std::memcmp(out[k].data(), expected[k].data(), sizeof(double) * size_t(rows)) == 0);
+    } else {
+        QVERIFY(out.empty());
+    }
+    QCOMPARE(data->GetAttributeCount(), 6);
+
+    // The gravity proposal looks before each of its three columns.
+    SensorAxisAlignment::GravityReading reading;
+    TestSupport::CancelAtAsk proposal(std::min(cancelAt, 4));
+    QCOMPARE(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, SensorAxisAlignment::FaceUp, 0,
+                                                     reading, &proposal),
+             cancelAt >= 4);
+    QCOMPARE(reading.cancelled, cancelAt < 4);
 }
 
 KELVORA_TEST_MAIN(TestSensorAxisAlignment)

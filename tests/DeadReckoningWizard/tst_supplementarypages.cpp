@@ -367,8 +367,10 @@ void TestSupplementaryPages::gpsImportedAndAligned()
     // 10:00:01 is row 2, 10:00:04 row 8, 10:00:07 row 14.
     // The rows between fixes hold no value, never 0.0.
     for (int r = 0; r < 20; ++r) {
-        const double expected =
-            r == 2 ? 51.5 : r == 8 ? 51.6 : r == 14 ? 51.8 : std::numeric_limits<double>::quiet_NaN();
+        const double expected = r == 2    ? 51.5
+                                : r == 8  ? 51.6
+                                : r == 14 ? 51.8
+                                          : std::numeric_limits<double>::quiet_NaN();
         QVERIFY2(SupplementarySame({data->GetValue(r, lat)}, {expected}), qPrintable(QString::number(r)));
     }
     QCOMPARE(data->GetValue(14, 12), 8.0);
@@ -497,8 +499,9 @@ void TestSupplementaryPages::sparseFixesAreGapsInEveryView()
         for (int r = 0; r < rows; ++r) {
             const double want = data->GetValue(r, c);
             const double got = read.data->GetValue(r, c);
-            QVERIFY2(got == want || (std::isnan(got) && std::isnan(want)),
-                     qPrintable(QString("%1 row %2: %3, not %4").arg(data->GetAttributeName(c)).arg(r).arg(got).arg(want)));
+            QVERIFY2(
+                got == want || (std::isnan(got) && std::isnan(want)),
+                qPrintable(QString("%1 row %2: %3, not %4").arg(data->GetAttributeName(c)).arg(r).arg(got).arg(want)));
         }
     }
 }
@@ -1041,9 +1044,9 @@ void TestSupplementaryPages::aYesChangesOnlyWhatItsQuestionNames_data()
     // Over an earlier run's fixes and track the columns beside them are
     // taken as their corrections: named, with the reason, then emptied.
     // The second question names them again, since its Yes empties them too.
-    QTest::newRow("earlier fixes and track") << gps + track << true << QList<QStringList>{gps, track}
-                                             << QList<QStringList>{corrections, corrections}
-                                             << QList<int>{fixes, onTrack};
+    QTest::newRow("earlier fixes and track")
+        << gps + track << true << QList<QStringList>{gps, track} << QList<QStringList>{corrections, corrections}
+        << QList<int>{fixes, onTrack};
     QTest::newRow("earlier track") << track << false << QList<QStringList>{track} << QList<QStringList>{corrections}
                                    << QList<int>{onTrack};
     // A question about other columns than what a correction is fitted to
@@ -1051,9 +1054,9 @@ void TestSupplementaryPages::aYesChangesOnlyWhatItsQuestionNames_data()
     QTest::newRow("a column of the user's named like a GPS column")
         << QStringList{"GPS_HDOP"} << true << QList<QStringList>{{"GPS_HDOP"}} << QList<QStringList>{QStringList()}
         << QList<int>{nothing};
-    QTest::newRow("a speed of the user's") << QStringList{"Constant_Speed"} << false
-                                           << QList<QStringList>{{"Constant_Speed"}}
-                                           << QList<QStringList>{QStringList()} << QList<int>{nothing};
+    QTest::newRow("a speed of the user's")
+        << QStringList{"Constant_Speed"} << false << QList<QStringList>{{"Constant_Speed"}}
+        << QList<QStringList>{QStringList()} << QList<int>{nothing};
     QTest::newRow("nothing to ask") << QStringList() << true << QList<QStringList>() << QList<QStringList>()
                                     << QList<int>();
 }
@@ -1120,9 +1123,8 @@ void TestSupplementaryPages::aYesChangesOnlyWhatItsQuestionNames()
             for (const QString& name : taken[asked])
                 apart.append(name + "_2");
             QCOMPARE(questions[0].title, QString("Replace Columns"));
-            QCOMPARE(questions[0].text,
-                     BreltWizard::ReplaceColumnsText(taken[asked], apart, emptied[asked],
-                                                     DRFittedColumns::Kind(fittedTo[asked])));
+            QCOMPARE(questions[0].text, BreltWizard::ReplaceColumnsText(taken[asked], apart, emptied[asked],
+                                                                        DRFittedColumns::Kind(fittedTo[asked])));
             named = taken[asked] + emptied[asked];
             goes = emptied[asked];
             ++asked;
@@ -1335,7 +1337,8 @@ void TestSupplementaryPages::correctionPageProposesTheFixesByTheirNames_data()
     const QStringList track = {"Acc_X", "Head_Yaw_Angle", "VeDBA", "DR_Latitude", "DR_Longitude"};
     QTest::newRow("the wizard's names") << track + QStringList{"GPS_Latitude", "GPS_Longitude"} << "GPS_Latitude"
                                         << "GPS_Longitude";
-    QTest::newRow("GPS Import's names") << track + QStringList{"gps_lat", "gps_long"} << "gps_lat" << "gps_long";
+    QTest::newRow("GPS Import's names") << track + QStringList{"gps_lat", "gps_long"} << "gps_lat"
+                                        << "gps_long";
     QTest::newRow("plain names beside a corrected track")
         << track + QStringList{"Corrected_Latitude", "Corrected_Longitude", "Latitude", "Longitude"} << "Latitude"
         << "Longitude";
@@ -1498,6 +1501,11 @@ void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames_data()
     QTest::newRow("the fix columns empty on most lines")
         << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,,\n10,0,4,51.6,-3.3\n10,0,7,,\n")
         << QVector<double>{nan, 51.6, nan} << QVector<double>{nan, -3.3, nan};
+    // A logger's line before its first fix is a row under the names, as on
+    // every road that reads a fix file, not the names.
+    QTest::newRow("a line before the first fix")
+        << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,nofix,nofix\n10,0,4,51.6,-3.3\n10,0,7,51.7,-3.4\n")
+        << QVector<double>{nan, 51.6, 51.7} << QVector<double>{nan, -3.3, -3.4};
 }
 
 void TestSupplementaryPages::gpsFilesWithGapsReadUnderTheirNames()
@@ -1907,7 +1915,10 @@ void TestSupplementaryPages::filesReadOnBothPages_data()
         {"single spaces, lines ending where their fields end",
          "Hour Min Sec Lat Lon\n10 0 1\n10 0 2 51.5 -3.25\n10 0 3\n10 0 4 51.625 -3.3\n",
          {},
-         {{10, 0, 1, qQNaN(), qQNaN()}, {10, 0, 2, 51.5, -3.25}, {10, 0, 3, qQNaN(), qQNaN()}, {10, 0, 4, 51.625, -3.3}},
+         {{10, 0, 1, qQNaN(), qQNaN()},
+          {10, 0, 2, 51.5, -3.25},
+          {10, 0, 3, qQNaN(), qQNaN()},
+          {10, 0, 4, 51.625, -3.3}},
          "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 2 "
          "lines, first on line 2.",
          "Lines with fewer fields than the 5 columns have missing samples, no value, in their last columns: 2 "

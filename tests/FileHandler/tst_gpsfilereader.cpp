@@ -1,7 +1,7 @@
 #include "FileHandler/delimitedimport.h"
 #include "FileHandler/gpsfilereader.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -61,6 +61,10 @@ private slots:
     void refusedFiles();
     void pointsNotTakenAreFreed();
     void corpusReadsWithoutHarm();
+    void oneReadingOfAFixFile_data();
+    void oneReadingOfAFixFile();
+    void fixTimes_data();
+    void fixTimes();
 };
 
 void TestGPSFileReader::reads_data()
@@ -91,13 +95,13 @@ void TestGPSFileReader::reads_data()
     QTest::newRow("upper case numbers") << QByteArray("T,LAT,LONG\nN,5.15E1,-3.9E0\n") << 0 << 1
                                         << Points{{51.5, -3.9}};
     QTest::newRow("doubled quotes") << QByteArray("t,lat,long\n\"a\"\"b\",1,2\n") << 0 << 1 << Points{{1, 2}};
-    QTest::newRow("many fields after the third") << QByteArray("t,lat,long\n1,2,3," + QByteArray(200000, ',') + "\n")
-                                                 << 0 << 1 << Points{{2, 3}};
+    QTest::newRow("many fields after the third")
+        << QByteArray("t,lat,long\n1,2,3," + QByteArray(200000, ',') + "\n") << 0 << 1 << Points{{2, 3}};
     QTest::newRow("long field after the third")
         << QByteArray("t,lat,long\n1,2,3,\"" + QByteArray(GPSFileReader::kMaxFieldLength + 10, 'x') + "\"\n4,5,6\n")
         << 0 << 1 << Points{{2, 3}, {5, 6}};
-    QTest::newRow("multi-byte text before the fixes") << QByteArray("t,lat,long\n\xc3\xa9t\xc3\xa9,2,3\n") << 0 << 1
-                                                      << Points{{2, 3}};
+    QTest::newRow("multi-byte text before the fixes")
+        << QByteArray("t,lat,long\n\xc3\xa9t\xc3\xa9,2,3\n") << 0 << 1 << Points{{2, 3}};
 
     // A line without a fix between two fixes: it gives a point of no
     // position in its place, so the fix after it stays the third point.
@@ -123,21 +127,19 @@ void TestGPSFileReader::reads_data()
     };
     for (const auto& gap : gaps) {
         QTest::addRow("gap: %s", gap.name)
-            << QByteArray("t,lat,long\n12:00,51.5,-3.9\n") + gap.line + "\n12:02,51.7,-3.7\n" << 0 << 1
-            << Points{{51.5, -3.9}, {kNoFix, kNoFix}, {51.7, -3.7}};
+            << QByteArray("t,lat,long\n12:00,51.5,-3.9\n") + gap.line + "\n12:02,51.7,-3.7\n"
+            << 0 << 1 << Points{{51.5, -3.9}, {kNoFix, kNoFix}, {51.7, -3.7}};
     }
     // On the equator or the prime meridian is a position; only 0 N 0 E is not.
     QTest::newRow("on the equator") << QByteArray("t,lat,long\n12:00,0,-3.8\n12:01,51.5,0\n") << 0 << 1
                                     << Points{{0, -3.8}, {51.5, 0}};
     // The step counts a line without a fix as a line.
-    QTest::newRow("gap visited with step 2")
-        << QByteArray("t,lat,long\n1,2,3\nx,y,z\n12:01\n4,5,6\n7,8,9\n") << 0 << 2
-        << Points{{2, 3}, {kNoFix, kNoFix}, {8, 9}};
+    QTest::newRow("gap visited with step 2") << QByteArray("t,lat,long\n1,2,3\nx,y,z\n12:01\n4,5,6\n7,8,9\n") << 0 << 2
+                                             << Points{{2, 3}, {kNoFix, kNoFix}, {8, 9}};
     QTest::newRow("gap skipped with step 2")
         << QByteArray("t,lat,long\n1,2,3\n12:01\n4,5,6\n") << 0 << 2 << Points{{2, 3}, {5, 6}};
-    QTest::newRow("gaps first and last")
-        << QByteArray("t,lat,long\n12:00,NA,NA\n1,2,3\n12:02,,\n") << 0 << 1
-        << Points{{kNoFix, kNoFix}, {2, 3}, {kNoFix, kNoFix}};
+    QTest::newRow("gaps first and last") << QByteArray("t,lat,long\n12:00,NA,NA\n1,2,3\n12:02,,\n") << 0 << 1
+                                         << Points{{kNoFix, kNoFix}, {2, 3}, {kNoFix, kNoFix}};
 }
 
 void TestGPSFileReader::reads()
@@ -223,27 +225,28 @@ void TestGPSFileReader::refusedFiles_data()
     QTest::newRow("open quote swallows the rest")
         << QByteArray("t,lat,long\n1,2,3\n4,\"5\n" + QByteArray(GPSFileReader::kMaxFieldLength, '\n')) << 0
         << GPSFileReader::FieldTooLongText(3);
-    QTest::newRow("only lines without a fix") << QByteArray("t,lat,long\n12:00,NA,NA\n12:01\n12:02,0,0\n") << 0
-                                             << GPSFileReader::NoFixText();
+    QTest::newRow("only lines without a fix")
+        << QByteArray("t,lat,long\n12:00,NA,NA\n12:01\n12:02,0,0\n") << 0 << GPSFileReader::NoFixText();
 
     // Files that are no text: told so, as on the delimited pages, before
     // their bytes could read as an open quote or an endless field.
     const QString noText = DelimitedImport::NotTextText();
-    QTest::newRow("PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200") + "\",1,2\n3,4,5\n" << 0
-                         << noText;
+    QTest::newRow("PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200") + "\",1,2\n3,4,5\n"
+                         << 0 << noText;
     const QByteArray nul(1, '\0');
-    QTest::newRow("ZIP with a quote") << QByteArray("PK\x03\x04\x14") + nul + "\x08" + nul + "\"a,b\n1,2,3\n" << 0
-                                      << noText;
-    QTest::newRow("NUL bytes past a field's length") << QByteArray(GPSFileReader::kMaxFieldLength + 10, '\0') << 0
-                                                     << noText;
-    QTest::newRow("NUL byte in a fix line") << QByteArray("t,lat,long\n12:00,51.5,-3.9\n12:01,5") + nul + ",1\n" << 0
-                                            << noText;
+    QTest::newRow("ZIP with a quote") << QByteArray("PK\x03\x04\x14") + nul + "\x08" + nul + "\"a,b\n1,2,3\n"
+                                      << 0 << noText;
+    QTest::newRow("NUL bytes past a field's length")
+        << QByteArray(GPSFileReader::kMaxFieldLength + 10, '\0') << 0 << noText;
+    QTest::newRow("NUL byte in a fix line") << QByteArray("t,lat,long\n12:00,51.5,-3.9\n12:01,5") + nul + ",1\n"
+                                            << 0 << noText;
     const QString text = "t,lat,long\n12:00,51.5,-3.9\n12:01,51.6,-3.8\n";
     QTest::newRow("UTF-16 without a mark")
         << QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0 << noText;
-    QTest::newRow("UTF-16 with a mark")
-        << QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) << 0
-        << noText;
+    QTest::newRow("UTF-16 with a mark") << QByteArray("\xff\xfe", 2)
+                                               + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                            text.size() * 2)
+                                        << 0 << noText;
 }
 
 // Refused early with a message, and no points handed over.
@@ -291,6 +294,130 @@ void TestGPSFileReader::corpusReadsWithoutHarm()
     QVERIFY(!ReadPoints(corpus.filePath("quote_at_end.csv"), 0, 1, &got, &error));
     QVERIFY(ReadPoints(corpus.filePath("newline_in_quotes.csv"), 0, 1, &got, &error));
     QCOMPARE(got, (Points{{51.5, -3.9}, {51.6, -3.8}}));
+}
+
+void TestGPSFileReader::oneReadingOfAFixFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QString>("told"); // what the reading says it left out and missed
+    const QByteArray fixes("0,51.5,-3.9\n1,51.6,-3.8\n2,51.7,-3.7\n");
+    const Points all = {{51.5, -3.9}, {51.6, -3.8}, {51.7, -3.7}};
+    QTest::newRow("no names line: the first line is a fix") << fixes << 0 << 1 << all << 0 << QString();
+    QTest::newRow("a names line") << "time,lat,long\n" + fixes << 0 << 1 << all << 0
+                                  << "left out line 1 (the names line \"time,lat,long\")";
+    QTest::newRow("a title above the names")
+        << "GPS export of unit 7\ntime,lat,long\n" + fixes << 0 << 1 << all << 0
+        << "left out line 1 (above the names and fixes \"GPS export of unit 7\"), line 2 (the names line "
+           "\"time,lat,long\")";
+    QTest::newRow("a blank line above the names")
+        << "\ntime,lat,long\n" + fixes << 0 << 1 << all << 0
+        << "left out line 1 (blank), line 2 (the names line \"time,lat,long\")";
+    // A logger's line before its first fix is a line of the track, never
+    // the names: the fixes keep their places.
+    QTest::newRow("first line without a fix, no names")
+        << QByteArray("0,nofix,nofix\n1,51.6,-3.8\n2,51.7,-3.7\n3,51.8,-3.6\n") << 0 << 1
+        << Points{{kNoFix, kNoFix}, {51.6, -3.8}, {51.7, -3.7}, {51.8, -3.6}} << 0 << QString();
+    QTest::newRow("names, then a line without a fix")
+        << QByteArray("time,lat,long\n0,nofix,nofix\n1,51.6,-3.8\n2,51.7,-3.7\n") << 0 << 1
+        << Points{{kNoFix, kNoFix}, {51.6, -3.8}, {51.7, -3.7}} << 0
+        << "left out line 1 (the names line \"time,lat,long\")";
+    QTest::newRow("from place 1, every second")
+        << "time,lat,long\n" + fixes + "3,51.8,-3.6\n"
+        << 1 << 2 << Points{{51.6, -3.8}, {51.8, -3.6}} << 0 << "left out line 1 (the names line \"time,lat,long\")";
+    // Lines with times: a time the file has no line for keeps its place.
+    QTest::newRow("seconds, second 3 missing")
+        << QByteArray("t,lat,long\n0,1,1\n1,2,2\n2,3,3\n4,5,5\n5,6,6\n") << 0 << 1
+        << Points{{1, 1}, {2, 2}, {3, 3}, {kNoFix, kNoFix}, {5, 5}, {6, 6}} << 1
+        << "the file has no line for 1 time of its fixes (they come every 1; the first after line 4): its place "
+           "holds no fix; left out line 1 (the names line \"t,lat,long\")";
+    QTest::newRow("clock times, two missing")
+        << QByteArray("12:00:00,1,1\n12:00:05,2,2\n12:00:20,5,5\n") << 0 << 1
+        << Points{{1, 1}, {2, 2}, {kNoFix, kNoFix}, {kNoFix, kNoFix}, {5, 5}} << 2
+        << "the file has no line for 2 times of its fixes (they come every 5 s; the first after line 2): their "
+           "places hold no fix";
+    QTest::newRow("clock times over midnight")
+        << QByteArray("23:59:58,1,1\n23:59:59,2,2\n00:00:01,4,4\n") << 0 << 1
+        << Points{{1, 1}, {2, 2}, {kNoFix, kNoFix}, {4, 4}} << 1
+        << "the file has no line for 1 time of its fixes (they come every 1 s; the first after line 2): its place "
+           "holds no fix";
+    QTest::newRow("dates and times")
+        << QByteArray("2024-05-01 12:00:00,1,1\n2024-05-01T12:00:01Z,2,2\n2024-05-01 12:00:03,4,4\n") << 0 << 1
+        << Points{{1, 1}, {2, 2}, {kNoFix, kNoFix}, {4, 4}} << 1
+        << "the file has no line for 1 time of its fixes (they come every 1 s; the first after line 2): its place "
+           "holds no fix";
+    // Every second time: the place of time 2 has no line.
+    QTest::newRow("a missing time on the step")
+        << QByteArray("0,1,1\n1,2,2\n3,4,4\n4,5,5\n") << 0 << 2 << Points{{1, 1}, {kNoFix, kNoFix}, {5, 5}} << 1
+        << "the file has no line for 1 time of its fixes (they come every 1; the first after line 2): its place "
+           "holds no fix";
+    // Times of no common interval, or of two kinds, say nothing of gaps:
+    // the lines keep their order.
+    QTest::newRow("irregular times") << QByteArray("0,1,1\n1,2,2\n2.5,3,3\n") << 0 << 1
+                                     << Points{{1, 1}, {2, 2}, {3, 3}} << 0 << QString();
+    QTest::newRow("times of two kinds") << QByteArray("0,1,1\n12:00:01,2,2\n5,3,3\n") << 0 << 1
+                                        << Points{{1, 1}, {2, 2}, {3, 3}} << 0 << QString();
+    QTest::newRow("times going back") << QByteArray("5,1,1\n4,2,2\n6,3,3\n") << 0 << 1 << Points{{1, 1}, {2, 2}, {3, 3}}
+                                      << 0 << QString();
+}
+
+// ReadFixes, the reading every road takes: the first data line from the
+// import pages' proposal, every line left out named, a time without a
+// line kept as a place without a fix.
+void TestGPSFileReader::oneReadingOfAFixFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, first);
+    QFETCH(int, step);
+    QFETCH(Points, points);
+    QFETCH(int, missing);
+    QFETCH(QString, told);
+    GPSFileReader reader(TestSupport::WriteFile("onereading.csv", content));
+    QVERIFY2(reader.ReadFixes(first, step), qPrintable(reader.GetErrorText()));
+    std::unique_ptr<QList<QPointF*>> list(reader.GetPoints());
+    Points got;
+    for (QPointF* p : *list)
+        got.append(*p);
+    qDeleteAll(*list);
+    QCOMPARE(PointsText(got), PointsText(points));
+    QCOMPARE(int(reader.GetMissingTimes()), missing);
+    QStringList texts;
+    for (const QString& text : {reader.GetMissingTimesText(), reader.GetLeftOutText()}) {
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    QCOMPARE(texts.join("; "), told);
+}
+
+void TestGPSFileReader::fixTimes_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("seconds") << "12.5" << 12.5 << 1;
+    QTest::newRow("clock") << "01:02:03.5" << 3723.5 << 2;
+    QTest::newRow("clock without seconds") << "12:01" << 43260.0 << 2;
+    QTest::newRow("date and time") << "1970-01-01 00:01:00" << 60.0 << 3;
+    QTest::newRow("ISO, lower case as the reader keeps it") << "1970-01-01t00:00:02z" << 2.0 << 3;
+    QTest::newRow("a word") << "time" << std::nan("") << 0;
+    QTest::newRow("empty") << "" << std::nan("") << 0;
+}
+
+void TestGPSFileReader::fixTimes()
+{
+    QFETCH(QString, field);
+    QFETCH(double, seconds);
+    QFETCH(int, kind);
+    int got = -1;
+    const double value = GPSFileReader::FixTime(field, &got);
+    QCOMPARE(got, kind);
+    if (kind == 0)
+        QVERIFY(std::isnan(value));
+    else
+        QCOMPARE(value, seconds);
 }
 
 KELVORA_TEST_MAIN(TestGPSFileReader)

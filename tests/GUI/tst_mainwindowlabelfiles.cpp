@@ -765,25 +765,35 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile_data()
     QTest::addColumn<QString>("source"); // the imported file, in the folder of the export
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question");
-    const QString data = "It holds what %1 will not write: its data (20 rows of 2 columns).";
+    // Each writes a file of another kind in place of the data's own: it
+    // says so, and names the data it does not hold.
+    const auto data = [](const QString& writer, const QString& kind) {
+        return QString(writer).replace(0, 1, writer.left(1).toUpper()) + " replaces it with " + kind
+               + ". It holds what " + writer + " will not write: its data (20 rows of 2 columns).";
+    };
     const QString summary = "Write Label Collection (Summary)";
     const QString separate = "Write Label Collection (Data - Seperate Files)";
     const QString combined = "Write Label Collection (Data - Combined)";
     const QString aligned = "Write Data Aligned With Behaviors";
     const int no = int(QMessageBox::No);
     const int yes = int(QMessageBox::Yes);
-    QTest::newRow("summary, No") << summary << "walk.csv" << no << data.arg(summary);
-    QTest::newRow("summary, Yes") << summary << "walk.csv" << yes << data.arg(summary);
+    QTest::newRow("summary, No") << summary << "walk.csv" << no << data(summary, "a summary of the labels");
+    QTest::newRow("summary, Yes") << summary << "walk.csv" << yes << data(summary, "a summary of the labels");
+    // It holds every value the file holds: it says only what it writes.
     QTest::newRow("aligned, No") << aligned << "walk.csv" << no
-                                 << "It holds what " + aligned
-                                        + " will not write: the data alone (the export adds a column of the row "
-                                          "times and one of the behaviours).";
-    QTest::newRow("combined, No") << combined << "walk.txt" << no << data.arg(combined);
-    QTest::newRow("combined, Yes") << combined << "walk.txt" << yes << data.arg(combined);
-    QTest::newRow("separate, No") << separate << "walk/cut1.txt" << no << data.arg(separate);
-    QTest::newRow("project, No") << "Export Project" << "walk.fcr" << no << data.arg("Export Project");
-    QTest::newRow("group export, No") << "the group's export" << "walk.txt" << no
-                                      << data.arg("the group's export");
+                                 << aligned
+                                        + " replaces it with the data with a column of the row times and one of the "
+                                          "behaviours.";
+    QTest::newRow("combined, No") << combined << "walk.txt" << no << data(combined, "the rows of one label's segments");
+    QTest::newRow("combined, Yes") << combined << "walk.txt" << yes
+                                   << data(combined, "the rows of one label's segments");
+    QTest::newRow("separate, No") << separate << "walk/cut1.txt" << no << data(separate, "the rows of one segment");
+    QTest::newRow("project, No") << "Export Project"
+                                 << "walk.fcr" << no
+                                 << data("Export Project", "a project file of the labelled segments");
+    QTest::newRow("group export, No") << "the group's export"
+                                      << "walk.txt" << no
+                                      << data("the group's export", "a list of the group's segments");
 }
 
 void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
@@ -833,8 +843,10 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
     }
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
-    const ModalSeam::Asked asked = ModalSeam::AskedQuestions().last();
-    QCOMPARE(asked.kind, ModalSeam::Kind::Question);
+    ModalSeam::Asked asked;
+    for (const ModalSeam::Asked& question : ModalSeam::AskedQuestions())
+        if (question.kind == ModalSeam::Kind::Question)
+            asked = question;
     QCOMPARE(asked.title, QString("Replace the imported file?"));
     QCOMPARE(asked.text, QFileInfo(path).fileName() + " is the file this data came from. " + question
                              + " Replace it all the same?");
@@ -843,6 +855,10 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
     if (answer == int(QMessageBox::No) && format != "the group's export")
         QCOMPARE(w.statusBar()->currentMessage(),
                  QString("%1 cancelled: nothing was written to %2.").arg(format, QFileInfo(path).fileName()));
+    // The tab, without a status bar, says so in a box.
+    if (answer == int(QMessageBox::No) && format == "the group's export")
+        QCOMPARE(ModalSeam::AskedQuestions().last().text, "Nothing was written: " + QFileInfo(path).fileName()
+                                                              + ", the file this data came from, was kept as it was.");
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

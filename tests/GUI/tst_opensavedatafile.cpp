@@ -3,13 +3,13 @@
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/FileImporter/fileimportwizard.h"
+#include "FileHandler/delimiterdetector.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
-#include "FileHandler/delimiterdetector.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -211,7 +211,8 @@ void TestOpenSaveDataFile::saveFailureIsReported()
     ModalSeam::PushAnswer(QDir::current().filePath("no such folder/saved.csv"));
     window.saveDataFile();
     QCOMPARE(ErrorReporter::Last(),
-             qMakePair(QString("Error writing file"), QString("Error writing file: Unable to open file: No such file or directory")));
+             qMakePair(QString("Error writing file"),
+                       QString("Error writing file: Unable to open file: No such file or directory")));
     // No success box after a failure.
     for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
         QVERIFY(asked.kind != ModalSeam::Kind::Information);
@@ -317,19 +318,19 @@ void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues_data()
     QTest::newRow("decimal names") << QStringList{"0.5", "-1.25"} << std::vector<std::vector<double>>{{1, 2}};
     QTest::newRow("markers") << QStringList{"NA", "nan"} << std::vector<std::vector<double>>{{1, nan}, {nan, 2}};
     QTest::newRow("dates") << QStringList{"2024-03-01", "12:00"} << std::vector<std::vector<double>>{{1, 2}, {3, 4}};
-    QTest::newRow("one column named by a number") << QStringList{"42"}
-                                                  << std::vector<std::vector<double>>{{1}, {nan}, {3}};
+    QTest::newRow("one column named by a number")
+        << QStringList{"42"} << std::vector<std::vector<double>>{{1}, {nan}, {3}};
     QTest::newRow("blanks at the ends") << QStringList{" depth", "temp ", " 7 "}
                                         << std::vector<std::vector<double>>{{1, 2, 3}};
     QTest::newRow("negative zero") << QStringList{"x", "y"} << std::vector<std::vector<double>>{{-0.0, 0.0}, {1, -0.0}};
     // Names as the Header Name dialog takes them: quoted over bare data,
     // they are names, never a row of missing samples.
-    QTest::newRow("empty and blank names") << QStringList{"", " "}
-                                           << std::vector<std::vector<double>>{{1, 2}, {nan, 4}, {5, nan}};
+    QTest::newRow("empty and blank names")
+        << QStringList{"", " "} << std::vector<std::vector<double>>{{1, 2}, {nan, 4}, {5, nan}};
     QTest::newRow("one empty name") << QStringList{""} << std::vector<std::vector<double>>{{1}, {nan}, {3}};
     QTest::newRow("one blank name") << QStringList{"  "} << std::vector<std::vector<double>>{{0.5}, {2}};
-    QTest::newRow("a blank name beside a word") << QStringList{"depth", " "}
-                                                << std::vector<std::vector<double>>{{1, 2}};
+    QTest::newRow("a blank name beside a word")
+        << QStringList{"depth", " "} << std::vector<std::vector<double>>{{1, 2}};
 }
 
 void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues()
@@ -371,7 +372,7 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("overSource");
     QTest::addColumn<bool>("otherSet");
-    QTest::addColumn<int>("answer");   // to the question, when asked
+    QTest::addColumn<int>("answer");    // to the question, when asked
     QTest::addColumn<QString>("asked"); // the question's text, empty: none
     QTest::addColumn<QByteArray>("after");
 
@@ -389,8 +390,7 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes_data()
     QTest::newRow("logger file, No") << logger << true << false << int(QMessageBox::No) << question << logger;
     QTest::newRow("logger file, Yes") << logger << true << false << int(QMessageBox::Yes) << question << saved;
     QTest::newRow("logger file, another path") << logger << false << false << -1 << QString() << logger;
-    QTest::newRow("logger file, another set open") << logger << true << true << -1 << QString()
-                                                   << QByteArray("a\n7\n");
+    QTest::newRow("logger file, another set open") << logger << true << true << -1 << QString() << QByteArray("a\n7\n");
     const QByteArray plain = "Depth,Temp\n1.5,20.25\n2.5,20.5\n";
     QTest::newRow("numbers between commas") << plain << true << false << -1 << QString() << plain;
 
@@ -416,12 +416,11 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes_data()
     const QByteArray longLine = "Depth,Temp\n1.5,20\n3.5,4.5,99\n2.5,22\n";
     QTest::newRow("a field past the last column")
         << longLine << true << false << int(QMessageBox::No)
-        << opening + "1 line with fields past the last column, which are not written (line 3)" + closing
-        << longLine;
+        << opening + "1 line with fields past the last column, which are not written (line 3)" + closing << longLine;
     const QByteArray dates = "Date,Depth\n01.03.2026,1.5\n02.03.2026,2.5\n";
     QTest::newRow("one column left out, by its name")
-        << dates << true << false << int(QMessageBox::No)
-        << opening + "1 column the import left out (Date)" + closing << dates;
+        << dates << true << false << int(QMessageBox::No) << opening + "1 column the import left out (Date)" + closing
+        << dates;
 }
 
 void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
@@ -475,7 +474,8 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
         QCOMPARE(window.statusBar()->currentMessage(),
                  QString("Save Data File cancelled: nothing was written to logger.csv."));
     if (!overSource)
-        QCOMPARE(TestSupport::ReadFile(dir.filePath("other.csv")), QByteArray("Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n"));
+        QCOMPARE(TestSupport::ReadFile(dir.filePath("other.csv")),
+                 QByteArray("Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n"));
 }
 
 // A "(Data - Combined)" file of a group without segments holds the names
@@ -529,7 +529,7 @@ void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile_data()
     QTest::newRow("upper-case suffix") << "SAVED.XML" << QStringList{"a & b", "\"q\""} << QString();
     QTest::newRow("a comma in a name")
         << "refused.xml" << QStringList{"Lat, deg", "b"}
-        << "Error writing file: The column name \"Lat, deg\" cannot be written as an XML data file: it holds a "
+        << "Not saved: The column name \"Lat, deg\" cannot be written as an XML data file: it holds a "
            "comma, which parts the fields of that format. Save it under a name ending .csv.";
 }
 
@@ -552,7 +552,8 @@ void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile()
     if (!error.isEmpty()) {
         ModalSeam::PushAnswer(path);
         window.saveDataFile();
-        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error writing file"), error));
+        // A refusal, told as one: nothing failed to write.
+        QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Save Data File"), error));
         QVERIFY(!QFile::exists(path));
         return;
     }
@@ -615,8 +616,8 @@ void TestOpenSaveDataFile::openReadsAFileByWhatItHolds_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("secondTime");
-    QTest::newRow("comma-separated under .xml") << "old.xml" << QByteArray("Ax,Ay\n1,2\n3,4\n")
-                                                << QStringList{"Ax", "Ay"} << "2";
+    QTest::newRow("comma-separated under .xml")
+        << "old.xml" << QByteArray("Ax,Ay\n1,2\n3,4\n") << QStringList{"Ax", "Ay"} << "2";
     QTest::newRow("XML under .csv") << "data.csv"
                                     << QByteArray("\xef\xbb\xbf  <!-- exported -->\n<d><attributenames>Time,Ax,Ay"
                                                   "</attributenames><attributetypes>Time,Acc X,Acc Y"
@@ -650,8 +651,11 @@ void TestOpenSaveDataFile::openReadsAFileByWhatItHolds()
 void TestOpenSaveDataFile::overflowingDerivedValueIsNoValue()
 {
     MainWindow window;
-    window.SetDataSet(TestSupport::MakeDataSet({"Acc_X", "Acc_Y", "Acc_Z"},
-                                               {{0, 0, 1}, {1e300, 0, 0}, {0, -2, 0}, {0, 0, -1e300}}));
+    // Two lengths past the largest double; one near 1e300 that fits and is
+    // computed (its components in single precision, as VeDBA takes them).
+    window.SetDataSet(TestSupport::MakeDataSet(
+        {"Acc_X", "Acc_Y", "Acc_Z"},
+        {{0, 0, 1}, {1.5e308, 1.5e308, 0}, {0, -2, 0}, {0, -1.5e308, -1.5e308}, {1e300, 0, 0}}));
     AnswerVedbaDialog();
     window.processAttribute(6);
     QCOMPARE(ErrorReporter::Last(),
@@ -662,14 +666,18 @@ void TestOpenSaveDataFile::overflowingDerivedValueIsNoValue()
     QVERIFY(std::isnan(data->GetValue(1, 3)));
     QVERIFY(std::isnan(data->GetValue(3, 3)));
     QCOMPARE(data->GetValue(2, 3), 2.0);
+    const double nearLargest = data->GetValue(4, 3);
+    QVERIFY(std::fabs(nearLargest / 1e300 - 1.0) < 1e-7);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("vedba.csv");
     ErrorReporter::Clear();
     SaveThroughWindow(window, path);
     QVERIFY(ErrorReporter::Shown().isEmpty());
-    QCOMPARE(TestSupport::ReadFile(path), QByteArray("Acc_X,Acc_Y,Acc_Z,VeDBA\n0,0,1,1\n1e+300,0,0,\n0,-2,0,2\n"
-                                                     "0,0,-1e+300,\n"));
+    const QByteArray saved = TestSupport::ReadFile(path);
+    QVERIFY2(saved.startsWith("Acc_X,Acc_Y,Acc_Z,VeDBA\n0,0,1,1\n1.5e+308,1.5e+308,0,\n0,-2,0,2\n"
+                              "0,-1.5e+308,-1.5e+308,\n1e+300,0,0,"),
+             saved.constData());
     AnswerWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
@@ -677,7 +685,8 @@ void TestOpenSaveDataFile::overflowingDerivedValueIsNoValue()
     QCOMPARE(opened->GetAttributeName(3), QString("VeDBA"));
     QCOMPARE(opened->GetValue(0, 3), 1.0);
     QVERIFY(std::isnan(opened->GetValue(1, 3)));
-    QCOMPARE(opened->GetValue(1, 0), 1e300);
+    QCOMPARE(opened->GetValue(4, 0), 1e300);
+    QCOMPARE(opened->GetValue(4, 3), nearLargest);
     QCOMPARE(opened->GetValue(2, 3), 2.0);
 }
 

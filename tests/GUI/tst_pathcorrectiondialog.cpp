@@ -7,8 +7,8 @@
 #include "GUI/DataProcessor/pathcorrectiondialog.h"
 #include "GUI/DataProcessor/pathvisualisationwidget.h"
 #include "GUI/mainwindow.h"
-#include "testmain.h"
 #include "hardvalues.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -189,6 +189,8 @@ private slots:
     void viewZoomKeepsTheDialogInStep();
     void viewRetracingTrackDrawsNoMoreSegmentsThanPixels();
     void viewDrawsEverySegmentOfAShortTrack();
+    void readsWhateverStandsAboveTheFixes_data();
+    void readsWhateverStandsAboveTheFixes();
 };
 
 void TestPathCorrectionDialog::correctsASyntheticDrift()
@@ -302,12 +304,13 @@ void TestPathCorrectionDialog::correctsFromTheFixesPresent()
     for (int j = 0; j < kCorrectionRows; ++j)
         QVERIFY(std::isfinite(cor->GetSpeedCoefficients()[j]) && std::isfinite(cor->GetHeadingOffsets()[j]));
     for (int m : present)
-        QVERIFY2(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
-                 qPrintable(QString("fix %1: %2 m").arg(m).arg(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]))));
+        QVERIFY2(
+            Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]) < 0.5,
+            qPrintable(QString("fix %1: %2 m").arg(m).arg(Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]))));
     QCOMPARE(dialog.m_PathNote->text(),
              "DR Path: " + DRPathBuilder::BridgedText(8) + "\n"
                  + "GPS Path: 3 lines of the file hold no fix; the track and the correction join the fixes on either "
-                   "side of them.\n"
+                   "side of them. Left out line 1 (the names line \"time,lat,long\").\n"
                  + "Cor Path: " + DRPathBuilder::BridgedText(6));
 }
 
@@ -734,6 +737,88 @@ void TestPathCorrectionDialog::viewDrawsEverySegmentOfAShortTrack()
     QVERIFY(crossing > 50);
     QVERIFY2(view.GetDrawnSegments() >= crossing && view.GetDrawnSegments() <= crossing + 10,
              qPrintable(QString("%1 of %2").arg(view.GetDrawnSegments()).arg(crossing)));
+}
+
+void TestPathCorrectionDialog::readsWhateverStandsAboveTheFixes_data()
+{
+    QTest::addColumn<QString>("shape");
+    // Per fix 0 .. 10: whether the GPS track holds it at its place.
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("note");
+    const QString names = " Left out line 1 (the names line \"time,lat,long\").";
+    QTest::newRow("a names line") << "names"
+                                  << "xxxxxxxxxxx" << names.mid(1);
+    QTest::newRow("no names line") << "bare"
+                                   << "xxxxxxxxxxx" << QString();
+    QTest::newRow("a title above the names")
+        << "title"
+        << "xxxxxxxxxxx"
+        << "Left out line 1 (above the names and fixes \"Drift walk of logger 7\"), line 2 (the names line "
+           "\"time,lat,long\").";
+    QTest::newRow("no names, the first line without a fix")
+        << "nofix"
+        << ".xxxxxxxxxx"
+        << "1 line of the file holds no fix; the track and the correction join the fixes on either side of it.";
+    QTest::newRow("the line of fix 3 missing")
+        << "missing"
+        << "xxx.xxxxxxx"
+        << "The file has no line for 1 time of its fixes (they come every 40; the first after line 4): its place "
+           "holds no fix; the track and the correction join the fixes on either side of it."
+               + names;
+}
+
+// "Data Start Index" 0 is the first fix whatever stands above it (no names
+// line, a names line, a title over the names), a logger's line before its
+// first fix is a place of the track, and a fix line the file lacks keeps
+// its place: the GPS track holds every fix at its own stride, the
+// correction meets the fixes, and the note names what was left out.
+void TestPathCorrectionDialog::readsWhateverStandsAboveTheFixes()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, present);
+    QFETCH(QString, note);
+    auto data = Walk();
+    std::vector<LatLongPoint> truth;
+    QList<QByteArray> lines = TestSupport::ReadFile(DriftFixes(data.get(), &truth)).split('\n');
+    if (shape == "bare" || shape == "nofix")
+        lines.removeFirst();
+    if (shape == "title")
+        lines.prepend("Drift walk of logger 7");
+    if (shape == "nofix")
+        lines[0] = "0,nofix,nofix";
+    if (shape == "missing")
+        lines.removeAt(4);
+    const QString file = TestSupport::WriteFile("shaped-fixes.csv", lines.join('\n'));
+    PathCorrectionDialog dialog(data.get());
+    FillForm(dialog, file);
+    QCOMPARE(dialog.m_DataStartIndex->value(), 0);
+    dialog.generateDRPath();
+    dialog.generateGPSPath();
+    TrackPath* gps = dialog.GetTrack(PathCorrectionDialog::GPSPath);
+    QVERIFY(gps);
+    QCOMPARE(gps->GetPointCount(), 11);
+    for (int m = 0; m < 11; ++m) {
+        const LatLongPoint* p = gps->GetPoints()->at(m);
+        if (present[m] != 'x') {
+            QVERIFY2(std::isnan(p->latitude) && std::isnan(p->longitude), qPrintable(QString::number(m)));
+            continue;
+        }
+        QCOMPARE(p->latitude, truth[size_t(m)].latitude);
+        QCOMPARE(p->longitude, truth[size_t(m)].longitude);
+    }
+    const QString said = dialog.m_PathNote->text();
+    QCOMPARE(said.section('\n', 0, 0).startsWith("GPS Path: ") ? said.section('\n', 0, 0).mid(10) : QString(), note);
+    if (present[0] != 'x')
+        return; // the rows before the first fix present keep the dead-reckoned drift
+    dialog.differencesPathLoop();
+    TrackPath* cor = dialog.GetTrack(PathCorrectionDialog::CorPath);
+    QVERIFY(cor);
+    for (int m = 0; m < 11; ++m) {
+        if (present[m] != 'x')
+            continue;
+        const double off = Metres(*cor->GetPoints()->at(40 * m), truth[size_t(m)]);
+        QVERIFY2(off < 0.5, qPrintable(QString("fix %1: %2 m").arg(m).arg(off)));
+    }
 }
 
 KELVORA_TEST_MAIN(TestPathCorrectionDialog)

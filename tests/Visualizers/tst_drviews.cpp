@@ -70,6 +70,7 @@ private slots:
     void stripIntegratesHeadingAndSpeed_data();
     void stripIntegratesHeadingAndSpeed();
     void stripRefusesMissingColumns();
+    void stripStartsAtTheRunsStartRow_data();
     void stripStartsAtTheRunsStartRow();
     void stripCarriesAcrossMissingSamples_data();
     void stripCarriesAcrossMissingSamples();
@@ -148,13 +149,29 @@ void TestDRViews::stripIntegratesHeadingAndSpeed()
     QVERIFY(strip.GetBounds().top() <= 0 && strip.GetBounds().bottom() >= 0);
 }
 
-// Rows before the wizard's start index (no "DR_Latitude" there) do not move
-// the drawn track.
-void TestDRViews::stripStartsAtTheRunsStartRow()
+// Rows before the wizard's start index (no position in "DR_Latitude" and
+// "DR_Longitude" there: no value, or 0.0 in both as earlier versions wrote
+// them) do not move the drawn track.
+void TestDRViews::stripStartsAtTheRunsStartRow_data()
 {
     const double none = std::numeric_limits<double>::quiet_NaN();
-    auto data = TestSupport::MakeColumnDataSet({"Heading", "Speed", "DR_Latitude"},
-                                               {{90, 90, 90, 90}, {1, 1, 1, 1}, {none, none, 5.0, 5.0}});
+    QTest::addColumn<std::vector<double>>("latitudes");
+    QTest::addColumn<std::vector<double>>("longitudes");
+    QTest::newRow("no value before the start")
+        << std::vector<double>{none, none, 5.0, 5.0} << std::vector<double>{none, none, -3.0, -3.0};
+    QTest::newRow("0 N 0 E before the start, as written before")
+        << std::vector<double>{0.0, 0.0, 5.0, 5.0} << std::vector<double>{0.0, 0.0, -3.0, -3.0};
+    // A run that starts on the equator or the prime meridian starts there.
+    QTest::newRow("a start on the equator")
+        << std::vector<double>{0.0, 0.0, 0.0, 0.0} << std::vector<double>{0.0, 0.0, -3.0, -3.0};
+}
+
+void TestDRViews::stripStartsAtTheRunsStartRow()
+{
+    QFETCH(std::vector<double>, latitudes);
+    QFETCH(std::vector<double>, longitudes);
+    auto data = TestSupport::MakeColumnDataSet({"Heading", "Speed", "DR_Latitude", "DR_Longitude"},
+                                               {{90, 90, 90, 90}, {1, 1, 1, 1}, latitudes, longitudes});
     QCOMPARE(DeadReckoningStrip::RunStartRow(data.get()), qint64(2));
     DeadReckoningStrip strip;
     QVERIFY(strip.Build(data.get(), 0, 1, 0.0, nullptr, DeadReckoningStrip::RunStartRow(data.get())));
@@ -746,20 +763,43 @@ void TestDRViews::exportPathStarts_data()
     QTest::addColumn<QString>("title");   // of the refusal; empty: exported
     QTest::addColumn<QString>("message");
     const QString position = "Error - Invalid Position";
-    QTest::newRow("decimal comma") << "51,1234567" << "-1.2345678" << "" << "" << position
+    QTest::newRow("decimal comma") << "51,1234567"
+                                   << "-1.2345678"
+                                   << ""
+                                   << "" << position
                                    << "Invalid Start Latitude \"51,1234567\". Please enter a number from -90 to 90.";
     QTest::newRow("a letter after the number")
-        << "51.1234567 N" << "-1.2345678" << "" << "" << position
-        << "Invalid Start Latitude \"51.1234567 N\". Please enter a number from -90 to 90.";
-    QTest::newRow("empty boxes") << "" << "" << "" << "" << position
+        << "51.1234567 N"
+        << "-1.2345678"
+        << ""
+        << "" << position << "Invalid Start Latitude \"51.1234567 N\". Please enter a number from -90 to 90.";
+    QTest::newRow("empty boxes") << ""
+                                 << ""
+                                 << ""
+                                 << "" << position
                                  << "Invalid Start Latitude \"\". Please enter a number from -90 to 90.";
-    QTest::newRow("longitude past 180") << "51.5" << "181" << "" << "" << position
+    QTest::newRow("longitude past 180") << "51.5"
+                                        << "181"
+                                        << ""
+                                        << "" << position
                                         << "Invalid Start Longitude \"181\". Please enter a number from -180 to 180.";
-    QTest::newRow("speed 1e400") << "51.5" << "-0.1" << "1e400" << "" << "Export Path"
+    QTest::newRow("speed 1e400") << "51.5"
+                                 << "-0.1"
+                                 << "1e400"
+                                 << ""
+                                 << "Export Path"
                                  << "Invalid Speed Coef \"1e400\": it is too large to hold.";
-    QTest::newRow("heading 400") << "51.5" << "-0.1" << "" << "400" << "Export Path"
+    QTest::newRow("heading 400") << "51.5"
+                                 << "-0.1"
+                                 << ""
+                                 << "400"
+                                 << "Export Path"
                                  << "Invalid Heading Offset \"400\": it lies outside -360 .. 360.";
-    QTest::newRow("a start that reads") << "51.1234567" << "-1.2345678" << "0,5" << "-90" << ""
+    QTest::newRow("a start that reads") << "51.1234567"
+                                        << "-1.2345678"
+                                        << "0,5"
+                                        << "-90"
+                                        << ""
                                         << "";
 }
 

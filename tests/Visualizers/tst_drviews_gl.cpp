@@ -130,6 +130,8 @@ private slots:
     void spaceTimeCubeDrawsTheTrackOverTheMap();
     void spaceTimeCubeWithoutTimeLabels();
     void spaceTimeCubeStartsWhereTheWizardsRunStarted();
+    void earlierRunFilesDrawAsTheyAreWrittenNow_data();
+    void earlierRunFilesDrawAsTheyAreWrittenNow();
     void spaceTimeCubeCamera();
     void largeTracksShowProgress();
     void windowsOpenFromTheMenu_data();
@@ -409,6 +411,44 @@ void TestDRViewsGL::spaceTimeCubeStartsWhereTheWizardsRunStarted()
     QVERIFY(ErrorReporter::Shown().isEmpty());
     QCOMPARE(window.GetTrack()->GetPointCount(), 20 - 7 + 2);
     QCOMPARE(window.GetTrack()->GetPoints()->first()->latitude, drLat[7]);
+}
+
+void TestDRViewsGL::earlierRunFilesDrawAsTheyAreWrittenNow_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("as written now") << false;
+    QTest::newRow("as earlier versions wrote it (0.0 before the start)") << true;
+}
+
+// A run file of an earlier version (0.0 in the track's columns before the
+// run's start): the space-time cube proposes the run's start, never row 0
+// at 0 N 0 E, and "Dead Reckoning 3-D" draws the path from there, as for
+// the file written now.
+void TestDRViewsGL::earlierRunFilesDrawAsTheyAreWrittenNow()
+{
+    QFETCH(bool, earlier);
+    auto data = TestSupport::WizardRunData(earlier);
+    auto now = TestSupport::WizardRunData(false);
+    const int start = TestSupport::kRunStartRow;
+    SpaceTimeCubeWidget cube(nullptr, data.get(), 0, 1);
+    QCOMPARE(cube.GetStartIndexField()->value(), start);
+    QCOMPARE(cube.GetStartLatitudeField()->text().toDouble(), 51.5 + start * 1.8e-5);
+    QCOMPARE(cube.GetStartLongitudeField()->text().toDouble(), -0.125 + start * 1.1e-5);
+    cube.GetButton("Compute")->click();
+    QVERIFY(cube.GetTrack());
+    QCOMPARE(cube.GetTrack()->GetPointCount(), 30 - start + 2);
+
+    DeadReckoningWindow window(nullptr, data.get(), 0, 1);
+    DeadReckoningWindow written(nullptr, now.get(), 0, 1);
+    const DeadReckoningStrip& strip = window.findChild<DeadReckoningGLWidget*>()->GetStrip();
+    const DeadReckoningStrip& expected = written.findChild<DeadReckoningGLWidget*>()->GetStrip();
+    QCOMPARE(strip.GetPointCount(), expected.GetPointCount());
+    for (int k = 0; k < strip.GetPointCount(); ++k)
+        QCOMPARE(strip.GetPoint(k), expected.GetPoint(k));
+    // The calibration before the start is no path.
+    for (int k = 0; k <= start; ++k)
+        QCOMPARE(strip.GetPoint(k), QPointF(0, 0));
+    QVERIFY(strip.GetPoint(start + 1) != QPointF(0, 0));
 }
 
 void TestDRViewsGL::largeTracksShowProgress()

@@ -1,16 +1,17 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "CutHandler/cutsegment.h"
+#include "DataHandler/Processor/Widgets/latlongdistancedialog.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/trackpath.h"
 #include "GUI/mainwindow.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "Visualizers/LocationPathVis/Widgets/latlongparamsdialog.h"
-#include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvis.h"
 #include "Visualizers/LocationPathVis/Widgets/slippymappathvisualisationwidget.h"
 #include "Visualizers/LocationPathVis/Widgets/trackpathviswidget.h"
+#include "Visualizers/LocationPathVis/slippymap.h"
 #include "Visualizers/LocationPathVis/trackpositiontext.h"
 #include "Visualizers/Pathferret/Widgets/deadreckoningparamsdialog.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
@@ -24,6 +25,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -98,6 +100,8 @@ private slots:
     void geoMapProposesWhatTheWizardDoes();
     void positionChooserProposesTheDeadReckonedTrack();
     void geoMapStartsWhereTheWizardsRunStarted();
+    void earlierRunFilesReadAsTheyAreWrittenNow_data();
+    void earlierRunFilesReadAsTheyAreWrittenNow();
     void drParametersProposeTheWizardsColumns();
 };
 
@@ -456,8 +460,8 @@ void TestPathWindows::geoMapProposesWhatTheWizardDoes()
 // track, not the recorded fixes beside it.
 void TestPathWindows::positionChooserProposesTheDeadReckonedTrack()
 {
-    auto data = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude", "Speed", "DR_Latitude", "DR_Longitude"},
-                                               {{1.0}, {2.0}, {3.0}, {4.0}, {5.0}});
+    auto data = TestSupport::MakeColumnDataSet(
+        {"GPS_Latitude", "GPS_Longitude", "Speed", "DR_Latitude", "DR_Longitude"}, {{1.0}, {2.0}, {3.0}, {4.0}, {5.0}});
     LatLongParamsDialog dialog(data.get());
     QCOMPARE(dialog.GetLatitudeAttribute(), 3);
     QCOMPARE(dialog.GetLongitudeAttribute(), 4);
@@ -512,6 +516,80 @@ void TestPathWindows::geoMapStartsWhereTheWizardsRunStarted()
     SlippyMapPathVisualisationWidget before(nullptr, plain.get(), 0, 1);
     QCOMPARE(before.GetStartIndexField()->value(), 0);
     QCOMPARE(before.GetStartLatitudeField()->text().toDouble(), 59.0);
+}
+
+void TestPathWindows::earlierRunFilesReadAsTheyAreWrittenNow_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("as written now") << false;
+    QTest::newRow("as earlier versions wrote it (0.0 before the start)") << true;
+}
+
+// A wizard's run file of an earlier version holds 0.0 in the track's and
+// the fixes' columns where it has no position: "Behavior Geo-Map" proposes
+// the run's start (not row 0 at 0 N 0 E), and "Speed Coefficients" pairs
+// fixes only with positions of the track, as for the file written now.
+void TestPathWindows::earlierRunFilesReadAsTheyAreWrittenNow()
+{
+    QFETCH(bool, earlier);
+    auto data = TestSupport::WizardRunData(earlier);
+    auto now = TestSupport::WizardRunData(false);
+    SlippyMapPathVisualisationWidget window(nullptr, data.get(), 0, 1);
+    QCOMPARE(window.GetStartIndexField()->value(), TestSupport::kRunStartRow);
+    QCOMPARE(window.GetStartLatitudeField()->text().toDouble(), 51.5 + TestSupport::kRunStartRow * 1.8e-5);
+    QCOMPARE(window.GetStartLongitudeField()->text().toDouble(), -0.125 + TestSupport::kRunStartRow * 1.1e-5);
+    QTest::mouseClick(window.GetComputeButton(), Qt::LeftButton);
+    QVERIFY(window.GetTrack());
+    QCOMPARE(window.GetTrack()->GetPoints()->first()->latitude, 51.5 + TestSupport::kRunStartRow * 1.8e-5);
+
+    // "Speed Coefficients" from the menu, through its dialog.
+    MainWindow w;
+    w.SetDataSet(data.release());
+    auto coefficients = [](MainWindow& main) {
+        ModalSeam::PushDialogHandler([](QDialog* dialog) {
+            auto* distance = qobject_cast<LatLongDistanceDialog*>(dialog);
+            if (!distance)
+                return int(QDialog::Rejected);
+            const char* chosen[5] = {"GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude", "VeDBA"};
+            for (int k = 0; k < 5; ++k)
+                distance->GetCombo(k)->setCurrentIndex(distance->GetCombo(k)->findText(chosen[k]));
+            return int(QDialog::Accepted);
+        });
+        QMenu* more = main.GetDeriveMenu()->actions().last()->menu();
+        for (QAction* action : more->actions()) {
+            if (action->text() == "Speed Coefficients")
+                action->trigger();
+        }
+        std::vector<std::vector<double>> columns;
+        for (const char* name : {"gps_dist", "dr_dist", "speed_coef", "adjusted_speed"}) {
+            const int index = main.GetDataSet()->GetAttributeIndex(name);
+            columns.push_back(index < 0 ? std::vector<double>()
+                                        : std::vector<double>(main.GetDataSet()->GetColumnData(index),
+                                                              main.GetDataSet()->GetColumnData(index) + 30));
+        }
+        return columns;
+    };
+    MainWindow written;
+    written.SetDataSet(now.release());
+    const std::vector<std::vector<double>> got = coefficients(w);
+    const std::vector<std::vector<double>> expected = coefficients(written);
+    QCOMPARE(got.size(), size_t(4));
+    for (size_t c = 0; c < got.size(); ++c) {
+        QCOMPARE(got[c].size(), size_t(30));
+        for (size_t row = 0; row < 30; ++row) {
+            const bool same =
+                got[c][row] == expected[c][row] || (std::isnan(got[c][row]) && std::isnan(expected[c][row]));
+            QVERIFY2(
+                same,
+                qPrintable(
+                    QString("column %1 row %2: %3, now %4").arg(c).arg(row).arg(got[c][row]).arg(expected[c][row])));
+        }
+    }
+    // The fix before the run's start has no distance: no pair with 0 N 0 E.
+    QVERIFY(std::isnan(got[1][2]));
+    QVERIFY(got[1][12] > 0.0 && got[1][12] < 0.1);
+    for (size_t row = 0; row < 30; ++row)
+        QVERIFY(std::isnan(got[3][row]) || got[3][row] > 0.0);
 }
 
 // "Dead Reckoning Parameters" proposes the heading and speed the wizard

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Visualizers/LocationPathVis/tileserverconfig.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ int main(int argc, char* argv[])
     offline.baseUrl.clear();
     offline.diskCache = false;
     TileServerConfig::SetProcessOverride(offline);
+    // As the program does at start-up: the question before a write over the
+    // data's own file, answered by the tests through ModalSeam.
+    ReplaceImportedFile::Install();
 
     const char* only = nullptr;
     std::vector<char*> args;

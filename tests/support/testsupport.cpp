@@ -8,16 +8,19 @@
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "patterndatabase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QtTest>
+#include <limits>
 
 namespace TestSupport {
 
@@ -43,6 +46,28 @@ std::function<bool(int)> SparseRows(const QString& layout)
 QString Fixture(const QString& name)
 {
     return QDir(QStringLiteral(KELVORA_FIXTURES_DIR)).filePath(name);
+}
+
+std::unique_ptr<DataSet> WizardRunData(bool earlierVersion)
+{
+    const int rows = 30;
+    const double none = earlierVersion ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> heading(rows), speed(rows, 1.5), gpsLat(rows, none), gpsLong(rows, none);
+    std::vector<double> drLat(rows, none), drLong(rows, none);
+    for (int r = 0; r < rows; ++r) {
+        heading[size_t(r)] = 30.0 + r;
+        if (r % 10 == 2) {
+            gpsLat[size_t(r)] = 51.5 + r * 2e-5;
+            gpsLong[size_t(r)] = -0.125 + r * 1e-5;
+        }
+        if (r >= kRunStartRow) {
+            drLat[size_t(r)] = 51.5 + r * 1.8e-5;
+            drLong[size_t(r)] = -0.125 + r * 1.1e-5;
+        }
+    }
+    return MakeColumnDataSet(
+        {"Head_Yaw_Angle", "VeDBA", "GPS_Latitude", "GPS_Longitude", "DR_Latitude", "DR_Longitude"},
+        {heading, speed, gpsLat, gpsLong, drLat, drLong});
 }
 
 std::unique_ptr<DataSet> MakeColumnDataSet(const QStringList& names, std::vector<std::vector<double>> columns)
@@ -171,6 +196,21 @@ void RunRowsWithFailingCalls(const QStringList& arguments)
     // Every row ran (none skipped), with initTestCase and cleanupTestCase.
     QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
              qPrintable(output));
+}
+
+CancelEveryProgress::CancelEveryProgress()
+{
+    m_Timer.setInterval(0);
+    connect(&m_Timer, &QTimer::timeout, this, [this]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(top);
+            if (dialog && dialog->isVisible() && !dialog->wasCanceled()) {
+                dialog->cancel();
+                ++m_Cancelled;
+            }
+        }
+    });
+    m_Timer.start();
 }
 
 } // namespace TestSupport

@@ -1,12 +1,16 @@
 #include "Common/Widgets/columnwatch.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/workinprogress.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QtDebug>
 
 ColumnWatch::ColumnWatch(QWidget* messageParent, QObject* parent)
     : QObject(parent)
@@ -152,15 +156,43 @@ QString ColumnWatch::ChangedText(const QString& window)
         .arg(window);
 }
 
+namespace {
+
+// Closes and frees a window; false when it refused to close (its work runs).
+bool CloseNow(QWidget* window)
+{
+    if (!window->close())
+        return false;
+    if (!window->testAttribute(Qt::WA_DeleteOnClose))
+        window->deleteLater();
+    return true;
+}
+
+} // namespace
+
 void ColumnWatch::CloseWindow(QWidget* window, QWidget* messageParent, const QString& title, const QString& text)
 {
     if (!window)
         return;
     ErrorReporter::ShowAlways(messageParent, title, text);
     window->setProperty("kelvoraCloseConfirmed", true);
-    if (!window->testAttribute(Qt::WA_DeleteOnClose))
-        window->deleteLater();
-    window->close();
+    if (CloseNow(window))
+        return;
+    // The window's own work still runs (its progress dialog keeps the window
+    // open, as the work reads it): it closes once that work has returned, as
+    // the message says, from the event loop, so that nothing of the window
+    // goes while the work's caller still uses it.
+    QPointer<QWidget> later(window);
+    auto* waiting = new QObject(window);
+    QObject::connect(&WorkInProgress::Instance(), &WorkInProgress::BusyChanged, waiting, [later, waiting](bool busy) {
+        if (busy)
+            return;
+        waiting->deleteLater();
+        QTimer::singleShot(0, later, [later]() {
+            if (later && !CloseNow(later))
+                qDebug() << "window kept open after its work ended:" << later->windowTitle();
+        });
+    });
 }
 
 ColumnFollower::ColumnFollower(QWidget* window, const DataSet* data, const QVector<int>& columns,

@@ -1,5 +1,6 @@
 #include "columnmath.h"
 
+#include "Common/powerscale.h"
 #include "DataHandler/missingsamples.h"
 
 #include <algorithm>
@@ -129,26 +130,35 @@ std::int64_t Normalize(const double* v, size_t n, double* out)
 
 void NormalizeWith(const double* v, size_t n, double mean, double deviation, double* out)
 {
-    const bool spread = deviation > 0.0 && std::isfinite(deviation);
+    const bool spread = deviation > 0.0 && std::isfinite(deviation) && std::isfinite(mean);
+    // Scaled alike, so that a difference of samples near the largest double
+    // does not overflow: the quotient is the same.
+    const double scale = spread ? PowerScale::Down(mean, deviation) : 1.0;
+    const double centre = mean * scale;
+    const double unit = deviation * scale;
     for (size_t i = 0; i < n; ++i) {
         if (Lacks(v[i]))
             out[i] = kNone;
         else
-            out[i] = spread ? (v[i] - mean) / deviation : 0.0;
+            out[i] = spread ? (v[i] * scale - centre) / unit : 0.0;
     }
 }
 
-void NormalizeVector(const double* x, const double* y, const double* z, size_t n, double* outX,
-                                    double* outY, double* outZ)
+void NormalizeVector(const double* x, const double* y, const double* z, size_t n, double* outX, double* outY,
+                     double* outZ)
 {
     for (size_t i = 0; i < n; ++i) {
         if (Lacks(x[i], y[i], z[i])) {
             outX[i] = outY[i] = outZ[i] = kNone;
             continue;
         }
-        const float fx = static_cast<float>(x[i]);
-        const float fy = static_cast<float>(y[i]);
-        const float fz = static_cast<float>(z[i]);
+        // Scaled first: the float squares of a sample past 1e19 overflow
+        // (and the sample itself past 3e38), although its unit vector fits.
+        const double scale =
+            PowerScale::Plain(x[i], y[i], z[i], PowerScale::kFloatSquares) ? 1.0 : PowerScale::Down(x[i], y[i], z[i]);
+        const float fx = static_cast<float>(x[i] * scale);
+        const float fy = static_cast<float>(y[i] * scale);
+        const float fz = static_cast<float>(z[i] * scale);
         const float squares = fx * fx + fy * fy + fz * fz;
         const float length = static_cast<float>(std::sqrt(static_cast<double>(squares)));
         if (length == 0.0f) {
@@ -164,10 +174,25 @@ void NormalizeVector(const double* x, const double* y, const double* z, size_t n
 void Vedba(const double* x, const double* y, const double* z, size_t n, double* out)
 {
     for (size_t i = 0; i < n; ++i) {
-        const double fx = static_cast<float>(x[i]);
-        const double fy = static_cast<float>(y[i]);
-        const double fz = static_cast<float>(z[i]);
-        out[i] = Lacks(x[i], y[i], z[i]) ? kNone : std::sqrt(fx * fx + fy * fy + fz * fz);
+        if (Lacks(x[i], y[i], z[i])) {
+            out[i] = kNone;
+            continue;
+        }
+        // The components in single precision, scaled so that neither they
+        // nor their squares overflow: only a length past the largest double
+        // is too large (infinite here, no value in the column).
+        if (PowerScale::Plain(x[i], y[i], z[i], PowerScale::kFloatSquares)) {
+            const double fx = static_cast<float>(x[i]);
+            const double fy = static_cast<float>(y[i]);
+            const double fz = static_cast<float>(z[i]);
+            out[i] = std::sqrt(fx * fx + fy * fy + fz * fz);
+            continue;
+        }
+        const double scale = PowerScale::Down(x[i], y[i], z[i]);
+        const double fx = static_cast<float>(x[i] * scale);
+        const double fy = static_cast<float>(y[i] * scale);
+        const double fz = static_cast<float>(z[i] * scale);
+        out[i] = PowerScale::Up(std::sqrt(fx * fx + fy * fy + fz * fz), scale);
     }
 }
 
@@ -200,17 +225,20 @@ void OdbaRows(const double* x, const double* y, const double* z, size_t n, int w
     }
 }
 
-void PitchRoll(const double* x, const double* y, const double* z, size_t n, double* pitch,
-                              double* roll)
+void PitchRoll(const double* x, const double* y, const double* z, size_t n, double* pitch, double* roll)
 {
     for (size_t i = 0; i < n; ++i) {
-        const double ax = x[i];
-        const double ay = y[i];
-        const double az = z[i];
-        if (Lacks(ax, ay, az)) {
+        if (Lacks(x[i], y[i], z[i])) {
             pitch[i] = roll[i] = kNone;
             continue;
         }
+        // An angle does not change with the vector's scale; its squares
+        // past 1e154 would.
+        const double scale =
+            PowerScale::Plain(x[i], y[i], z[i], PowerScale::kDoubleSquares) ? 1.0 : PowerScale::Down(x[i], y[i], z[i]);
+        const double ax = x[i] * scale;
+        const double ay = y[i] * scale;
+        const double az = z[i] * scale;
         pitch[i] = std::atan2(ay, std::sqrt(ax * ax + az * az)) * 180.0 / kPi;
         roll[i] = std::atan2(ax, std::sqrt(ay * ay + az * az)) * 180.0 / kPi;
     }

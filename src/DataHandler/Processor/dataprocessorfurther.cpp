@@ -13,7 +13,6 @@
 #include "DataHandler/missingsamples.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
-#include "FileHandler/delimiterdetector.h"
 #include "FileHandler/gpsfilereader.h"
 #include "FileHandler/kmltrackwriter.h"
 
@@ -35,44 +34,6 @@ QString FurtherRefused(const QString& what)
 std::vector<double> FurtherColumn(size_t n, double value = 0.0)
 {
     return std::vector<double>(n, value);
-}
-
-// A GPS fix file is comma-separated (GPSFileReader splits at commas only).
-constexpr int kGpsCommaDelimiter = 1;
-
-// The lines "GPS Import" left out, by number, for its message: the lines
-// above the first data line (a title, the names line, told with their
-// text) and the blank lines among the fixes; empty when it left out none.
-QString GpsLeftOutText(const DelimitedLayout& layout, int firstRow, const GPSFileReader& reader)
-{
-    QStringList lines;
-    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
-    for (int i = 0; i < firstRow && lines.size() < GPSFileReader::kMaxToldLines; ++i) {
-        const QString text = i < layout.sampleHead ? layout.sample.value(i).trimmed() : QString();
-        if (i < layout.sampleHead && text.isEmpty()) {
-            lines.append(QStringLiteral("line %1 (blank)").arg(i + 1));
-            continue;
-        }
-        const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
-        const QString kind = !decided                ? QStringLiteral("taken as the names line")
-                             : i == layout.headerLine ? QStringLiteral("the names line")
-                                                      : QStringLiteral("above the names and fixes");
-        lines.append(shown.isEmpty() ? QStringLiteral("line %1 (%2)").arg(i + 1).arg(kind)
-                                     : QStringLiteral("line %1 (%2 \"%3\")").arg(i + 1).arg(kind, shown));
-    }
-    for (qint64 line : reader.GetBlankLines()) {
-        if (lines.size() >= GPSFileReader::kMaxToldLines)
-            break;
-        lines.append(QStringLiteral("line %1 (blank)").arg(line));
-    }
-    if (lines.isEmpty())
-        return QString();
-    const qint64 told = lines.size();
-    const qint64 all = qint64(firstRow) + reader.GetBlankLineCount();
-    QString text = QStringLiteral("left out ") + lines.join(QStringLiteral(", "));
-    if (all > told)
-        text += QStringLiteral(" and %1 more").arg(all - told);
-    return text;
 }
 
 } // namespace
@@ -117,15 +78,12 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
                           .arg(rows - 1);
         return false;
     }
-    // One reading of a fix file, the one the import pages give it: the
-    // lines above its first data line (a title, the names) are left out,
-    // and a first line of numbers is a fix, never a names line lost with
-    // every later fix one interval early.
-    const DelimitedLayout layout = DelimiterDetector::Propose(fileName, kGpsCommaDelimiter);
-    const bool decided = layout.fault == DelimitedLayout::Fault::kNone && layout.numbers;
-    const int firstRow = decided ? layout.startRow : 1;
+    // The one reading of a fix file: the lines above its first data line
+    // (a title, the names) are left out, a first line of numbers is a fix,
+    // and where the lines hold times each fix goes to the row its time
+    // gives it, a time without a line leaving its row without a fix.
     GPSFileReader reader(fileName);
-    if (!reader.ReadFromRow(firstRow, 1)) {
+    if (!reader.ReadFixes(0, 1)) {
         qDebug() << reader.GetErrorText();
         m_ErrorText = QStringLiteral("Error reading file: ") + reader.GetErrorText();
         return false;
@@ -138,15 +96,13 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
     std::vector<double> longitude = FurtherColumn(size_t(rows), none);
     qint64 row = startIndex;
     qint64 placed = 0;
-    qint64 noFix = 0;
-    // Fix k goes to its own row whether the lines before it held fixes or
-    // not; a line without one leaves its row without a fix.
+    // Fix k goes to its own row whether the places before it held fixes or
+    // not; a place without one (its line held none, or the file has no
+    // line for its time) leaves its row without a fix.
     for (int k = 0; points && k < points->size() && row < rows; ++k, row += samplingRate) {
         const QPointF* fix = points->at(k);
-        if (!Geodesy::IsFix(fix->x(), fix->y())) {
-            ++noFix;
+        if (!Geodesy::IsFix(fix->x(), fix->y()))
             continue;
-        }
         latitude[size_t(row)] = fix->x();
         longitude[size_t(row)] = fix->y();
         ++placed;
@@ -161,12 +117,16 @@ bool DataProcessor::DeriveGPSImport(const QString& fileName, int startIndex, int
     // A GPS has a fix on few rows by nature (1 Hz in a 40 Hz file): the
     // done text counts the fixes, and no row lost a value it had.
     m_CoverageText.clear();
-    m_DoneText = QStringLiteral("GPS Import: %1 fixes placed").arg(placed);
-    if (noFix > 0)
+    m_DoneText = QStringLiteral("GPS Import: %1 %2 placed").arg(placed).arg(placed == 1 ? "fix" : "fixes");
+    const int noFix = reader.GetNoFixCount();
+    if (noFix == 1)
+        m_DoneText += QStringLiteral("; 1 line without a fix left its row without one");
+    else if (noFix > 1)
         m_DoneText += QStringLiteral("; %1 lines without a fix left their rows without one").arg(noFix);
-    const QString leftOut = GpsLeftOutText(layout, firstRow, reader);
-    if (!leftOut.isEmpty())
-        m_DoneText += QStringLiteral("; ") + leftOut;
+    for (const QString& told : {reader.GetMissingTimesText(), reader.GetLeftOutText()}) {
+        if (!told.isEmpty())
+            m_DoneText += QStringLiteral("; ") + told;
+    }
     m_DoneText += QLatin1Char('.');
     return true;
 }
@@ -422,10 +382,12 @@ bool DataProcessor::DeriveCorrectSpeed(int gpsLatitude, int gpsLongitude, int dr
     const double* v = m_DataSet->GetColumnData(speed);
     // A fix holds a GPS position (never a missing sample, the -10000 of
     // older files or 0 N 0 E) on a row where the dead-reckoned track has
-    // one to compare it with; the coefficients come from those alone.
+    // one to compare it with, by the same rule (files of earlier versions
+    // hold 0.0 in the track's columns before its start); the coefficients
+    // come from those alone.
     std::vector<int> fixes;
     for (int i = 0; i < rows; ++i) {
-        if (Geodesy::IsFix(gLat[i], gLon[i]) && std::isfinite(dLat[i]) && std::isfinite(dLon[i]))
+        if (Geodesy::IsFix(gLat[i], gLon[i]) && Geodesy::IsFix(dLat[i], dLon[i]))
             fixes.push_back(i);
     }
     if (fixes.empty()) {

@@ -1,6 +1,8 @@
 #include "breltwizard.h"
 
+#include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/workinprogress.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/headanglecollection.h"
 #include "DataHandler/headyawcollection.h"
@@ -191,6 +193,15 @@ void BreltWizard::changeEvent(QEvent* event)
 
 void BreltWizard::done(int result)
 {
+    // Taking the run back removes and rewrites columns, which the data set
+    // keeps while work reads it (a brush, a cut, a save): the wizard stays
+    // open, says which work runs, and Cancel works once it has returned.
+    const QString reading = m_Record && result == QDialog::Rejected ? m_Record->KeptBy() : QString();
+    if (!reading.isEmpty()) {
+        ErrorReporter::Show(this, WorkInProgress::BusyTitle(),
+                            WorkInProgress::BusyText(tr("Cancel (DR Wizard)"), reading));
+        return;
+    }
     // Before the dialog reports its end, so that the main window follows
     // the columns as they are left.
     const QStringList kept = EndRun(result == QDialog::Rejected);

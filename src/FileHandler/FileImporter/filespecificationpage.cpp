@@ -355,108 +355,6 @@ bool FileSpecificationPage::HeaderApplies(const DataSet* data) const
            && data->GetAttributeCount() == m_Proposal.names.size();
 }
 
-QStringList FileSpecificationPage::LinesAndMarksLeftOut() const
-{
-    // Save Data File writes a names line, then one line per row, numbers
-    // with decimal points between commas: the rest of the file it does not.
-    const auto lines = [](qint64 count, const QString& one, const QString& many) {
-        return count == 1 ? QStringLiteral("1 line %1").arg(one) : QStringLiteral("%1 lines %2").arg(count).arg(many);
-    };
-    QStringList items;
-    const DelimitedLayout& layout = m_Proposal;
-    const bool namesAbove = layout.headerLine >= 0 && layout.headerLine < layout.startRow;
-    const int above = layout.startRow - (namesAbove ? 1 : 0);
-    const QString aboveText =
-        namesAbove ? QStringLiteral("above the data besides the names line") : QStringLiteral("above the data");
-    if (above > 0)
-        items.append(lines(above, aboveText, aboveText));
-    const qint64 footer = qMin<qint64>(layout.footerLines, m_Notes.leftOut.count);
-    if (m_Notes.leftOut.count > footer)
-        items.append(lines(m_Notes.leftOut.count - footer, QStringLiteral("among the data that is no row"),
-                           QStringLiteral("among the data that are no rows")));
-    if (footer > 0)
-        items.append(lines(footer, QStringLiteral("below the data that is no row"),
-                           QStringLiteral("below the data that are no rows")));
-    if (m_Notes.unfinishedLine)
-        items.append(QStringLiteral("its unfinished last line"));
-    const int skipped = m_StartColumn->value();
-    if (skipped > 0)
-        items.append((skipped == 1 ? QStringLiteral("1 column before the start column")
-                                   : QStringLiteral("%1 columns before the start column"))
-                         .arg(skipped));
-
-    QStringList marks;
-    static const char* const kBetween[] = {"tabs", "", "semicolons", "blanks"};
-    if (layout.delimiter >= 0 && layout.delimiter < DelimiterDetector::kDelimiters && layout.delimiter != 1)
-        marks.append(QStringLiteral("%1 between fields").arg(QLatin1String(kBetween[layout.delimiter])));
-    bool decimalCommas = false;
-    if (layout.decimalCommas) {
-        for (int i = layout.sampleStart; i < layout.sample.size() && !decimalCommas; ++i) {
-            const QStringList fields =
-                DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter,
-                                          layout.blankRuns);
-            for (const QString& field : fields)
-                if (TextNumber::ReadWritten(field, 0, true).evidence & TextNumber::kCommaDecimal) {
-                    decimalCommas = true;
-                    break;
-                }
-        }
-    }
-    if (decimalCommas)
-        marks.append(QStringLiteral("decimal commas"));
-    if (!marks.isEmpty())
-        items.append(marks.join(QStringLiteral(" and ")));
-    return items;
-}
-
-QStringList FileSpecificationPage::FieldsLeftOut(const std::vector<int>& dropped, const QStringList& names) const
-{
-    // Save Data File writes a value where the import read one and an empty
-    // field where it read none: the text of a field that read as no number
-    // (a word, an overflow) is gone, as is a field past the last column.
-    QStringList items;
-    const auto fieldsIn = [&](const std::vector<DelimitedFileReader::DigitFields>& fields, const QString& one,
-                              const QString& many) {
-        qint64 total = 0;
-        QStringList columns;
-        for (size_t j = 0; j < fields.size(); ++j) {
-            if (fields[j].count == 0 || std::find(dropped.begin(), dropped.end(), int(j)) != dropped.end())
-                continue;
-            total += fields[j].count;
-            columns.append(QStringLiteral("%1: %2, first on line %3")
-                               .arg(names.value(int(j), QStringLiteral("Col_%1").arg(j + 1)))
-                               .arg(fields[j].count)
-                               .arg(fields[j].firstLine));
-        }
-        if (total > 0)
-            items.append((total == 1 ? one : many.arg(total)) + QStringLiteral(" (") + columns.join(QStringLiteral("; "))
-                         + QLatin1Char(')'));
-    };
-    fieldsIn(m_Notes.missingFields,
-             QStringLiteral("1 field that reads as no number (a word, a marker or a number too large to hold), "
-                            "written as an empty field"),
-             QStringLiteral("%1 fields that read as no number (words, markers or numbers too large to hold), "
-                            "written as empty fields"));
-    fieldsIn(m_Notes.digitFields, QStringLiteral("1 field with digits that reads as no number, written as 0"),
-             QStringLiteral("%1 fields with digits that read as no number, written as 0"));
-    const DelimitedFileReader::DigitFields& longer = m_Notes.longLines;
-    const DelimitedFileReader::DigitFields& mismatched = m_Notes.mismatchLines;
-    const qint64 past = longer.count + mismatched.count;
-    if (past > 0) {
-        const qint64 first = longer.count == 0       ? mismatched.firstLine
-                             : mismatched.count == 0 ? longer.firstLine
-                                                     : qMin(longer.firstLine, mismatched.firstLine);
-        items.append(past == 1 ? QStringLiteral("1 line with fields past the last column, which are not written "
-                                                "(line %1)")
-                                     .arg(first)
-                               : QStringLiteral("%1 lines with fields past the last column, which are not written "
-                                                "(first on line %2)")
-                                     .arg(past)
-                                     .arg(first));
-    }
-    return items;
-}
-
 void FileSpecificationPage::HeaderNames(QStringList* names, QList<AttributeType>* types) const
 {
     // A header that uses the logger's channel names gets their types, so a
@@ -546,15 +444,17 @@ void FileSpecificationPage::readFile()
 
     m_Notes = read.notes;
     m_ReadPath = path;
-    m_ReadLeftOut = LinesAndMarksLeftOut();
+    m_ReadStamp = read.stamp;
+    m_ReadLayout = m_Proposal;
+    m_ReadStartColumn = m_StartColumn->value();
     data->ComputeMinMax();
     FillPreview(data);
     // The combo shows the preset in force after every import.
     // Names that do not fit the columns are the file's all the same: no
     // preset names its columns by their place then.
-    const int preset = HeaderApplies(data)          ? kHeaderPreset
-                       : m_Proposal.namesUnfit      ? kColumnsPreset
-                                                    : ProposedPreset(m_Notes.withNumbers);
+    const int preset = HeaderApplies(data)     ? kHeaderPreset
+                       : m_Proposal.namesUnfit ? kColumnsPreset
+                                               : ProposedPreset(m_Notes.withNumbers);
     {
         const QSignalBlocker blocker(m_Preset);
         if (preset == kHeaderPreset && m_Preset->count() == kHeaderPreset)
@@ -596,8 +496,14 @@ void FileSpecificationPage::ReadXmlFile(const QString& path)
         return;
     }
     m_ReadPath = path;
-    m_ReadLeftOut.clear();
+    m_XmlRecord = reader.GetRecord();
+    m_XmlNames = reader.GetFileNames();
     m_Notes.Clear();
+    // Fields that read as no number are told as the delimited road tells
+    // them, by column, count and first line.
+    m_Notes.columns = data->GetAttributeCount();
+    m_Notes.withNumbers.assign(size_t(data->GetAttributeCount()), true);
+    m_Notes.missingFields = reader.GetMissingFields();
     data->ComputeMinMax();
     FillPreview(data);
     m_Names = *data->GetAttributeNames();
@@ -619,8 +525,8 @@ void FileSpecificationPage::FillPreview(DataSet* data)
     const int rows = qMin(data->GetItemCount(), kPreviewRows);
     // A column that holds no number (dates, times, words) holds 0 in the
     // set until Finish leaves it out: it shows what the file writes there.
-    const bool asProposed = !m_FromXml && m_StartRow->value() == m_Proposal.startRow
-                            && m_Delimiter->currentIndex() == m_Proposal.delimiter;
+    const bool asProposed =
+        !m_FromXml && m_StartRow->value() == m_Proposal.startRow && m_Delimiter->currentIndex() == m_Proposal.delimiter;
     const QVector<QStringList> written =
         asProposed ? DelimiterDetector::FirstRowTexts(m_Proposal, rows) : QVector<QStringList>();
     const int from = m_StartColumn->value();
@@ -664,21 +570,33 @@ bool FileSpecificationPage::validatePage()
         return false;
     }
 
-    m_LeftOutOfSave.clear();
-    if (!m_FromXml) {
+    // The reading's record of what the file holds that the set does not,
+    // with the columns Finish leaves out.
+    const QStringList unique = ColumnNames::Unique(m_Names);
+    SourceRecord record;
+    if (m_FromXml) {
+        record = m_XmlRecord;
+        QList<SourceRecord::Item> first;
         QStringList droppedNames;
-        const QStringList unique = ColumnNames::Unique(m_Names);
         for (const int j : dropped)
             droppedNames.append(unique.at(j));
         if (!droppedNames.isEmpty())
-            m_LeftOutOfSave.append(droppedNames.size() == 1
-                                       ? QStringLiteral("1 column the import left out (%1)").arg(droppedNames.first())
-                                       : QStringLiteral("%1 columns the import left out (%2)")
-                                             .arg(droppedNames.size())
-                                             .arg(droppedNames.join(QStringLiteral(", "))));
-        m_LeftOutOfSave += FieldsLeftOut(dropped, unique);
-        m_LeftOutOfSave += m_ReadLeftOut;
+            first.append({QStringLiteral("%1 the import left out (%2)")
+                              .arg(droppedNames.size() == 1 ? QStringLiteral("1 column")
+                                                            : QStringLiteral("%1 columns").arg(droppedNames.size()),
+                                   droppedNames.join(QStringLiteral(", "))),
+                          SourceRecord::HeldBy::Nothing});
+        const QString renamed = DelimitedImport::NamesWrittenOtherwise(m_XmlNames, unique);
+        if (!renamed.isEmpty())
+            first.append({renamed, SourceRecord::HeldBy::Nothing});
+        record.Prepend(first);
+    } else {
+        record =
+            DelimitedImport::Record(m_ReadPath, m_ReadStamp, m_ReadLayout, m_Notes, m_ReadStartColumn, dropped, unique);
     }
+    m_LeftOutOfSave.clear();
+    for (const SourceRecord::Item& item : qAsConst(record.items))
+        m_LeftOutOfSave.append(item.text);
 
     data->SetAttributeNames(new QStringList(ColumnNames::Unique(m_Names)));
     data->SetAttributeTypes(new QList<AttributeType>(m_Types));
@@ -693,7 +611,7 @@ bool FileSpecificationPage::validatePage()
     data->SetSamplingRate(m_SamplingRate->value());
     // Every writer that would replace this file names what of it it will not
     // hold.
-    data->SetSourceFile(m_ReadPath, m_LeftOutOfSave);
+    data->SetSource(record);
     qDebug() << "fin adding";
     m_Names.clear();
     m_Types.clear();

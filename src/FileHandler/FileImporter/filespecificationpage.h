@@ -97,14 +97,6 @@ private:
     // chosen by the user), and the note.
     void ShowProposal(const DelimitedLayout& layout, bool chosen);
     bool HeaderApplies(const DataSet* data) const;
-    // What of the file just read besides its columns a save will not write:
-    // lines above the data, lines that are no rows, the fields before the
-    // start column, its delimiter and decimal commas.
-    QStringList LinesAndMarksLeftOut() const;
-    // The fields of the columns kept (not `dropped`; `names` of every
-    // column read) that a save does not write as the file holds them: those
-    // that read as no number, and those past the last column.
-    QStringList FieldsLeftOut(const std::vector<int>& dropped, const QStringList& names) const;
     void HeaderNames(QStringList* names, QList<AttributeType>* types) const;
 
     QTableWidget* m_Preview = nullptr;
@@ -126,7 +118,11 @@ private:
     bool m_Reading = false;
     bool m_FromXml = false; // the set came from an XML data file
     QString m_ReadPath;            // the file the set the page holds was read from
-    QStringList m_ReadLeftOut;     // LinesAndMarksLeftOut of that read
+    FileStamp m_ReadStamp;         // that file as the read found it
+    DelimitedLayout m_ReadLayout;  // the layout it was read under
+    int m_ReadStartColumn = 0;
+    SourceRecord m_XmlRecord;      // an XML file's reading's record
+    QStringList m_XmlNames;        // its names as the file writes them
     QStringList m_LeftOutOfSave;   // set on Finish
 };
 

@@ -504,8 +504,9 @@ void PathCorrectionDialog::generateGPSPath()
     if (TypedRefused())
         return;
     QString error;
+    QString note;
     std::unique_ptr<TrackPath> track = PathCorrection::ReadGpsTrack(m_GPSFile->text(), m_DataStartIndex->value(),
-                                                                    m_SamplingRate->value(), Stride(), &error);
+                                                                    m_SamplingRate->value(), Stride(), &error, &note);
     if (!track) {
         ErrorReporter::Show(this, tr("Error reading file"), tr("Error reading file: ") + error);
         return;
@@ -515,16 +516,7 @@ void PathCorrectionDialog::generateGPSPath()
     m_GPSStartLat->setText(PathCorrectionNumber(first->latitude));
     m_GPSStartLong->setText(PathCorrectionNumber(first->longitude));
     track->SetColor(Qt::blue);
-    const int noFix = PathCorrection::NoFixCount(track.get());
-    if (noFix == 0)
-        SetNote(GPSPath, QString());
-    else if (noFix == 1)
-        SetNote(GPSPath, tr("1 line of the file holds no fix; the track and the correction join the fixes on "
-                            "either side of it."));
-    else
-        SetNote(GPSPath, tr("%1 lines of the file hold no fix; the track and the correction join the fixes on "
-                            "either side of them.")
-                             .arg(noFix));
+    SetNote(GPSPath, note);
     Replace(GPSPath, std::move(track));
 }
 
@@ -704,6 +696,7 @@ void PathCorrectionDialog::exportPaths()
     if (file.isEmpty() || !m_DataSet)
         return;
     SafeFileWriter out(file);
+    out.SetContent(ReplaceGate::OtherKind(tr("the path export"), tr("the corrected paths")));
     if (!out.Open(QIODevice::Text)) {
         qDebug() << "Unable to open file";
         ErrorReporter::Show(this, tr("Error writing file"), out.GetError());

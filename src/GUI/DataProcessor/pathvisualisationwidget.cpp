@@ -1,5 +1,6 @@
 #include "pathvisualisationwidget.h"
 
+#include "DataHandler/geodesy.h"
 #include "DataHandler/trackpath.h"
 
 #include <QMouseEvent>
@@ -77,7 +78,7 @@ void PathVisualisationWidget::GetBounds(double& minLat, double& maxLat, double& 
         if (!track || !track->GetPoints())
             continue;
         for (const LatLongPoint* p : *track->GetPoints()) {
-            if (!std::isfinite(p->latitude) || !std::isfinite(p->longitude))
+            if (!Geodesy::IsFix(p->latitude, p->longitude))
                 continue;
             minLat = std::min(minLat, p->latitude);
             maxLat = std::max(maxLat, p->latitude);

@@ -8,6 +8,7 @@
 #include "Common/workinprogress.h"
 #include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutcollection.h"
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "GUI/classwidget.h"
 #include "LabelHandler/behaviorlabel.h"
@@ -277,6 +278,8 @@ void MotifWindow::ComputeMotifs()
     // Held for the whole run, whatever shows its progress: the data set,
     // its segments and this window stay until it ends.
     const WorkInProgress::Hold hold(tr("Motif Progress"));
+    // The search reads the first column: the data set keeps it meanwhile.
+    const DataReading reading(m_DataSet, tr("Motif Progress"), {0});
     ProgressDialogReporter dialog(this, {tr("Motif Progress"), tr("Cancel")});
     ProgressReporter& progress = m_Progress ? *m_Progress : static_cast<ProgressReporter&>(dialog);
     PhaseReporter phase(progress);

@@ -4,6 +4,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/dataset.h"
 #include "TemporalLens/rangestatistics.h"
 
@@ -107,7 +108,8 @@ void NodeStatsWidget::exportData()
         return;
     QString error;
     ProgressDialogReporter progress(this, {QStringLiteral("Export Data"), QStringLiteral("Cancel")});
-    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled())
+    if (!RangeStatistics::ExportCsv(fileName, m_DataSet, m_From, m_To, error, &progress) && !progress.Cancelled()
+        && !ReplaceImportedFile::ToldKept(this, QStringLiteral("Export Data")))
         ErrorReporter::Show(this, QStringLiteral("Error writing file"), QStringLiteral("Error writing file: ") + error);
 }
 

@@ -75,7 +75,9 @@ bool Write(QWidget* parent, const QString& fileName, const QSize& size, const QR
         painter.end();
     }
     QString reason;
-    if (!SafeFileWriter::WriteFile(fileName, document, &reason)) {
+    if (!SafeFileWriter::WriteFile(
+            fileName, document, &reason,
+            ReplaceGate::OtherKind(QObject::tr("the SVG export"), QObject::tr("an SVG picture")))) {
         ReportFailure(parent, reason);
         return false;
     }

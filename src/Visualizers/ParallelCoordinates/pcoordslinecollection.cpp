@@ -3,6 +3,7 @@
 // for the other files).
 #include "pcoordslinecollection.h"
 
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
 #include "Visualizers/ParallelCoordinates/axiscollection.h"
@@ -51,6 +52,19 @@ PCoordsLineCollection::PCoordsLineCollection()
 
 PCoordsLineCollection::~PCoordsLineCollection() = default;
 
+DataReading PCoordsLineCollection::KeepAxisColumns() const
+{
+    // What a build or a brush reads: the columns of the axes, until the work
+    // has returned (its dialog lets the event loop run).
+    std::vector<int> columns;
+    for (int p = 0; m_Axes && p < m_Axes->GetAxisCount(); ++p) {
+        const Axis* axis = m_Axes->GetAxisAtPosition(p);
+        if (axis && axis->GetAttributeID() >= 0)
+            columns.push_back(axis->GetAttributeID());
+    }
+    return DataReading(m_DataSet, QString(), columns);
+}
+
 void PCoordsLineCollection::Clear()
 {
     m_Revision = NextRevision();
@@ -79,6 +93,7 @@ void PCoordsLineCollection::Generate(ProgressReporter* progress)
     m_Selection.clear();
     if (!m_DataSet || !m_Axes)
         return;
+    const DataReading reading = KeepAxisColumns();
     ReadSelection();
     m_All = Build({{0, m_DataSet->GetItemCount()}}, progress);
     // What a brush of all rows writes is made now, while the view builds,
@@ -161,6 +176,7 @@ bool PCoordsLineCollection::UpdateSelection(ProgressReporter* progress)
     const quint64 grownFrom = m_GrownFrom;
     const int grownAxis = m_GrownAxis;
     const size_t grownRanges = m_GrownRanges;
+    const DataReading reading = KeepAxisColumns();
     m_Revision = NextRevision();
     ReadSelection();
     // The subsets are brought to the new selection when next asked for.

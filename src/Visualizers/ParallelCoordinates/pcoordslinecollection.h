@@ -1,6 +1,8 @@
 #ifndef PCOORDSLINECOLLECTION_H
 #define PCOORDSLINECOLLECTION_H
 
+#include "DataHandler/datareading.h"
+
 #include <QLineF>
 #include <QVector>
 #include <map>
@@ -139,6 +141,11 @@ public:
     // collection as it was before the call (the selection it held, the
     // lines it draws); the caller takes back what it changed on the axes.
     bool UpdateSelection(ProgressReporter* progress = nullptr);
+    // The columns of the axes, kept by the data set (DataReading) for as
+    // long as the result lives: Generate and UpdateSelection keep them while
+    // they run; a caller that lets the event loop run before (a dialog shown
+    // first) takes it earlier.
+    DataReading KeepAxisColumns() const;
     // Whether any enabled axis holds a range.
     bool HasSelection() const { return !m_Selection.empty(); }
     // True without a selection; else whether the row passes it.

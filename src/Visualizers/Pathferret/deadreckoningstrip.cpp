@@ -3,8 +3,8 @@
 #include "Common/mathconstants.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
-#include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
+#include "DeadReckoningWizard/drtrackcolumns.h"
 #include "Visualizers/Utilities/trackreducer.h"
 
 #include <algorithm>
@@ -27,16 +27,9 @@ bool DeadReckoningStrip::Build(const DataSet* data, int headingAttr, int speedAt
 
 qint64 DeadReckoningStrip::RunStartRow(const DataSet* data)
 {
-    const int column = data ? data->GetAttributeIndex(DRAttributeName(DR_DR_LATITUDE)) : -1;
-    if (column < 0)
-        return 0;
-    const double* values = data->GetColumnData(column);
-    const qint64 rows = std::min<qint64>(data->GetColumnLength(column), data->GetItemCount());
-    for (qint64 row = 0; row < rows; ++row) {
-        if (std::isfinite(values[row]))
-            return row;
-    }
-    return 0;
+    // Where the columns first hold a position: the rows before a run's start
+    // hold none, written as NaN now and as 0.0 (0 N 0 E) by earlier versions.
+    return std::max<qint64>(DRTrackColumns::FirstPositionRow(data), 0);
 }
 
 void DeadReckoningStrip::Build(const double* heading, const double* speed, qint64 rows, double headingOffset,

@@ -47,8 +47,9 @@ public:
     void Build(const double* heading, const double* speed, qint64 rows, double headingOffset = 0.0,
                ProgressReporter* progress = nullptr, qint64 startRow = 0);
     // The start index of the wizard's run on data: the first row whose
-    // "DR_Latitude" holds a position (the rows before it hold none), 0
-    // without that column or any position in it.
+    // "DR_Latitude" and "DR_Longitude" hold a position (Geodesy::IsFix,
+    // DRTrackColumns::FirstPositionRow; the rows before it hold none), 0
+    // without those columns or any position in them.
     static qint64 RunStartRow(const DataSet* data);
     void Clear();
 

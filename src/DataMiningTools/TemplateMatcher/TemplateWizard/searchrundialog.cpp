@@ -2,6 +2,9 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/progressdialogreporter.h"
+#include "Common/backgroundwork.h"
+#include "DataHandler/datareading.h"
 #include "DataMiningTools/TemplateMatcher/Data/patternsdataobject.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/formparts.h"
 #include "DataMiningTools/TemplateMatcher/Widgets/templatematchersearch.h"
@@ -10,9 +13,8 @@
 #include "DataMiningTools/TemplateMatcher/templatematcher.h"
 #include "attributematchdialog.h"
 
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <QStringList>
+#include <vector>
 
 std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet* data, CutCollection* cuts,
                                                         CutSegment::SEGMENT_STATE searchState, int id)
@@ -26,9 +28,8 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
 
     const QStringList algorithms{TemplateMatcher::GetAlgorithmName(0), TemplateMatcher::GetAlgorithmName(1)};
     bool ok = false;
-    const QString chosen = ModalSeam::GetItem(parent, tr("Matching Algorithm"),
-                                              tr("Algorithm: "),
-                                              algorithms, 1, false, &ok);
+    const QString chosen =
+        ModalSeam::GetItem(parent, tr("Matching Algorithm"), tr("Algorithm: "), algorithms, 1, false, &ok);
     // Cancel cancels: a search over a week of data is minutes of work.
     if (!ok || chosen.isEmpty())
         return nullptr;
@@ -47,31 +48,43 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
         return nullptr;
     request.attributeMap = dialog.GetAttributeMap();
 
-    QProgressDialog progress(parent);
-    progress.setCancelButton(nullptr);
-    progress.setRange(0, 2);
-    progress.setWindowTitle(tr("Template Matcher"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    progress.setLabelText(tr("Initalizing Template Matcher"));
-    progress.show();
-    QCoreApplication::processEvents();
+    return Run(parent, std::move(pattern), request);
+}
 
+std::unique_ptr<MatchResult> SearchRunDialog::Run(QWidget* parent, std::unique_ptr<PatternsDataObject> pattern,
+                                                  const SearchRunner::Request& request)
+{
+    // The search runs beside the window, which stays answered (a template of
+    // hours over a week of rows takes seconds); the data set keeps the
+    // searched columns until it has returned. Cancel drops what it found.
+    std::vector<int> columns{0}; // a template whose name the map lacks reads the first
+    for (int column : request.attributeMap)
+        columns.push_back(column);
+    const DataReading reading(request.data, tr("Template Matcher"), columns);
+    ProgressDialogReporter progress(parent, {tr("Template Matcher"), tr("Cancel")});
+    progress.Start(tr("Initalizing Template Matcher"), 0);
     SearchRunner runner;
-    std::unique_ptr<MatchResult> result =
-        runner.Run(std::move(pattern), request, TemplateMatcherSearch::DialogProgress(&progress));
+    std::unique_ptr<MatchResult> result;
+    BackgroundWork::Run(&progress, [&](ProgressReporter& relay) {
+        TemplateMatcher::SearchProgress steps;
+        bool counted = false;
+        steps.templates = [&relay, &counted](int done, int total) {
+            if (!counted)
+                relay.Start(tr("Searching %n template(s)", nullptr, total), total);
+            counted = true;
+            relay.Update(done);
+        };
+        steps.cancelled = [&relay]() { return relay.Cancelled(); };
+        result = runner.Run(std::move(pattern), request, steps);
+    });
+    const bool cancelled = progress.Cancelled();
+    progress.Finish();
+    if (cancelled)
+        return nullptr;
     if (!result) {
-        progress.close();
-        ErrorReporter::Show(parent, tr("Template Search"),
-                            tr("Error:") + runner.GetError());
+        ErrorReporter::Show(parent, tr("Template Search"), tr("Error:") + runner.GetError());
         return nullptr;
     }
-    progress.setValue(progress.value() + 1);
-    progress.setLabelText(tr("Updating GUI"));
-    QCoreApplication::processEvents();
-    progress.close();
-    QCoreApplication::processEvents();
     // Scores on a few rows of a sparse channel: kept, and told.
     if (!runner.GetCoverageNote().isEmpty())
         ErrorReporter::Show(parent, tr("Template Search"), runner.GetCoverageNote());

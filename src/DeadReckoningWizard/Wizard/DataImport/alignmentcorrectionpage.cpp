@@ -5,6 +5,8 @@
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/resultcoverage.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
+#include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/sensoraxisalignment.h"
 
 #include <QCheckBox>
@@ -16,6 +18,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -222,44 +226,59 @@ QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int 
     // the caption names it whichever sign is chosen.
     QString rest;
     if (gravitySign == SensorAxisAlignment::UpwardPositive)
-        rest = upAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the upward axis: %1 points down and "
-                                     "reads -1 g.")
-                                      .arg(downAxis)
-                                : tr("At rest the accelerometer reads +1 g on the upward axis: %1 reads +1 g.")
-                                      .arg(upAxis);
+        rest = upAxis.isEmpty()
+                   ? tr("At rest the accelerometer reads +1 g on the upward axis: %1 points down and "
+                        "reads -1 g.")
+                         .arg(downAxis)
+                   : tr("At rest the accelerometer reads +1 g on the upward axis: %1 reads +1 g.").arg(upAxis);
     else
-        rest = downAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the downward axis: %1 points up and "
-                                       "reads -1 g.")
-                                        .arg(upAxis)
-                                  : tr("At rest the accelerometer reads +1 g on the downward axis: %1 reads +1 g.")
-                                        .arg(downAxis);
+        rest = downAxis.isEmpty()
+                   ? tr("At rest the accelerometer reads +1 g on the downward axis: %1 points up and "
+                        "reads -1 g.")
+                         .arg(upAxis)
+                   : tr("At rest the accelerometer reads +1 g on the downward axis: %1 reads +1 g.").arg(downAxis);
     return parts.join(QStringLiteral(", ")) + QStringLiteral(".\n") + rest;
 }
 
 void AlignmentCorrectionPage::proposeGravitySign()
 {
-    const DataSet* data = GetDataSet();
+    DataSet* data = GetDataSet();
     if (m_Filling || !data || m_ColumnBoxes[0]->count() == 0)
         return;
     std::array<int, 3> columns;
     for (int i = 0; i < 3; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
     SensorAxisAlignment::GravityReading reading;
-    if (!SensorAxisAlignment::ProposeGravitySign(data, columns, m_AdjustmentBox->isChecked(),
-                                                 m_FaceBox->currentIndex(), m_OrientationBox->currentIndex(),
-                                                 reading)) {
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    bool proposed = false;
+    const auto propose = [&](ProgressReporter& relay) {
+        proposed = SensorAxisAlignment::ProposeGravitySign(data, columns, adjust, face, orientation, reading, &relay);
+    };
+    // A pass over the accelerometer: over a week of rows beside the window
+    // (a cancel keeps the sign as it was chosen).
+    if (!DRLongStep::Run(this, data->GetItemCount(), data, {columns[0], columns[1], columns[2]}, tr("VL Alignment"),
+                         tr("Reading which way gravity points..."), propose))
+        return;
+    if (!proposed) {
         if (reading.emptyColumn >= 0)
-            m_SignNote->setText(tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
-                                    .arg(data->GetAttributeName(reading.emptyColumn),
-                                         ResultCoverage::Count(reading.emptyRows)));
+            m_SignNote->setText(
+                tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
+                    .arg(data->GetAttributeName(reading.emptyColumn), ResultCoverage::Count(reading.emptyRows)));
         else
             m_SignNote->setText(tr("The accelerometer columns do not show which way gravity reads: choose the sign "
                                    "yourself."));
         return;
     }
     m_GravityBox->setCurrentIndex(reading.sign);
-    QString note = tr("The data read %1 g on the downward axis: %2.")
-                       .arg(QString::number(reading.downward, 'f', 2), m_GravityBox->itemText(reading.sign));
+    // Two decimals for a reading in g; a logger of raw counts, or of values
+    // far past them, in as few digits as say its size.
+    const double magnitude = std::fabs(reading.downward);
+    const QString downward = magnitude >= 0.01 && magnitude < 1e6 ? QString::number(reading.downward, 'f', 2)
+                                                                  : QString::number(reading.downward, 'g', 3);
+    QString note =
+        tr("The data read %1 g on the downward axis: %2.").arg(downward, m_GravityBox->itemText(reading.sign));
     if (reading.missing == 1)
         note += tr(" 1 missing sample was left out.");
     else if (reading.missing > 1)
@@ -303,10 +322,29 @@ bool AlignmentCorrectionPage::validatePage()
     SensorAxisAlignment::Columns columns;
     for (int i = 0; i < 6; ++i)
         columns[size_t(i)] = ChosenColumn(data, m_ColumnBoxes[i]);
+    // The six columns are computed beside the window (a week of rows takes
+    // seconds), then written as Apply writes them.
     SensorAxisAlignment alignment;
-    if (!alignment.Apply(data, columns, m_AdjustmentBox->isChecked(), m_FaceBox->currentIndex(),
-                         m_OrientationBox->currentIndex(), m_GravityBox->currentIndex())) {
-        ErrorReporter::Show(this, tr("Error"), alignment.GetErrorText());
+    const bool adjust = m_AdjustmentBox->isChecked();
+    const int face = m_FaceBox->currentIndex();
+    const int orientation = m_OrientationBox->currentIndex();
+    const int gravity = m_GravityBox->currentIndex();
+    std::vector<std::vector<double>> out;
+    std::vector<ValueRange> ranges;
+    bool computed = false;
+    const auto align = [&](ProgressReporter& relay) {
+        computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity, &relay);
+        for (size_t k = 0; computed && k < out.size() && !relay.Cancelled(); ++k)
+            ranges.push_back(DataSet::MeasureRange(out[k].data(), out[k].size()));
+    };
+    if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()),
+                         tr("VL Alignment"), tr("Aligning the sensor axes..."), align))
+        return false;
+    QString error = alignment.GetErrorText();
+    if (!computed
+        || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error, DRFittedColumns(),
+                                    &ranges)) {
+        ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "Common/Widgets/typedspinbox.h"
 #include "DataHandler/dataset.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
+#include "FileHandler/gpsfilereader.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -177,11 +178,19 @@ void SupplementaryImportForm::ProposeLayout(const QString& path)
     // The main import's proposal, from the same first lines.
     m_Proposal = DelimitedLayout();
     m_ProposalNote->hide();
-    const DelimitedLayout layout = DelimiterDetector::Propose(path);
+    DelimitedLayout layout = DelimiterDetector::Propose(path);
     // A file that cannot be read at all says nothing, and the read names
     // why; one the road refuses is told at once.
     if (layout.sample.isEmpty() && layout.fault == DelimitedLayout::Fault::kNone)
         return;
+    // A fix file starts where every road that reads one starts it: a
+    // logger's line before its first fix ("0,nofix,nofix") is a row, not
+    // the names.
+    if (m_Kind == SupplementaryImport::Gps && layout.numbers) {
+        const int first = GPSFileReader::FirstFixLine(layout);
+        if (first != layout.startRow)
+            layout = DelimiterDetector::Propose(path, layout.delimiter, first);
+    }
     ShowProposal(layout, false);
 }
 

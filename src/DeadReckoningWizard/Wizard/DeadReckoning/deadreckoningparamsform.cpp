@@ -1,8 +1,10 @@
 #include "deadreckoningparamsform.h"
 
 #include "Common/Widgets/progressdialogreporter.h"
+#include "Common/backgroundwork.h"
 #include "Common/typednumber.h"
 #include "DataHandler/columnreference.h"
+#include "DataHandler/datareading.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/trackpath.h"
@@ -191,6 +193,9 @@ bool DeadReckoningParamsForm::FindStartPosition(const DataSet* data)
         // position (Check) and says so here.
         if (m_StartLatitude->text().trimmed().isEmpty() && m_StartLongitude->text().trimmed().isEmpty())
             m_StartNote->setText(NoFixText(data));
+        else if (!DRTrackColumns::FindGpsColumns(data, nullptr, nullptr))
+            m_StartNote->setText(tr("No columns are named as a GPS latitude and longitude: the run starts at the "
+                                    "position shown."));
         else
             m_StartNote->setText(tr("No GPS fix in the data: the run starts at the position shown."));
         return false;
@@ -211,17 +216,23 @@ QString DeadReckoningParamsForm::NoFixText(const DataSet* data)
 {
     int latitude = -1;
     int longitude = -1;
+    // Fixes may well stand in columns of other names ("y" and "x"): what is
+    // missing is names that say so, not fixes.
     if (!DRTrackColumns::FindGpsColumns(data, &latitude, &longitude))
-        return tr("No GPS fix in the data (no columns named as a latitude and a longitude, such as \"%1\" and "
-                  "\"%2\"): type the start position.")
+        return tr("No columns are named as a GPS latitude and longitude (such as \"%1\" and \"%2\"), so none is "
+                  "read for a start position: type the start position.")
             .arg(DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE));
     return tr("No GPS fix in the data (no row whose \"%1\" and \"%2\" hold a position): type the start "
               "position.")
         .arg(data->GetAttributeName(latitude), data->GetAttributeName(longitude));
 }
 
-QString DeadReckoningParamsForm::NoStartText()
+QString DeadReckoningParamsForm::NoStartText(const DataSet* data)
 {
+    if (data && !DRTrackColumns::FindGpsColumns(data, nullptr, nullptr))
+        return tr("Error - Type the start latitude and longitude: no columns are named as a GPS latitude and "
+                  "longitude (such as \"%1\" and \"%2\") to give the start position.")
+            .arg(DRAttributeName(DR_GPS_LATITUDE), DRAttributeName(DR_GPS_LONGITUDE));
     return tr("Error - Type the start latitude and longitude: no GPS fix in the data gives the start position.");
 }
 
@@ -322,7 +333,7 @@ bool DeadReckoningParamsForm::Check(const DataSet* data, QString* error) const
     if (given)
         return true;
     if (m_StartLatitude->text().trimmed().isEmpty() && m_StartLongitude->text().trimmed().isEmpty())
-        return refuse(NoStartText());
+        return refuse(NoStartText(data));
     double latitude = 0.0;
     double longitude = 0.0;
     QString invalid;
@@ -339,11 +350,19 @@ bool DeadReckoningParamsForm::ComputeColumns(DataSet* data, QWidget* progressPar
     if (!Check(data, error))
         return false;
     const DeadReckoningParams p = Read();
+    // The heading and speed are read beside the window, which stays
+    // answered; the data set keeps them until the walk has returned.
+    const DataReading reading(data, tr("Dead Reckoning"), {p.headingAttribute, p.speedAttribute});
     ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
     DRDataProcessor processor;
-    if (processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
-                                       p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
-                                       p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &progress)) {
+    bool walked = false;
+    BackgroundWork::Run(&progress, [&](ProgressReporter& relay) {
+        walked = processor.DeadReckoningColumns(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                                p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                                p.thresholdEnabled, p.speedThreshold, latitudes, longitudes, &relay);
+    });
+    progress.Finish();
+    if (walked) {
         m_ResultNote->setText(DRPathBuilder::BridgedText(processor.GetBridgedRows()));
         return true;
     }
@@ -362,11 +381,16 @@ TrackPath* DeadReckoningParamsForm::ComputeTrack(DataSet* data, QWidget* progres
     if (!Check(data, error))
         return nullptr;
     const DeadReckoningParams p = Read();
+    const DataReading reading(data, tr("Dead Reckoning"), {p.headingAttribute, p.speedAttribute});
     ProgressDialogReporter progress(progressParent, {tr("Dead Reckoning"), tr("Cancel")});
     DRDataProcessor processor;
-    TrackPath* track = processor.DeadReckoningTrack(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
-                                                    p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
-                                                    p.thresholdEnabled, p.speedThreshold, &progress);
+    TrackPath* track = nullptr;
+    BackgroundWork::Run(&progress, [&](ProgressReporter& relay) {
+        track = processor.DeadReckoningTrack(data, p.headingAttribute, p.speedAttribute, int(p.headingOffset),
+                                             p.speedCoefficient, p.startIndex, p.startLatitude, p.startLongitude,
+                                             p.thresholdEnabled, p.speedThreshold, &relay);
+    });
+    progress.Finish();
     if (!track) {
         if (cancelled)
             *cancelled = processor.WasCancelled();

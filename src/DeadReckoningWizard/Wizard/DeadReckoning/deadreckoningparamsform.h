@@ -64,9 +64,10 @@ public:
     // The note of data without a fix, by what was looked for: GPS columns
     // of those names without a row that holds a position, or no columns
     // named as a latitude and a longitude at all (data null); and the
-    // refusal of a run without a start position.
+    // refusal of a run without a start position, which says which of the
+    // two it is where data is given.
     static QString NoFixText(const DataSet* data);
-    static QString NoStartText();
+    static QString NoStartText(const DataSet* data = nullptr);
     QLabel* GetStartNote() const { return m_StartNote; }
     // Below the buttons: what the last computed track carried across.
     QLabel* GetResultNote() const { return m_ResultNote; }

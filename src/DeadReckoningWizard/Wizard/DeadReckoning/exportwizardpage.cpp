@@ -119,20 +119,21 @@ bool ExportWizardPage::exportFile()
         return false;
     DataSet* data = m_DataSetField ? *m_DataSetField : nullptr;
     // Written as Save Data File writes it: over the file the data came
-    // from, the same question first.
-    if (!ReplaceImportedFile::Confirm(this, data, {m_FileField->text()}, tr("Save Data File")))
-        return false;
+    // from, the same question first (the write's own, ReplaceGate).
     DataFileWriter writer(m_FileField->text());
     writer.SetDataSet(data);
     // As Save Data File: a week of samples takes seconds, so the page shows
     // how far it got, and Cancel leaves the file at the path as it was.
     ProgressDialogReporter progress(this, {tr("Export"), tr("Cancel")});
     if (!writer.Write(&progress)) {
-        if (!writer.WasCancelled())
+        if (writer.WasCancelled())
+            ReplaceImportedFile::ToldKept(this, tr("Export"));
+        else if (writer.WasRefused())
+            ErrorReporter::Show(this, tr("Export"), tr("Not saved: ") + writer.GetErrorText());
+        else
             ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + writer.GetErrorText());
         return false;
     }
-    ReplaceImportedFile::Replaced(data, {m_FileField->text()}, true);
     ModalSeam::Information(this, tr("Success"), tr("File exported successfully"), QMessageBox::Ok);
     return true;
 }

@@ -2,15 +2,18 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/typedspinbox.h"
-#include "DataHandler/columnproposal.h"
+#include "CutHandler/cutsegment.h"
 #include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
 #include "DeadReckoningWizard/drcolumnwriter.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
+#include "LabelHandler/labelinstance.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
 
@@ -25,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -188,6 +192,37 @@ void VedbaWizardPage::showEvent(QShowEvent* event)
     resizeLinePlot();
 }
 
+namespace {
+
+// Labels with copies of their segments' rows, read by a computation on
+// another thread while the originals may change.
+struct LabelSnapshot
+{
+    explicit LabelSnapshot(const QList<BehaviorLabel*>& from)
+    {
+        for (const BehaviorLabel* label : from) {
+            auto copy = std::make_unique<BehaviorLabel>();
+            for (int i = 0; label && i < label->GetLabelCount(); ++i) {
+                const LabelInstance* instance = label->GetLabel(i);
+                const CutSegment* segment = instance ? instance->GetCutSegment() : nullptr;
+                if (!segment)
+                    continue;
+                segments.push_back(std::make_unique<CutSegment>(segment->GetStart(), segment->GetEnd()));
+                auto* kept = new LabelInstance();
+                kept->SetCutSegment(segments.back().get());
+                copy->AddLabelSilent(kept);
+            }
+            labels.append(copy.get());
+            owned.push_back(std::move(copy));
+        }
+    }
+    std::vector<std::unique_ptr<CutSegment>> segments;
+    std::vector<std::unique_ptr<BehaviorLabel>> owned; // goes before the segments it points at
+    QList<BehaviorLabel*> labels;
+};
+
+} // namespace
+
 void VedbaWizardPage::computeVeDBA()
 {
     if (TypedBox::ReportFirstRefusal(this, tr("Error")))
@@ -207,12 +242,12 @@ void VedbaWizardPage::computeVeDBA()
     }
     DRDataProcessor processor;
     double* result = nullptr;
-    if (!m_BehaviorBox->isChecked()) {
-        result = processor.VeDBA(data, axes[0], axes[1], axes[2], m_WindowBox->value());
-    } else {
+    const int window = m_WindowBox->value();
+    QList<BehaviorLabel*> labels;
+    const bool byLabels = m_BehaviorBox->isChecked();
+    if (byLabels) {
         // Only labels the collection still holds: one removed in the main
         // window since the page was entered is gone.
-        QList<BehaviorLabel*> labels;
         for (auto it = m_LabelBoxes.constBegin(); it != m_LabelBoxes.constEnd(); ++it) {
             if (!it.key()->isChecked() || !m_Labels)
                 continue;
@@ -221,7 +256,22 @@ void VedbaWizardPage::computeVeDBA()
                     labels.append(it.value());
             }
         }
-        result = processor.LabelVeDBA(data, axes[0], axes[1], axes[2], m_WindowBox->value(), labels);
+    }
+    // The labelled rows as they stand now: the computation reads its own
+    // copy on its thread, so a segment cut or moved in the main window
+    // meanwhile cannot go from under it.
+    const LabelSnapshot snapshot(labels);
+    // A pass over a week of rows: beside the window, which stays answered;
+    // Cancel keeps the result shown before.
+    const bool done = DRLongStep::Run(
+        this, data->GetItemCount(), data, {axes[0], axes[1], axes[2]}, tr("VeDBA"), tr("Computing VeDBA..."),
+        [&](ProgressReporter& relay) {
+            result = byLabels ? processor.LabelVeDBA(data, axes[0], axes[1], axes[2], window, snapshot.labels, &relay)
+                              : processor.VeDBA(data, axes[0], axes[1], axes[2], window, &relay);
+        });
+    if (!done) {
+        delete[] result;
+        return;
     }
     if (!result) {
         ErrorReporter::Show(this, tr("Error"), processor.GetErrorText());
@@ -256,9 +306,19 @@ bool VedbaWizardPage::validatePage()
                             tr("Error - The data changed since VeDBA was computed; press Compute again."));
         return false;
     }
-    std::vector<double> values(m_Result.get(), m_Result.get() + m_ResultSize);
+    // The copy a column takes (a week of rows is 190 MB) is made beside the
+    // window; the column then moves into the data set.
+    std::vector<std::vector<double>> columns(1);
+    std::vector<ValueRange> ranges(1);
+    const auto copy = [&](ProgressReporter& relay) {
+        if (DRLongStep::Copy(m_Result.get(), size_t(m_ResultSize), &columns[0], relay))
+            ranges[0] = DataSet::MeasureRange(columns[0].data(), columns[0].size());
+    };
+    if (!DRLongStep::Run(this, m_ResultSize, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."), copy))
+        return false;
     QString error;
-    if (!DRColumnWriter::Replace(data, VedbaColumnName(), std::move(values), &error)) {
+    if (!DRColumnWriter::Replace(data, QStringList{VedbaColumnName()}, std::move(columns), &error, DRFittedColumns(),
+                                 &ranges)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }

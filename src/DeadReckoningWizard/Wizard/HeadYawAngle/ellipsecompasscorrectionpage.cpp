@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "Common/pickedfile.h"
 #include "Common/safefilewriter.h"
 #include "DataHandler/columnreference.h"
@@ -253,7 +254,7 @@ void EllipseCompassCorrectionPage::exportMatrixFile()
     if (file.isEmpty())
         return;
     QString error;
-    if (!CompassMatrixFile::Write(file, *m_Matrix, &error))
+    if (!CompassMatrixFile::Write(file, *m_Matrix, &error) && !ReplaceImportedFile::ToldKept(this, tr("Save")))
         ModalSeam::Information(this, tr("File Error"), SafeFileWriter::ErrorText(error));
 }
 
@@ -300,7 +301,8 @@ void EllipseCompassCorrectionPage::exportCompassValues()
     DataSet* data = GetDataSet();
     QString error;
     if (!CompassMatrixFile::WriteValues(file, data->GetColumnData(columns[0]), data->GetColumnData(columns[1]),
-                                        data->GetColumnData(columns[2]), data->GetItemCount(), &error))
+                                        data->GetColumnData(columns[2]), data->GetItemCount(), &error)
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Compass")))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 
@@ -325,7 +327,8 @@ void EllipseCompassCorrectionPage::exportCompassPostValues()
     std::vector<double> x, y, z;
     const int n = CorrectedValues(columns, x, y, z);
     QString error;
-    if (!CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), n, &error))
+    if (!CompassMatrixFile::WriteValues(file, x.data(), y.data(), z.data(), n, &error)
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Compass")))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
+#include "Common/Widgets/replaceimportedfile.h"
 #include "DataHandler/Processor/Widgets/pitchrolldialog.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"
@@ -300,7 +301,8 @@ void HeadYawHeadingCalculationPage::exportCal()
     if (path.isEmpty())
         return;
     QString error;
-    if (!HeadYawMath::WriteCompassColumns(path, GetDataSet(), columns[0], columns[1], columns[2], &error))
+    if (!HeadYawMath::WriteCompassColumns(path, GetDataSet(), columns[0], columns[1], columns[2], &error)
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Compass Values")))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 
@@ -369,7 +371,8 @@ void HeadYawHeadingCalculationPage::computeMultiCallibration()
         ModalSeam::GetSaveFileName(this, tr("Export Calibration Table"), QStringLiteral("test.csv"), tr("CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    if (!HeadYawMath::WriteCalibrationRecords(path, records, &error))
+    if (!HeadYawMath::WriteCalibrationRecords(path, records, &error)
+        && !ReplaceImportedFile::ToldKept(this, tr("Export Calibration Table")))
         ErrorReporter::Show(this, tr("Error writing file"), tr("Error writing file: ") + error);
 }
 

@@ -61,6 +61,8 @@ void SetDialogRows(int rows)
 
 bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineCollection* lines, const bool* stop)
 {
+    // From before the dialog first lets the event loop run.
+    const DataReading reading = lines->KeepAxisColumns();
     const std::unique_ptr<PCoordsBrushProgress> progress = ShowProgress(view, rows, stop);
     if (lines->UpdateSelection(progress.get()))
         return true;
@@ -78,6 +80,7 @@ bool Apply(QWidget* view, int rows, Axis* axis, QPointF* range, PCoordsLineColle
 bool Clear(QWidget* view, int rows, Axis* axis, PCoordsLineCollection* lines, const bool* stop)
 {
     const QList<QPointF*> ranges = axis->TakeRanges();
+    const DataReading reading = lines->KeepAxisColumns();
     const std::unique_ptr<PCoordsBrushProgress> progress = ShowProgress(view, rows, stop);
     if (lines->UpdateSelection(progress.get())) {
         qDeleteAll(ranges);
