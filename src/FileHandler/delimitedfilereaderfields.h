@@ -464,17 +464,12 @@ public:
 
     // Whether a line's words over the data label it rather than stand for
     // samples: one holds a blank between its words ("Total rows", "Tag ID",
-    // "end of data"), or two or more stand over the data: a total, a title
-    // or a note, no row; a single word beside numbers ("error,14.5") is a
-    // missing sample of a row. (`words`: the indices of its word fields.)
+    // "end of data"): a total, a title or a note, no row. Single words
+    // beside numbers ("error,14.5", a logger's "10,0,1,nofix,nofix") are
+    // missing samples of a row. (`words`: the indices of its word fields.)
     bool LabelOverData(const BlockColumns& block, const char* begin, const char* end, const int* words,
                        int wordCount) const
     {
-        int over = 0;
-        for (int k = 0; k < wordCount; ++k)
-            over += words[k] < block.fields && !block.Text(words[k]) ? 1 : 0;
-        if (over >= 2)
-            return true;
         const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
         for (int k = 0; k < wordCount; ++k) {
             const size_t at = size_t(m_StartColumn + words[k]);

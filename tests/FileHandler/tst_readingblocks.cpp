@@ -560,6 +560,10 @@ void TestReadingBlocks::readBeforeStaysRead_data()
     QTest::newRow("a word on a short line right under the names")
         << QByteArray("Depth,Temp,GPS_Lat\nerror,14.5\n-1,14.1\n-3,14.3\n") << QStringList{"Depth", "Temp", "GPS_Lat"}
         << BlocksTable{{N, 14.5, N}, {-1, 14.1, N}, {-3, 14.3, N}} << QStringList{"first on line 2"};
+    QTest::newRow("a logger's no-fix words right under the names")
+        << QByteArray("Hour,Min,Sec,Latitude,Longitude\n10,0,1,nofix,nofix\n10,0,4,51.6,-3.3\n10,0,7,51.7,-3.4\n")
+        << QStringList{"Hour", "Min", "Sec", "Latitude", "Longitude"}
+        << BlocksTable{{10, 0, 1, N, N}, {10, 0, 4, 51.6, -3.3}, {10, 0, 7, 51.7, -3.4}} << QStringList();
     QTest::newRow("a longer line right under the names")
         << QByteArray("Depth,Temp,Acc_X\n-1.0,14.0,0.1,99.5\n-2,14.1,0.2\n-3,14.2,0.3\n")
         << QStringList{"Depth", "Temp", "Acc_X"} << BlocksTable{{-1, 14, 0.1}, {-2, 14.1, 0.2}, {-3, 14.2, 0.3}}
