@@ -712,8 +712,10 @@ void AddLinesLeftOut(SourceRecord* record, const DelimitedLayout& layout, const 
     if (above > 0)
         record->Add(Lines(above, aboveText, aboveText));
     const qint64 footer = qMin<qint64>(layout.footerLines, notes.leftOut.count);
-    if (notes.leftOut.count > footer)
-        record->Add(Lines(notes.leftOut.count - footer, QStringLiteral("among the data that is no row"),
+    // The later names lines are left out too; they are named by kind below.
+    const qint64 among = notes.leftOut.count - footer - qint64(notes.reorderLines.size());
+    if (among > 0)
+        record->Add(Lines(among, QStringLiteral("among the data that is no row"),
                           QStringLiteral("among the data that are no rows")));
     if (footer > 0)
         record->Add(Lines(footer, QStringLiteral("below the data that is no row"),

@@ -226,16 +226,27 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile_data()
     const QStringList twiceItems{"1 column name written otherwise (Depth as Depth_2)"};
     const QByteArray tabs = "Depth\tTemp\n1.5\t20\n2.5\t21\n";
     const QStringList tabItems{"tabs between fields"};
+    const QByteArray semicolonLines = "Depth,Temp,Lat\n-1.5,13,51.1\n-2;12.5;51.2\n-2.5,12,51.3\n";
+    const QStringList semicolonItems{"1 line written with another delimiter, which is written with commas (line 3)"};
+    // Two tags' files joined end to end, the second with a channel more.
+    const QByteArray joinedTags = "Depth,Temp\n1.5,20\n2.5,21\nDepth,Temp,Acc_X\n3.5,22,0.1\n";
+    const QStringList joinedTagItems{"1 line naming the columns anew (line 4)"};
 
     const struct
     {
         const char* name;
         QByteArray content;
         QStringList items;
-    } shapes[] = {{"second table", second, secondItems},     {"footer", footer, footerItems},
-                  {"words and overflows", words, wordItems}, {"one column", oneColumn, {}},
-                  {"joined text", joined, joinedItems},      {"#Depth", marked, markedItems},
-                  {"Depth twice", twice, twiceItems},        {"tabs", tabs, tabItems}};
+    } shapes[] = {{"second table", second, secondItems},
+                  {"footer", footer, footerItems},
+                  {"words and overflows", words, wordItems},
+                  {"one column", oneColumn, {}},
+                  {"joined text", joined, joinedItems},
+                  {"#Depth", marked, markedItems},
+                  {"Depth twice", twice, twiceItems},
+                  {"tabs", tabs, tabItems},
+                  {"lines of semicolons", semicolonLines, semicolonItems},
+                  {"joined tags", joinedTags, joinedTagItems}};
     const QStringList writers{"Save Data File", "the group's export",      "the statistics export",
                               "Export Compass", "the stack's Export Data", "the KML export"};
     for (const QString& writer : writers) {
