@@ -464,6 +464,41 @@ void TestReadingBlocks::everyLineKind_data()
         << QByteArray("Depth,Temp\n-1.5,13\n-2,12.5\nLogger,TDR-10\nSerial,12345\nStart,2024-03-12\n\n"
                       "Depth,Temp\n-2.5,12\n")
         << QStringList{"Depth", "Temp"} << BlocksTable{{-1.5, 13}, {-2, 12.5}, {-2.5, 12}} << QStringList();
+    // A metadata block of a serial number and a date above the names.
+    QByteArray serial = "Logger,TDR-10\nSerial,12345\nStart,2024-03-12\n\nDepth,Temp\n";
+    BlocksTable serialRows;
+    for (int i = 0; i < 40; ++i) {
+        serial += QByteArray::number(-0.5 * i) + ',' + QByteArray::number(12 + 0.25 * i) + '\n';
+        serialRows.append({-0.5 * i, 12 + 0.25 * i});
+    }
+    QTest::newRow("a metadata block of a serial number and a date above the names")
+        << serial << QStringList{"Depth", "Temp"} << serialRows << QStringList();
+    // A logger restarted twice, each time with a channel more.
+    QByteArray restarted;
+    BlocksTable restartedRows;
+    const QStringList sessions{"Time,Depth", "Time,Depth,Temp", "Time,Depth,Temp,Light"};
+    for (int k = 0; k < 3; ++k) {
+        restarted += (k > 0 ? "Logger restarted\n" : "") + sessions.at(k).toUtf8() + '\n';
+        for (int i = 0; i < 40; ++i) {
+            const int t = k * 40 + i;
+            QVector<double> row{double(t), -0.5 * t, N, N};
+            restarted += QByteArray::number(t) + ',' + QByteArray::number(-0.5 * t);
+            if (k >= 1) {
+                row[2] = 14 + 0.25 * i;
+                restarted += ',' + QByteArray::number(row[2]);
+            }
+            if (k == 2) {
+                row[3] = 200 + i;
+                restarted += ',' + QByteArray::number(row[3]);
+            }
+            restarted += '\n';
+            restartedRows.append(row);
+        }
+    }
+    QTest::newRow("a logger restarted twice with new channels")
+        << restarted << QStringList{"Time", "Depth", "Temp", "Light"} << restartedRows
+        << QStringList{"Temp, which it adds, has no value on the rows above it",
+                       "Light, which it adds, has no value on the rows above it"};
     // Below a names line in another order the kinds are the block's: the
     // dates stay a column of dates, the empty fields are counted under
     // their own names.
