@@ -7,7 +7,10 @@
 // - PageCompute: the page's "Compute" as the user presses it again: the
 //   track of every row (under the progress dialog), the previous track
 //   freed, the map given the new one and painted once.
-// - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track.
+// - PageNext: Next writes "DR_Latitude" and "DR_Longitude" from the track
+//   (/1: beside the four columns of an earlier GPS correction, which Next
+//   empties); "longest_gap_ms" is the longest the event loop waited (the
+//   columns are made beside the window), "cpu_s" the process's CPU time.
 // - DialogCompute: the parameters dialog's "Compute", with a start typed
 //   as a user types one (the generated data has no GPS fix): the track
 //   walked straight into both columns, the previous columns replaced; the
@@ -21,6 +24,7 @@
 // empty ones.
 #include "benchutil.h"
 #include "loggergenerator.h"
+#include "loopwatch.h"
 
 #include "Common/runtimesettings.h"
 #include "DataHandler/dataset.h"
@@ -35,6 +39,7 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -44,12 +49,13 @@ namespace {
 
 const int kGenerated = 8;
 
-DataSet* PathBenchData(std::int64_t rows, bool missing = false)
+DataSet* PathBenchData(std::int64_t rows, bool missing = false, bool corrections = false)
 {
     static std::int64_t builtRows = -1;
     static bool builtMissing = false;
+    static bool builtCorrections = false;
     static std::unique_ptr<DataSet> data;
-    if (builtRows != rows || builtMissing != missing) {
+    if (builtRows != rows || builtMissing != missing || builtCorrections != corrections) {
         data.reset();
         LoggerGenerator::Options options;
         options.rows = rows;
@@ -65,11 +71,22 @@ DataSet* PathBenchData(std::int64_t rows, bool missing = false)
                     columns[kGenerated + 1][size_t(r)] = none;
             }
         }
-        const QStringList names = BenchUtil::ColumnNames(kGenerated)
-                                  << QStringLiteral("Head_Yaw_Angle") << QStringLiteral("VeDBA");
+        QStringList names = BenchUtil::ColumnNames(kGenerated)
+                            << QStringLiteral("Head_Yaw_Angle") << QStringLiteral("VeDBA");
+        if (corrections) {
+            // A correction fitted to an earlier track: Next empties it.
+            for (const char* name :
+                 {"Corrected_Latitude", "Corrected_Longitude", "Heading Offset", "Speed Coefficent"}) {
+                names << QString::fromLatin1(name);
+                columns.emplace_back(size_t(rows), 1.0);
+            }
+        }
         data = BenchUtil::MakeColumnDataSet(names, std::move(columns));
+        // Ranged, as a data set read from a file is.
+        data->ComputeMinMax();
         builtRows = rows;
         builtMissing = missing;
+        builtCorrections = corrections;
     }
     return data.get();
 }
@@ -84,12 +101,15 @@ struct PathBenchPage
     QList<int> queue;
     std::unique_ptr<DeadReckoningPathPage> page;
 
-    explicit PathBenchPage(std::int64_t rows)
-        : data(PathBenchData(rows))
+    explicit PathBenchPage(std::int64_t rows, bool corrections = false)
+        : data(PathBenchData(rows, false, corrections))
     {
         page = std::make_unique<DeadReckoningPathPage>(&stack, &queue, nullptr, &data, &paramsField, &headYaw, nullptr);
         page->resize(1000, 700);
         page->initializePage();
+        // The generated logger has no GPS fix: a user types the start.
+        page->GetForm()->GetStartLatitudeEdit()->setText(QStringLiteral("-33.9249"));
+        page->GetForm()->GetStartLongitudeEdit()->setText(QStringLiteral("18.4241"));
     }
 };
 
@@ -113,14 +133,24 @@ void BM_PageCompute(benchmark::State& state)
 
 void BM_PageNext(benchmark::State& state)
 {
-    PathBenchPage bench(state.range(0));
+    PathBenchPage bench(state.range(0), state.range(1) != 0);
     bench.page->computePath();
+    double longest = 0.0;
+    double cpu = 0.0;
     for (auto _ : state) {
-        if (!bench.page->validatePage()) {
+        LoopWatch watch;
+        watch.Begin();
+        const bool written = bench.page->validatePage();
+        watch.End();
+        if (!written) {
             state.SkipWithError("Next refused");
             break;
         }
+        longest = std::max(longest, watch.LongestGapMs());
+        cpu += watch.CpuSeconds();
     }
+    state.counters["longest_gap_ms"] = longest;
+    state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 // The floor the dialog's "Compute" is held to: one pass that reads the
@@ -197,7 +227,8 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Iterations(iterations);
         benchmark::RegisterBenchmark("PageNext", BM_PageNext)
-            ->Arg(rows)
+            ->Args({rows, 0})
+            ->Args({rows, 1})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(iterations);

@@ -40,6 +40,14 @@
 // plain pass: a file the first decision fits is read once, one whose rare
 // lines the reader meets costs at most one more pass.
 //
+// BM_ImportBlocks reads files of blocks on the page's road beside their
+// plain twins, in turn, best of three, wall and process CPU time: two tags'
+// downloads joined end to end (24 M rows; the second tag's metadata and
+// names line in the middle, a channel more) beside the same rows under one
+// names line, and an aligned 2 M-row file whose names hold units with blanks
+// ("Acc X [g]"; the depth blank on one line in fifty) beside the same file
+// under plain names (goal: at most 1.5 times the twin).
+//
 // BM_ImportProposedFile reads $KELVORA_IMPORT_FILE as "Open Data File"
 // does: the proposal from its first lines (delimiter, first row, field
 // count), then the read, so that a single-space and an aligned
@@ -69,14 +77,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sched.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -836,8 +845,98 @@ void BM_ImportRareFixes(benchmark::State& state)
     state.counters["fixes_written"] = double(expected);
 }
 
+// A generated file made once and kept.
+QString KeptFile(const QString& name, const std::function<bool(const std::string&, std::string*)>& write)
+{
+    QDir().mkpath(BenchDir());
+    const QString path = QDir(BenchDir()).filePath(name);
+    const QString done = path + QStringLiteral(".complete");
+    if (!QFileInfo::exists(done)) {
+        std::string error;
+        if (!write(path.toStdString(), &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        QFile marker(done);
+        marker.open(QIODevice::WriteOnly);
+    }
+    return path;
+}
+
+// One read on the page's road; the set's rows and columns and the layout's
+// names, or empty names where it failed.
+struct BlocksRead
+{
+    qint64 rows = 0;
+    int columns = 0;
+    int reads = 0;
+    QStringList names;
+};
+
+BlocksRead ReadBlocks(const QString& path)
+{
+    BlocksRead result;
+    DelimitedFileReader reader(path);
+    const DelimitedImport::Outcome read = DelimitedImport::Read(reader, DelimiterDetector::Propose(path));
+    if (!read.data)
+        return result;
+    result.rows = read.data->GetItemCount();
+    result.columns = read.data->GetAttributeCount();
+    result.reads = read.reads;
+    result.names = read.layout.names;
+    return result;
+}
+
+// Arg 0: two joined tags of 24 M rows beside their one-table twin; arg 1: an
+// aligned 2 M-row file with unit names beside its twin under plain names.
+void BM_ImportBlocks(benchmark::State& state)
+{
+    const bool aligned = state.range(0) == 1;
+    const std::int64_t rows = aligned ? 2000000 : 24000000;
+    auto file = [&](bool blocks) {
+        const QString name = QStringLiteral("%1-%2-%3.%4")
+                                 .arg(aligned ? QStringLiteral("aligned-units") : QStringLiteral("joined-tags"))
+                                 .arg(rows)
+                                 .arg(blocks ? QStringLiteral("blocks") : QStringLiteral("twin"))
+                                 .arg(aligned ? QStringLiteral("txt") : QStringLiteral("csv"));
+        return KeptFile(name, [&](const std::string& path, std::string* error) {
+            if (aligned) {
+                LoggerGenerator::AlignedUnits options;
+                options.rows = rows;
+                options.units = blocks;
+                return LoggerGenerator::WriteAlignedUnitsFile(options, path, error);
+            }
+            LoggerGenerator::JoinedTags options;
+            options.rows = rows;
+            options.joined = blocks;
+            return LoggerGenerator::WriteJoinedTagsFile(options, path, error);
+        });
+    };
+    const QString blocks = file(true);
+    const QString twin = file(false);
+    BlocksRead floor;
+    BlocksRead step;
+    BenchUtil::FloorComparison compare([&] { floor = ReadBlocks(twin); });
+    for (auto _ : state) {
+        compare.TimeFloor();
+        compare.Time([&] {
+            step = ReadBlocks(blocks);
+            return step.rows > 0;
+        });
+    }
+    if (step.rows != floor.rows || step.columns != floor.columns) {
+        state.SkipWithError("the file of blocks and its twin read as different tables");
+        return;
+    }
+    compare.Report(state);
+    std::printf("%s: %lld rows x %d columns, read %d time(s), names %s\n",
+                aligned ? "aligned, unit names" : "two joined tags", static_cast<long long>(step.rows), step.columns,
+                step.reads, qPrintable(step.names.join(QStringLiteral(" | "))));
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_NumberText)->Arg(17)->Arg(4);
 BENCHMARK(BM_ImportRareFixes)->Arg(24000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ImportQuotedDecimalCommas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -29,6 +29,7 @@
 // without a display (then no frame is painted and the figures leave the
 // drawing out; "gl" says which).
 #include "benchutil.h"
+#include "busyloops.h"
 
 #include "Common/Widgets/windowfit.h"
 #include "Common/runtimesettings.h"
@@ -42,6 +43,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
@@ -309,10 +312,19 @@ void PCoordsWaitForFrame(ParallelCoords* view);
 // is never sized and the figure leaves out what its first resize does.
 // "show ms" is what the user waits after the progress reached its end;
 // "generate longest gap ms" the longest the event loop was not turned
-// while the lines were built.
+// while the lines were built. Each opening's figures apart on stderr (the
+// first in a process also starts the OpenGL driver).
 void BM_OpenWindow(benchmark::State& state)
 {
     DataSet* data = PCoordsData(int(state.range(0)), int(state.range(1)));
+    // The window the menu entry is chosen in, shown and painted as the
+    // program's main window is: the opening pays for no first window.
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("Kelvora")));
+    main.resize(1100, 800);
+    main.show();
+    BenchUtil::WaitForPaint();
+    main.activateWindow();
     bool gl = true;
     double generateMs = 0.0;
     double showMs = 0.0;
@@ -321,8 +333,14 @@ void BM_OpenWindow(benchmark::State& state)
     double showLongest = 0.0;
     double openMb = 0.0;
     double keptMb = 0.0;
+    double keptAnonMb = 0.0;
+    double keptFileMb = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         const size_t rssBefore = BenchUtil::CurrentRss();
+        const size_t anonBefore = BenchUtil::CurrentRssAnon();
+        const size_t fileBefore = BenchUtil::CurrentRssFile();
+        const size_t heapBefore = BenchUtil::HeapInUse();
         const auto start = std::chrono::steady_clock::now();
         auto owned = std::make_unique<ParallelCoordsWidget>();
         ParallelCoordsWidget& window = *owned;
@@ -330,16 +348,19 @@ void BM_OpenWindow(benchmark::State& state)
         // The event loop while the lines are built under the dialog, as in
         // BM_BrushEventGap.
         auto last = std::chrono::steady_clock::now();
+        double generateGap = 0.0;
         QTimer timer;
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&last, &longest]() {
-            longest = std::max(longest, PCoordsMsSince(last));
+        QObject::connect(&timer, &QTimer::timeout, [&last, &generateGap]() {
+            generateGap = std::max(generateGap, PCoordsMsSince(last));
             last = std::chrono::steady_clock::now();
         });
+        const double cpuStart = BusyMachine::ProcessCpuSeconds();
         timer.start();
         window.GenerateVisualisation();
-        longest = std::max(longest, PCoordsMsSince(last));
+        generateGap = std::max(generateGap, PCoordsMsSince(last));
         timer.stop();
+        longest = std::max(longest, generateGap);
         const auto generated = std::chrono::steady_clock::now();
         const QSize built = window.GetView()->size();
         // As the main window shows a tool window: fitted to the screen's
@@ -380,18 +401,36 @@ void BM_OpenWindow(benchmark::State& state)
         QApplication::processEvents();
         const size_t rssClosed = BenchUtil::CurrentRss();
         state.ResumeTiming();
+        const double anonKept = (double(BenchUtil::CurrentRssAnon()) - double(anonBefore)) / 1e6;
+        const double fileKept = (double(BenchUtil::CurrentRssFile()) - double(fileBefore)) / 1e6;
+        const double heapKept = (double(BenchUtil::HeapInUse()) - double(heapBefore)) / 1e6;
+        keptAnonMb = std::max(keptAnonMb, anonKept);
+        keptFileMb = std::max(keptFileMb, fileKept);
+        std::fprintf(stderr, "closed: kept anon %.1f MB, files %.1f MB; heap in use %+.1f MB\n", anonKept, fileKept,
+                     heapKept);
         openMb = std::max(openMb, double(rssOpen > rssBefore ? rssOpen - rssBefore : 0) / 1e6);
         keptMb = std::max(keptMb, double(rssClosed > rssBefore ? rssClosed - rssBefore : 0) / 1e6);
         // Each opening apart: the first in a process also starts the GL
         // context and the renderer's threads, which later ones reuse.
-        std::fprintf(stderr, "open: rss before %.1f MB, open %.1f, closed %.1f; show gap %.1f ms\n", rssBefore / 1e6,
-                     rssOpen / 1e6, rssClosed / 1e6, shown);
+        std::fprintf(stderr,
+                     "open: rss before %.1f MB, open %.1f, closed %.1f; generate gap %.1f ms, show gap %.1f ms, "
+                     "cpu %.2f s\n",
+                     rssBefore / 1e6, rssOpen / 1e6, rssClosed / 1e6, generateGap, shown,
+                     BusyMachine::ProcessCpuSeconds() - cpuStart);
+        cpuSeconds += BusyMachine::ProcessCpuSeconds() - cpuStart;
     }
     state.counters["show longest gap ms"] = showLongest;
     state.counters["window MB"] = openMb;
     state.counters["kept after close MB"] = keptMb;
+    // Of that: anonymous memory (what the window held and did not give
+    // back) and pages of libraries (the OpenGL driver's code, loaded the
+    // first time a window draws; the system takes them back when it needs).
+    state.counters["kept anon MB"] = keptAnonMb;
+    state.counters["kept library pages MB"] = keptFileMb;
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["generate ms"] = generateMs / n;
+    // The process's CPU time per opening (the machine may be shared).
+    state.counters["cpu s"] = cpuSeconds / n;
     state.counters["generate longest gap ms"] = longest;
     state.counters["show ms"] = showMs / n;
     // Of that, the first frame shown (after the window was exposed).
@@ -524,8 +563,7 @@ void PCoordsPrintSmallSummary()
         return;
     std::printf("\nParallel Coordinates on small sets (best of the iterations; x: as a multiple of %d rows)\n",
                 limit->first);
-    std::printf("%10s %10s %8s %15s %8s %10s %4s\n", "rows", "open ms", "x", "first brush ms", "x", "window MB",
-                "gl");
+    std::printf("%10s %10s %8s %15s %8s %10s %4s\n", "rows", "open ms", "x", "first brush ms", "x", "window MB", "gl");
     for (const auto& entry : results) {
         const PCoordsSmallFigures& f = entry.second;
         std::printf("%10d %10.1f %8.2f %15.1f %8.2f %10.1f %4s\n", entry.first, f.openMs,

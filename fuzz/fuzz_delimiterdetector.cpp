@@ -15,7 +15,7 @@ const int kComma = 1;
 const int kSpace = 3;
 
 // The layout proposed for any file holds together: a delimiter of the
-// page's list, a start row its spin box reaches within the sample, header
+// page's list, a start row within the sample, header
 // names (one per column, none with a line break; one per field of their
 // line, or one more for unnamed row names) only above the data, and never
 // a delimiter that the page would refuse as cutting numbers apart;
@@ -29,7 +29,7 @@ void CheckLayout(const uint8_t* data, size_t size)
         __builtin_trap();
     if (layout.delimiter < 0 || layout.delimiter >= DelimiterDetector::kDelimiters)
         __builtin_trap();
-    if (layout.startRow < 0 || layout.startRow > 99 || (layout.startRow > lines.size() && !layout.quotedLineBreaks))
+    if (layout.startRow < 0 || (layout.startRow > lines.size() && !layout.quotedLineBreaks))
         __builtin_trap();
     if (!layout.numbers && (layout.startRow != 0 || layout.headerLine != -1))
         __builtin_trap();
@@ -54,14 +54,15 @@ void CheckLayout(const uint8_t* data, size_t size)
         if (layout.names.size() != layout.fields)
             __builtin_trap();
     }
-    // Aligned columns' places: one a column, in order and apart, only
-    // between runs of blanks.
+    // Aligned columns' places: one a column, in order, never overlapping
+    // (numbers printed against each other touch), only between runs of
+    // blanks.
     if (!layout.places.empty()) {
         if (layout.delimiter != kSpace || !layout.blankRuns || int(layout.places.size()) != layout.fields)
             __builtin_trap();
         for (size_t j = 0; j < layout.places.size(); ++j) {
             if (layout.places[j].begin > layout.places[j].end
-                || (j > 0 && layout.places[j].begin <= layout.places[j - 1].end))
+                || (j > 0 && layout.places[j].begin < layout.places[j - 1].end))
                 __builtin_trap();
         }
     }

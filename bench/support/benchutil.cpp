@@ -18,6 +18,9 @@
 #include <fstream>
 #include <string>
 #include <time.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace BenchUtil {
 
@@ -38,6 +41,26 @@ std::size_t StatusField(const char* name)
 std::size_t CurrentRss()
 {
     return StatusField("VmRSS");
+}
+
+std::size_t CurrentRssAnon()
+{
+    return StatusField("RssAnon");
+}
+
+std::size_t CurrentRssFile()
+{
+    return StatusField("RssFile");
+}
+
+std::size_t HeapInUse()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
 }
 
 std::size_t PeakRss()

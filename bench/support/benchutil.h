@@ -21,6 +21,13 @@ namespace BenchUtil {
 // Resident set size of this process now and at its peak, in bytes (Linux).
 std::size_t CurrentRss();
 std::size_t PeakRss();
+// Of the resident set: anonymous memory (the heap, mapped blocks, stacks)
+// and pages of files (libraries, a driver's code loaded on first use).
+std::size_t CurrentRssAnon();
+std::size_t CurrentRssFile();
+// Bytes the C library's allocator has handed out and not taken back
+// (glibc: mallinfo2; 0 elsewhere).
+std::size_t HeapInUse();
 // Resets the peak so a later PeakRss() covers only what follows (Linux 4.0+);
 // false when the kernel does not allow it.
 bool ResetPeakRss();

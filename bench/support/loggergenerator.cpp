@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace LoggerGenerator {
 
@@ -25,8 +27,8 @@ std::uint64_t Mix(std::uint64_t x)
 
 double Noise(std::uint64_t seed, std::int64_t row, int column)
 {
-    const std::uint64_t h = Mix(seed * 1000003ULL + static_cast<std::uint64_t>(row) * 131ULL
-                                + static_cast<std::uint64_t>(column));
+    const std::uint64_t h =
+        Mix(seed * 1000003ULL + static_cast<std::uint64_t>(row) * 131ULL + static_cast<std::uint64_t>(column));
     return (static_cast<double>(h >> 11) / 9007199254740992.0) * 2.0 - 1.0; // [-1, 1)
 }
 
@@ -47,9 +49,8 @@ void WriteNames(std::FILE* file, const Options& options, int numeric)
             name.insert(0, size_t(width) - name.size(), ' ');
         return name;
     };
-    std::string line = options.dateTimeColumns
-                           ? over("Date", 10) + options.delimiter + over("Time", 11)
-                           : std::string();
+    std::string line =
+        options.dateTimeColumns ? over("Date", 10) + options.delimiter + over("Time", 11) : std::string();
     for (int c = 0; c < numeric; ++c) {
         if (!line.empty())
             line += options.delimiter;
@@ -75,12 +76,12 @@ void Values(const Options& options, std::int64_t row, double* out, int count)
     for (int c = 0; c < count; ++c) {
         double v;
         switch (c) {
-        case 0: v = -std::sin(pitch) + stroke * 0.3 * flap; break;                       // acc x
+        case 0: v = -std::sin(pitch) + stroke * 0.3 * flap; break;                                // acc x
         case 1: v = 0.05 * std::sin(t / 7.0) + stroke * 0.1 * std::cos(2 * kPi * 2.5 * t); break; // acc y
-        case 2: v = std::cos(pitch) + stroke * flap; break;                                // acc z
-        case 3: v = 30.0 * std::cos(heading) * std::cos(pitch); break;                    // mag x
-        case 4: v = 30.0 * std::sin(heading); break;                                      // mag y
-        case 5: v = -40.0 + 30.0 * std::sin(pitch); break;                                 // mag z
+        case 2: v = std::cos(pitch) + stroke * flap; break;                                       // acc z
+        case 3: v = 30.0 * std::cos(heading) * std::cos(pitch); break;                            // mag x
+        case 4: v = 30.0 * std::sin(heading); break;                                              // mag y
+        case 5: v = -40.0 + 30.0 * std::sin(pitch); break;                                        // mag z
         case 6: v = behaviour == 2 ? 1013.0 + 800.0 * std::fabs(std::sin(2 * kPi * t / 240.0)) : 1013.0; break;
         default: v = std::sin(t * (0.1 + 0.05 * c)) * 10.0; break;
         }
@@ -141,8 +142,8 @@ bool WriteFile(const Options& options, const std::string& path, std::string* err
                             : second                          ? numeric - 2
                                                               : numeric - 4;
         for (int c = 0; c < written; ++c) {
-            const bool absent = options.ragged && ((c >= numeric - 4 && c < numeric - 2 && !second)
-                                                   || (c >= numeric - 2 && !fix));
+            const bool absent =
+                options.ragged && ((c >= numeric - 4 && c < numeric - 2 && !second) || (c >= numeric - 2 && !fix));
             if (options.ragged ? absent : (c >= numeric - options.sparse && !slowRow)) {
                 // A gap of a slower channel: an empty field.
             } else if (dropout && c >= 3 && c < 6) {
@@ -248,6 +249,126 @@ bool WriteFirmwareFile(const Firmware& options, const std::string& path, std::st
     if (!ok && error)
         *error = "cannot write " + path;
     return ok;
+}
+
+namespace {
+
+// Writes `rows` lines made by `line` (into a buffer of room for one line of
+// 256 characters), after `head`.
+template <typename Line>
+bool WriteLines(const std::string& path, const std::string& head, std::int64_t rows, Line line, std::string* error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error)
+            *error = "cannot open " + path;
+        return false;
+    }
+    bool ok = std::fputs(head.c_str(), file) >= 0;
+    std::vector<char> buffer(1 << 20);
+    size_t used = 0;
+    for (std::int64_t row = 0; row < rows && ok; ++row) {
+        if (buffer.size() - used < 1024) {
+            ok = std::fwrite(buffer.data(), 1, used, file) == used;
+            used = 0;
+        }
+        used = size_t(line(row, buffer.data() + used) - buffer.data());
+    }
+    ok = ok && std::fwrite(buffer.data(), 1, used, file) == used;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok && error)
+        *error = "cannot write " + path;
+    return ok;
+}
+
+} // namespace
+
+bool WriteJoinedTagsFile(const JoinedTags& options, const std::string& path, std::string* error)
+{
+    Options channels;
+    channels.seed = options.seed;
+    channels.dateTimeColumns = false;
+    const std::int64_t half = options.rows / 2;
+    const std::string first = "Time,Acc_X,Acc_Y,Acc_Z,Depth,Temp,Light";
+    const std::string second = first + ",Battery";
+    auto line = [&](std::int64_t row, char* p) {
+        double values[4];
+        Values(channels, row, values, 4);
+        p = Put(p, double(row) / kRate, 3);
+        for (int c = 0; c < 3; ++c) {
+            *p++ = ',';
+            p = Put(p, values[c], 4);
+        }
+        *p++ = ',';
+        p = Put(p, -values[3] * 40.0, 2);
+        *p++ = ',';
+        p = Put(p, 12.5 + 0.5 * std::sin(double(row) / 9000.0), 2);
+        *p++ = ',';
+        p = Put(p, double(100 + row % 37), 0);
+        if (row >= half) {
+            *p++ = ',';
+            p = Put(p, 3.9 - double(row) * 1e-8, 3);
+        }
+        *p++ = '\n';
+        return p;
+    };
+    if (!options.joined)
+        return WriteLines(path, second + "\n", options.rows, line, error);
+    const std::string tagA = "Tag ID,A17\nFirmware,2.1.3\nRate,40 Hz\n\n" + first + "\n";
+    const std::string tagB = "Tag ID,B22\nFirmware,2.1.4\nRate,40 Hz\n\n" + second + "\n";
+    // The second file written on after the first, as `cat` joins them.
+    return WriteLines(
+        path, tagA, options.rows + 1,
+        [&](std::int64_t row, char* p) {
+            if (row == half) {
+                std::memcpy(p, tagB.data(), tagB.size());
+                return p + tagB.size();
+            }
+            return line(row > half ? row - 1 : row, p);
+        },
+        error);
+}
+
+bool WriteAlignedUnitsFile(const AlignedUnits& options, const std::string& path, std::string* error)
+{
+    Options channels;
+    channels.seed = options.seed;
+    channels.dateTimeColumns = false;
+    const char* const units[] = {"Time (s)", "Acc X [g]", "Acc Y [g]", "Acc Z [g]", "Depth (m)", "Temp [C]"};
+    const char* const plain[] = {"Time", "Acc_X", "Acc_Y", "Acc_Z", "Depth", "Temp"};
+    const int width = 12;
+    std::string names;
+    for (int c = 0; c < 6; ++c) {
+        const std::string name = options.units ? units[c] : plain[c];
+        names += std::string(size_t(width) - name.size(), ' ') + name;
+    }
+    auto right = [&](char* p, double value, int decimals) {
+        char text[32];
+        const char* end = Put(text, value, decimals);
+        const size_t size = size_t(end - text);
+        std::memset(p, ' ', size_t(width) - size);
+        std::memcpy(p + (size_t(width) - size), text, size);
+        return p + width;
+    };
+    return WriteLines(
+        path, names + "\n", options.rows,
+        [&](std::int64_t row, char* p) {
+            double values[4];
+            Values(channels, row, values, 4);
+            p = right(p, double(row) / kRate, 3);
+            for (int c = 0; c < 3; ++c)
+                p = right(p, values[c], 4);
+            if (row % 50 == 49) {
+                std::memset(p, ' ', size_t(width));
+                p += width;
+            } else {
+                p = right(p, -values[3] * 40.0, 2);
+            }
+            p = right(p, 12.5 + 0.5 * std::sin(double(row) / 9000.0), 2);
+            *p++ = '\n';
+            return p;
+        },
+        error);
 }
 
 } // namespace LoggerGenerator

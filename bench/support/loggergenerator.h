@@ -14,11 +14,11 @@ namespace LoggerGenerator {
 struct Options
 {
     std::int64_t rows = 1000;
-    int columns = 9;          // at least 9 with dates, at least 1 without
+    int columns = 9; // at least 9 with dates, at least 1 without
     char delimiter = '\t';
     std::uint64_t seed = 1;
     bool dateTimeColumns = true; // the first two columns are date and time texts
-    int startRows = 0;        // comment lines written before the data
+    int startRows = 0;           // comment lines written before the data
     // Columns aligned as printf "%10.4f" and fixed-width loggers write them:
     // each value right-aligned in `width` characters, a space between
     // columns (so runs of blanks, and blanks before each line's first).
@@ -70,6 +70,32 @@ struct Firmware
 bool WriteFirmwareFile(const Firmware& options, const std::string& path, std::string* error);
 // Whether data line `row` of the firmware file is a fix line.
 bool FirmwareFix(const Firmware& options, std::int64_t row);
+
+// Two tags' downloads joined end to end (`cat a.csv b.csv`): each a block of
+// metadata lines ("Tag ID,A17", "Firmware,2.1.3", "Rate,40 Hz", a blank
+// line), a names line and its rows, the second tag with one channel more
+// ("Battery"); `rows` in all, half each. Its plain twin (`joined` false)
+// holds the same rows under one names line of all eight columns, the first
+// half's lines one field short.
+struct JoinedTags
+{
+    std::int64_t rows = 1000;
+    std::uint64_t seed = 1;
+    bool joined = true;
+};
+bool WriteJoinedTagsFile(const JoinedTags& options, const std::string& path, std::string* error);
+
+// Columns aligned with blanks as instrument software prints them, 12
+// characters wide, each value right-aligned, the depth blank on one line in
+// fifty; under names with units that hold blanks ("Time (s)", "Acc X [g]",
+// "Depth (m)") or, the plain twin, under names without (`units` false).
+struct AlignedUnits
+{
+    std::int64_t rows = 1000;
+    std::uint64_t seed = 1;
+    bool units = true;
+};
+bool WriteAlignedUnitsFile(const AlignedUnits& options, const std::string& path, std::string* error);
 
 // One row of numeric channel values (everything after date and time).
 void Values(const Options& options, std::int64_t row, double* out, int count);

@@ -639,6 +639,17 @@ ValueRange DataSet::MeasureRange(const double* values, size_t count)
     return range;
 }
 
+bool DataSet::HeldRange(int attribute, ValueRange* range) const
+{
+    const size_t count = static_cast<size_t>(std::max(m_AttributeCount, 0));
+    if (attribute < 0 || attribute >= m_AttributeCount || m_MinValues.size() != count || m_MaxValues.size() != count
+        || std::find(m_StaleRanges.begin(), m_StaleRanges.end(), attribute) != m_StaleRanges.end())
+        return false;
+    range->minimum = m_MinValues[static_cast<size_t>(attribute)];
+    range->maximum = m_MaxValues[static_cast<size_t>(attribute)];
+    return true;
+}
+
 void DataSet::StoreRange(int attribute, const ValueRange& range)
 {
     const size_t count = static_cast<size_t>(m_AttributeCount);
@@ -834,6 +845,35 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count, co
         m_Checkpoint->isKept[static_cast<size_t>(origin)] = true;
     }
     std::copy(values, values + count, column.begin());
+    ++m_Revision;
+    if (measured)
+        StoreRange(attribute, *measured);
+    else
+        ComputeMinMax(attribute);
+    Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
+    return true;
+}
+
+bool DataSet::SwapColumnValues(int attribute, std::vector<double>& values, const ValueRange* measured)
+{
+    const int count = static_cast<int>(values.size());
+    if (attribute < 0 || attribute >= m_AttributeCount || static_cast<size_t>(attribute) >= m_Columns.size()
+        || values.size() != static_cast<size_t>(m_RowCount))
+        return false;
+    std::vector<double>& column = m_Columns[static_cast<size_t>(attribute)];
+    if (column.size() != values.size() || Refused(attribute))
+        return false;
+    if (m_Checkpoint && static_cast<size_t>(attribute) < m_Checkpoint->origin.size()
+        && m_Checkpoint->origin[static_cast<size_t>(attribute)] >= 0) {
+        // A checkpoint keeps the column's array: its copy, as SetColumnValues
+        // makes it.
+        std::vector<double> old = column;
+        if (!SetColumnValues(attribute, values.data(), count, measured))
+            return false;
+        values.swap(old);
+        return true;
+    }
+    column.swap(values);
     ++m_Revision;
     if (measured)
         StoreRange(attribute, *measured);

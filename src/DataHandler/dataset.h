@@ -165,12 +165,24 @@ public:
     // row count) in place, one copy, and recomputes that column's range.
     // False, nothing changed, otherwise.
     bool SetColumnValues(int attribute, const double* values, int count, const ValueRange* measured = nullptr);
+    // The same without a copy: `values` (one per row) becomes the column's
+    // array and receives the values the column held, for the caller to keep
+    // or free (a week of rows is 190 MB: a rewrite costs no pass while the
+    // window waits). Pointers to the column's values (GetColumnData) are not
+    // valid after it, as after any change of the set. False, nothing
+    // changed, where SetColumnValues refuses.
+    bool SwapColumnValues(int attribute, std::vector<double>& values, const ValueRange* measured = nullptr);
     // The range ComputeMinMax(attribute) finds in a column of these values
     // (kNoRange and its negative when none is finite). A pure pass: work
     // measures the columns it made on its own thread, and the set then takes
     // them with their range (AddAttributeColumn, SetColumnValues) without a
     // pass while the window waits.
     static ValueRange MeasureRange(const double* values, size_t count);
+    // The range the set holds for a column where it is current (it is kept
+    // with every change of values; a change of rows leaves it to be
+    // measured again): what MeasureRange of the column gives, without a
+    // pass. False otherwise.
+    bool HeldRange(int attribute, ValueRange* range) const;
     // Counts every change of values, rows or attributes, so that caches built
     // from the values know when to rebuild.
     quint64 GetRevision() const { return m_Revision; }

@@ -1,10 +1,13 @@
 #include "drcolumnwriter.h"
 
+#include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/drrunrecord.h"
 
 #include <QObject>
 
+#include <algorithm>
 #include <limits>
 
 namespace DRColumnWriter {
@@ -25,6 +28,63 @@ QString KeptBy(const DataSet* data, const QStringList& names)
     return QString();
 }
 
+// Columns of `rows` values that hold no value (NaN), filled a block at a
+// time with a look for a cancel between blocks. False when cancelled.
+bool MakeEmptyColumns(size_t count, size_t rows, std::vector<std::vector<double>>* out, ProgressReporter& progress)
+{
+    constexpr size_t kBlock = size_t(1) << 18;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    out->assign(count, std::vector<double>());
+    for (std::vector<double>& column : *out) {
+        column.reserve(rows);
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+        for (size_t at = 0; at < rows; at += kBlock) {
+            if (progress.Cancelled())
+                return false;
+            column.resize(std::min(rows, at + kBlock), none);
+        }
+    }
+    return true;
+}
+
+class AtOnce : public ProgressReporter
+{
+public:
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override {}
+    void Finish() override {}
+};
+
+// The work through `beside`, or at once without it; false when cancelled.
+bool RunBeside(const Beside& beside, const std::function<void(ProgressReporter&)>& work)
+{
+    if (beside)
+        return beside(work);
+    AtOnce progress;
+    work(progress);
+    return true;
+}
+
+// As many arrays of no values as the write can empty: one for each column
+// fitted to what it writes that the set holds (the run's question may
+// leave some as they are).
+bool MakeEmptyArrays(const DataSet* data, const DRRunRecord* record, const DRFittedColumns& fitted,
+                     const QStringList& names, const Beside& beside, std::vector<std::vector<double>>* empty)
+{
+    size_t count = 0;
+    for (const QString& standard : fitted.names) {
+        const QString name = record ? record->NameOf(standard) : standard;
+        if (data->GetAttributeIndex(name) >= 0 && !names.contains(standard) && !names.contains(name))
+            ++count;
+    }
+    if (count == 0)
+        return true;
+    const size_t rows = size_t(data->GetItemCount());
+    bool made = false;
+    return RunBeside(beside, [&](ProgressReporter& progress) { made = MakeEmptyColumns(count, rows, empty, progress); })
+           && made;
+}
+
 } // namespace
 
 QString KeptText(const QString& work)
@@ -35,7 +95,7 @@ QString KeptText(const QString& work)
 }
 
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges)
+             const DRFittedColumns& fitted, const std::vector<ValueRange>* ranges, const Beside& beside)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -60,6 +120,13 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
     // changes. Outside a run the fitted columns go with what they were
     // fitted to, wherever the set holds them.
     DRRunRecord* record = DRRunRecord::Of(data);
+    // The arrays of the columns the write may empty, made first: a cancel
+    // there leaves the data set and the run as they were, nothing asked.
+    std::vector<std::vector<double>> empty;
+    if (!MakeEmptyArrays(data, record, fitted, names, beside, &empty))
+        return refuse(QString());
+    if (data->GetItemCount() != int(rows))
+        return refuse(QObject::tr("Error - The data changed while the columns were computed."));
     DRRunRecord::Plan plan;
     if (record) {
         plan = record->Claim(names, fitted);
@@ -109,10 +176,14 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         // of them keeps showing it.
         const int at = data->GetAttributeIndex(targets[i]);
         if (at >= 0) {
-            if (record)
-                record->WritingOver(at);
-            if (!data->SetColumnValues(at, values.data(), int(values.size()), measured))
+            // The new array goes in as it is; the old one comes back, with
+            // its range as the set held it.
+            ValueRange old;
+            const bool held = data->HeldRange(at, &old);
+            if (!data->SwapColumnValues(at, values, measured))
                 return refuse(QObject::tr("Error - The column \"%1\" could not be written.").arg(targets[i]));
+            if (record)
+                record->WroteOver(at, std::move(values), held ? &old : nullptr);
             continue;
         }
         if (!data->AddAttributeColumn(targets[i], Other, std::move(values), measured))
@@ -123,16 +194,16 @@ bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<do
         if (!measured)
             data->ComputeMinMax(data->GetAttributeCount() - 1);
     }
-    if (!plan.emptied.isEmpty()) {
-        const std::vector<double> none(rows, std::numeric_limits<double>::quiet_NaN());
-        for (const QString& name : qAsConst(plan.emptied)) {
-            const int at = data->GetAttributeIndex(name);
-            if (at < 0)
-                continue;
-            if (record)
-                record->WritingOver(at);
-            data->SetColumnValues(at, none.data(), int(none.size()));
-        }
+    const ValueRange noRange; // a column without a value has no range
+    for (int k = 0; k < plan.emptied.size() && size_t(k) < empty.size(); ++k) {
+        const int at = data->GetAttributeIndex(plan.emptied[k]);
+        std::vector<double>& none = empty[size_t(k)];
+        ValueRange old;
+        const bool held = at >= 0 && data->HeldRange(at, &old);
+        if (at < 0 || !data->SwapColumnValues(at, none, &noRange))
+            continue;
+        if (record)
+            record->WroteOver(at, std::move(none), held ? &old : nullptr);
     }
     if (record)
         record->EndChange();
@@ -180,8 +251,12 @@ bool Overwrite(DataSet* data, const QString& name, const double* values, int cou
     const int at = data->GetAttributeIndex(target);
     bool written = false;
     if (at >= 0) {
-        record->WritingOver(at);
-        written = data->SetColumnValues(at, values, count);
+        std::vector<double> column(values, values + count);
+        ValueRange old;
+        const bool held = data->HeldRange(at, &old);
+        written = data->SwapColumnValues(at, column);
+        if (written)
+            record->WroteOver(at, std::move(column), held ? &old : nullptr);
     } else if (data->AddAttributeColumn(target, Other, std::vector<double>(values, values + count))) {
         record->Added(target);
         data->ComputeMinMax(data->GetAttributeCount() - 1);

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+class ProgressReporter;
 
 // How the dead-reckoning pages write their result columns. A column of the
 // same name (exact name) is overwritten in place: it keeps its index, its
@@ -38,8 +40,19 @@ namespace DRColumnWriter {
 // `ranges` (may be null), one per column: their ranges as measured
 // (DataSet::MeasureRange) where the columns were made, so that the write
 // passes over no values while the window waits.
+//
+// A column written over takes the new array as it is
+// (DataSet::SwapColumnValues), and the run keeps the old one where it needs
+// it; no values are copied. What an emptied column needs (a new array of no
+// values) is made through `beside` where given, first (before a run's
+// question): it runs the work beside the window (the wizard's DRLongStep)
+// and gives false when the user cancelled it, and then Replace gives false
+// with *error empty, nothing asked and the data set unchanged. Without it
+// the work runs at once.
+using Beside = std::function<bool(const std::function<void(ProgressReporter&)>& work)>;
 bool Replace(DataSet* data, const QStringList& names, std::vector<std::vector<double>>&& columns, QString* error,
-             const DRFittedColumns& fitted = DRFittedColumns(), const std::vector<ValueRange>* ranges = nullptr);
+             const DRFittedColumns& fitted = DRFittedColumns(), const std::vector<ValueRange>* ranges = nullptr,
+             const Beside& beside = Beside());
 bool Replace(DataSet* data, const QString& name, std::vector<double>&& values, QString* error);
 
 // Overwrites the values of the existing column of that name in place (it

@@ -1,5 +1,7 @@
 #include "drdataprocessor.h"
 
+#include "Common/progressreporter.h"
+
 #include "Common/mathconstants.h"
 #include "Common/powerscale.h"
 #include "CutHandler/cutsegment.h"
@@ -147,15 +149,26 @@ struct MissingOfThree
     }
 };
 
+// Blocks of kBlock rows between two looks for a cancel (a few milliseconds).
+const int kBlocksPerLook = 16;
+
 // VeDBA of rows [from, to), every one at least half a window from both
-// ends; no value where the window holds a missing sample.
-void VeDBARows(const double* x, const double* y, const double* z, const MissingOfThree& missing, int half, int from,
-               int to, double* out)
+// ends; no value where the window holds a missing sample. False when the
+// progress reporter (may be null) cancelled: the rows from there on are
+// not written.
+bool VeDBARows(const double* x, const double* y, const double* z, const MissingOfThree& missing, int half, int from,
+               int to, double* out, ProgressReporter* progress)
 {
     const int w = 2 * half + 1;
     const double count = double(w);
     std::vector<double> sx(kBlock), sy(kBlock), sz(kBlock);
+    int blocks = 0;
     for (int b = from; b < to; b += kBlock) {
+        if (progress && ++blocks % kBlocksPerLook == 0) {
+            if (progress->Cancelled())
+                return false;
+            progress->Update(b);
+        }
         const int e = std::min(to, b + kBlock);
         missing.a.WindowSums(x, b - half, e - half, w, sx.data());
         missing.b.WindowSums(y, b - half, e - half, w, sy.data());
@@ -178,6 +191,7 @@ void VeDBARows(const double* x, const double* y, const double* z, const MissingO
             out[i] = PowerScale::Up(std::sqrt(dx * dx + dy * dy + dz * dz), scale);
         }
     }
+    return true;
 }
 
 } // namespace
@@ -311,11 +325,22 @@ void DRDataProcessor::ComputePitchRoll(const double* a, const double* b, const d
 
 void DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out)
 {
+    ComputeVeDBA(x, y, z, n, window, out, nullptr);
+}
+
+bool DRDataProcessor::ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out,
+                                   ProgressReporter* progress)
+{
     const int half = std::max(window, 1) / 2;
-    std::fill(out, out + n, 0.0);
-    if (n < 2 * half + 1)
-        return;
-    VeDBARows(x, y, z, MissingOfThree(x, y, z, n), half, half, n - half, out);
+    if (n < 2 * half + 1) {
+        std::fill(out, out + n, 0.0);
+        return true;
+    }
+    // Only the ends hold no window; every other row is written once, so a
+    // week of rows is touched once, in order.
+    std::fill(out, out + half, 0.0);
+    std::fill(out + (n - half), out + n, 0.0);
+    return VeDBARows(x, y, z, MissingOfThree(x, y, z, n), half, half, n - half, out, progress);
 }
 
 void DRDataProcessor::HeadingAngles(const double* x, const double* y, int n, double* out)
@@ -686,20 +711,28 @@ bool DRDataProcessor::DeadReckoningColumns(DataSet* data, int headingAttr, int s
     return true;
 }
 
-double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window)
+double* DRDataProcessor::VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, ProgressReporter* progress)
 {
+    m_Cancelled = false;
     if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
         || !CheckWindow(window))
         return nullptr;
     const int n = data->GetItemCount();
-    auto* out = new double[size_t(n)];
-    ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window, out);
-    return out;
+    if (progress)
+        progress->Start(QObject::tr("Computing VeDBA..."), n);
+    std::unique_ptr<double[]> out(new double[size_t(n)]);
+    if (!ComputeVeDBA(data->GetColumnData(axisX), data->GetColumnData(axisY), data->GetColumnData(axisZ), n, window,
+                      out.get(), progress)) {
+        m_Cancelled = true;
+        return nullptr;
+    }
+    return out.release();
 }
 
 double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window,
-                                    const QList<BehaviorLabel*>& labels)
+                                    const QList<BehaviorLabel*>& labels, ProgressReporter* progress)
 {
+    m_Cancelled = false;
     if (!CheckData(data) || !CheckAttribute(data, axisX) || !CheckAttribute(data, axisY) || !CheckAttribute(data, axisZ)
         || !CheckWindow(window))
         return nullptr;
@@ -723,7 +756,9 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
         }
     }
     std::sort(ranges.begin(), ranges.end());
-    auto* out = new double[size_t(n)]();
+    if (progress)
+        progress->Start(QObject::tr("Computing VeDBA..."), n);
+    std::unique_ptr<double[]> out(new double[size_t(n)]());
     const double* x = data->GetColumnData(axisX);
     const double* y = data->GetColumnData(axisY);
     const double* z = data->GetColumnData(axisZ);
@@ -731,12 +766,16 @@ double* DRDataProcessor::LabelVeDBA(DataSet* data, int axisX, int axisY, int axi
     int done = 0; // rows below it are computed
     for (const auto& range : ranges) {
         const int from = std::max(range.first, done);
-        if (from < range.second) {
-            VeDBARows(x, y, z, missing, half, from, range.second, out);
-            done = range.second;
+        if (from >= range.second)
+            continue;
+        if ((progress && progress->Cancelled())
+            || !VeDBARows(x, y, z, missing, half, from, range.second, out.get(), progress)) {
+            m_Cancelled = true;
+            return nullptr;
         }
+        done = range.second;
     }
-    return out;
+    return out.release();
 }
 
 bool DRDataProcessor::SoftIronCorrection(DataSet* data, HeadYawCollection* collection, double* x, double* y,

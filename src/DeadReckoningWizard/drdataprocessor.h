@@ -115,11 +115,14 @@ public:
     // (DRPathBuilder::GetBridgedRows).
     std::int64_t GetBridgedRows() const { return m_Bridged; }
     // Vectorial dynamic body acceleration: the length of each row's vector
-    // minus the mean over the 2 * (window / 2) + 1 rows around it.
-    double* VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window);
+    // minus the mean over the 2 * (window / 2) + 1 rows around it. A
+    // progress reporter (borrowed, may be null) sees the rows and is asked
+    // for a cancel every few milliseconds: null, WasCancelled().
+    double* VeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, ProgressReporter* progress = nullptr);
     // VeDBA on the rows of the labels' segments (each [start, end), clipped
-    // to the data), 0 elsewhere.
-    double* LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, const QList<BehaviorLabel*>& labels);
+    // to the data), 0 elsewhere; cancelled as VeDBA.
+    double* LabelVeDBA(DataSet* data, int axisX, int axisY, int axisZ, int window, const QList<BehaviorLabel*>& labels,
+                       ProgressReporter* progress = nullptr);
     // Soft iron in the horizontal plane: over the calibration ranges that are
     // set and inside the data, the direction t of the largest horizontal
     // magnitude and ratio = smallest / largest; every row's (x, y) is
@@ -149,6 +152,10 @@ public:
                                  double* rollOut);
     // VeDBA of n rows into out.
     static void ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out);
+    // The same, false when `progress` (may be null) cancelled part way (out
+    // then holds some rows only).
+    static bool ComputeVeDBA(const double* x, const double* y, const double* z, int n, int window, double* out,
+                             ProgressReporter* progress);
     // atan2(y, x) in degrees.
     static void HeadingAngles(const double* x, const double* y, int n, double* out);
     // Levels the compass vectors (x, y, z), one a row, with pitch and roll

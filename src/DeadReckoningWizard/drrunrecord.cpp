@@ -111,8 +111,8 @@ DRRunRecord::Plan DRRunRecord::Claim(const QStringList& names, const DRFittedCol
     QStringList besideTaken;
     for (const QString& standard : fitted.names) {
         const QString name = NameOf(standard);
-        if (!m_Data || m_Data->GetAttributeIndex(name) < 0 || plan.targets.contains(name)
-            || plan.emptied.contains(name) || besideTaken.contains(name))
+        if (!m_Data || m_Data->GetAttributeIndex(name) < 0 || plan.targets.contains(name) || plan.emptied.contains(name)
+            || besideTaken.contains(name))
             continue;
         if (m_Own.contains(name))
             plan.emptied.append(name);
@@ -159,7 +159,7 @@ void DRRunRecord::EndChange()
         m_Seen = m_Data->GetRevision();
 }
 
-void DRRunRecord::WritingOver(int attribute)
+void DRRunRecord::WroteOver(int attribute, std::vector<double>&& old, const ValueRange* range)
 {
     if (!m_Data || attribute < 0 || attribute >= m_Data->GetAttributeCount())
         return;
@@ -169,9 +169,11 @@ void DRRunRecord::WritingOver(int attribute)
     Entry entry;
     entry.kind = Entry::KeptValues;
     entry.name = name;
-    const double* values = m_Data->GetColumnData(attribute);
-    if (values)
-        entry.values.assign(values, values + m_Data->GetColumnLength(attribute));
+    entry.values = std::move(old);
+    if (range) {
+        entry.range = *range;
+        entry.ranged = true;
+    }
     m_Journal.push_back(std::move(entry));
     m_Own.insert(name);
 }
@@ -243,7 +245,7 @@ bool DRRunRecord::TakeBack(QStringList* notes)
     BeginChange();
     m_RowsFate.assign(m_Journal.size(), -1);
     for (size_t k = m_Journal.size(); k-- > 0;) {
-        const Entry& entry = m_Journal[k];
+        Entry& entry = m_Journal[k];
         switch (entry.kind) {
         case Entry::AddedColumn: {
             if (entry.merge >= 0 && !RowsCanGo(size_t(entry.merge), &said))
@@ -268,7 +270,9 @@ bool DRRunRecord::TakeBack(QStringList* notes)
                                 .arg(entry.name));
                 break;
             }
-            m_Data->SetColumnValues(at, entry.values.data(), int(entry.values.size()));
+            // The kept array goes back as it is; the run's values go with
+            // the entry.
+            m_Data->SwapColumnValues(at, entry.values, entry.ranged ? &entry.range : nullptr);
             break;
         }
         case Entry::AddedRows: {

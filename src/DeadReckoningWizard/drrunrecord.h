@@ -1,6 +1,8 @@
 #ifndef DRRUNRECORD_H
 #define DRRUNRECORD_H
 
+#include "DataHandler/dataset.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -9,7 +11,6 @@
 #include <vector>
 
 class CutCollection;
-class DataSet;
 
 // Columns fitted to some of the columns a step writes: the four columns of a
 // GPS correction were fitted to a track and its fixes. Once what they were
@@ -123,9 +124,12 @@ public:
     // between was the user's (the take-back then leaves it unsaved).
     void BeginChange();
     void EndChange();
-    // The run writes over the column at `attribute` in place: the first time
-    // for a column it did not add, its values are kept.
-    void WritingOver(int attribute);
+    // The run wrote over the column at `attribute` in place; `old` holds the
+    // values it had (DataSet::SwapColumnValues gave them back) and `range`
+    // (may be null) their range as the set held it: kept the first time for
+    // a column the run did not add, else let go. Cancel puts them back
+    // without a pass over them where the range was given.
+    void WroteOver(int attribute, std::vector<double>&& old, const ValueRange* range = nullptr);
     // The run added a column; `merge` names the rows entry of the merge that
     // added it (the index RowsAdded gave), -1 for none.
     void Added(const QString& name, int merge = -1);
@@ -153,6 +157,8 @@ private:
         enum Kind { AddedColumn, KeptValues, AddedRows } kind = AddedColumn;
         QString name;
         std::vector<double> values;
+        ValueRange range;
+        bool ranged = false;
         int front = 0;
         int back = 0;
         int rowsBefore = 0;

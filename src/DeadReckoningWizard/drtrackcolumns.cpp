@@ -1,6 +1,7 @@
 #include "drtrackcolumns.h"
 
 #include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
@@ -129,7 +130,7 @@ double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate)
 }
 
 bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
-                 std::vector<double>* longitudes, QString* error)
+                 std::vector<double>* longitudes, QString* error, ProgressReporter* progress)
 {
     auto refuse = [error](const QString& text) {
         if (error)
@@ -156,17 +157,22 @@ bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<d
         AdviseHugePages(column->data(), column->capacity() * sizeof(double));
         column->insert(column->end(), size_t(startIndex), none);
     }
-    if (array) {
-        for (int k = 0; k < needed; ++k) {
-            latitudes->push_back(array[k].latitude);
-            longitudes->push_back(array[k].longitude);
+    // A few milliseconds a block.
+    constexpr int kBlock = 1 << 16;
+    for (int from = 0; from < needed; from += kBlock) {
+        if (progress && progress->Cancelled()) {
+            std::vector<double>().swap(*latitudes);
+            std::vector<double>().swap(*longitudes);
+            if (error)
+                error->clear();
+            return false;
         }
-        return true;
-    }
-    for (int k = 0; k < needed; ++k) {
-        const LatLongPoint* point = points->at(k);
-        latitudes->push_back(point->latitude);
-        longitudes->push_back(point->longitude);
+        const int to = std::min(needed, from + kBlock);
+        for (int k = from; k < to; ++k) {
+            const LatLongPoint& point = array ? array[k] : *points->at(k);
+            latitudes->push_back(point.latitude);
+            longitudes->push_back(point.longitude);
+        }
     }
     return true;
 }
@@ -184,7 +190,8 @@ bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error
     return WriteColumns(data, std::move(latitudes), std::move(longitudes), error);
 }
 
-bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error)
+bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error,
+                  const std::vector<ValueRange>* ranges, const DRColumnWriter::Beside& beside)
 {
     std::vector<std::vector<double>> columns(2);
     columns[0] = std::move(latitudes);
@@ -194,7 +201,7 @@ bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<do
     // correction of this track is written there.
     const QStringList track = {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)};
     return DRColumnWriter::Replace(data, track, std::move(columns), error,
-                                   DRFittedColumns::Correction(DRFittedColumns::Track, track));
+                                   DRFittedColumns::Correction(DRFittedColumns::Track, track), ranges, beside);
 }
 
 } // namespace DRTrackColumns

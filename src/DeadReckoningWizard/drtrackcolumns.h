@@ -1,11 +1,14 @@
 #ifndef DRTRACKCOLUMNS_H
 #define DRTRACKCOLUMNS_H
 
+#include "DeadReckoningWizard/drcolumnwriter.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 class TrackPath;
 
 // How a dead-reckoned track becomes the columns "DR_Latitude" and
@@ -56,9 +59,11 @@ double ProposedSpeedCoefficient(const QString& speedColumn, int samplingRate);
 // The two columns for a data set of the given rows. False with *error set
 // when startIndex is outside 0 .. rows or when the track has fewer points
 // than rows - startIndex (a track computed on other rows or from another
-// start index): no row is ever left without a value.
+// start index): no row is ever left without a value. A progress reporter
+// (may be null) is asked for a cancel every block of rows: false with
+// *error empty and both columns empty.
 bool MakeColumns(const TrackPath& track, int startIndex, int rows, std::vector<double>* latitudes,
-                 std::vector<double>* longitudes, QString* error);
+                 std::vector<double>* longitudes, QString* error, ProgressReporter* progress = nullptr);
 
 // MakeColumns over the data set's rows, then both columns replace any of
 // the same names in place (DRColumnWriter), or are appended, latitude first.
@@ -72,7 +77,11 @@ bool Write(DataSet* data, const TrackPath& track, int startIndex, QString* error
 // Write for columns already laid out so (one value per row, as MakeColumns
 // or DRDataProcessor::DeadReckoningColumns make them): they replace the old
 // ones and take the correction columns with them, as Write does.
-bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error);
+// `ranges` (may be null) and `beside` as DRColumnWriter::Replace takes them
+// (a cancel there: false with *error empty).
+bool WriteColumns(DataSet* data, std::vector<double>&& latitudes, std::vector<double>&& longitudes, QString* error,
+                  const std::vector<ValueRange>* ranges = nullptr,
+                  const DRColumnWriter::Beside& beside = DRColumnWriter::Beside());
 
 } // namespace DRTrackColumns
 

@@ -175,6 +175,24 @@ void ApplyDeclination(const double* in, int n, double declination, double* out)
         out[i] = WrapHeading(in[i] - declination);
 }
 
+bool ApplyDeclination(const double* in, int n, double declination, std::vector<double>* out, ProgressReporter* progress)
+{
+    // A few milliseconds a block.
+    constexpr int kBlock = 1 << 16;
+    std::vector<double>().swap(*out);
+    out->reserve(size_t(std::max(n, 0)));
+    for (int from = 0; from < n; from += kBlock) {
+        if (progress && progress->Cancelled()) {
+            std::vector<double>().swap(*out);
+            return false;
+        }
+        const int to = std::min(n, from + kBlock);
+        out->resize(size_t(to));
+        ApplyDeclination(in + from, to - from, declination, out->data() + from);
+    }
+    return true;
+}
+
 bool WriteVerificationTable(const QString& path, const double* x, const double* y, const double* z, int from, int to,
                             QString* error)
 {

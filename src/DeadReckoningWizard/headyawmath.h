@@ -113,6 +113,11 @@ double WrapHeading(double value);
 // heading: out[i] = WrapHeading(in[i] - declination). in and out may be
 // the same array.
 void ApplyDeclination(const double* in, int n, double declination, double* out);
+// The same into a new array `out` (its old content goes), a block of rows
+// at a time, each page first touched by its value, asking `progress` (may
+// be null) for a cancel between blocks: false when cancelled (`out` empty).
+bool ApplyDeclination(const double* in, int n, double declination, std::vector<double>* out,
+                      ProgressReporter* progress);
 
 // Rows [from, to) of the three series written as the verification table:
 // "Comp_X,Comp_Y,Comp_Z" and one line per row, numbers 'g' 6.

@@ -1,5 +1,7 @@
 #include "sensoraxisalignment.h"
 
+#include "Common/hugepages.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/missingsamples.h"
@@ -69,6 +71,36 @@ AxisMap MountingMap(int face, int orientation)
     return map;
 }
 
+// Rows a block of the alignment turns between two looks for a cancel.
+constexpr int kAlignBlock = 1 << 16;
+
+// The aligned values of rows [from, to) of the six input columns into out.
+void AlignRows(const double* const in[6], int from, int to, double accSign, bool adjust, const AxisMap& map,
+               std::vector<std::vector<double>>& out)
+{
+    for (int i = from; i < to; ++i) {
+        double ax = accSign * in[0][i], ay = accSign * in[1][i], az = accSign * in[2][i];
+        double cx = in[3][i], cy = in[4][i], cz = in[5][i];
+        if (adjust) {
+            ay = -ay;
+            az = -az;
+            const double compY = cz;
+            const double compZ = -in[4][i];
+            cx = -cx;
+            cy = compY;
+            cz = compZ;
+        }
+        map.Apply(ax, ay, az);
+        map.Apply(cx, cy, cz);
+        out[0][size_t(i)] = ax;
+        out[1][size_t(i)] = ay;
+        out[2][size_t(i)] = az;
+        out[3][size_t(i)] = cx;
+        out[4][size_t(i)] = cy;
+        out[5][size_t(i)] = cz;
+    }
+}
+
 } // namespace
 
 QStringList SensorAxisAlignment::ResultNames()
@@ -95,7 +127,8 @@ void SensorAxisAlignment::AxisOnAnimal(int face, int orientation, int axis, int&
 }
 
 bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust,
-                                             int face, int orientation, GravityReading& reading)
+                                             int face, int orientation, GravityReading& reading,
+                                             ProgressReporter* progress)
 {
     reading = GravityReading();
     if (!data || data->GetItemCount() == 0 || (face != FaceUp && face != FaceDown) || orientation < 0
@@ -104,6 +137,11 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
     double mean[3] = {0.0, 0.0, 0.0};
     const int n = data->GetItemCount();
     for (int k = 0; k < 3; ++k) {
+        // A column is one pass of a few tens of milliseconds.
+        if (progress && progress->Cancelled()) {
+            reading.cancelled = true;
+            return false;
+        }
         const int column = accelerometer[size_t(k)];
         if (column < 0 || column >= data->GetAttributeCount() || data->GetColumnLength(column) != n)
             return false;
@@ -145,9 +183,10 @@ bool SensorAxisAlignment::ProposeGravitySign(const DataSet* data, const std::arr
 }
 
 bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                                  std::vector<std::vector<double>>& out, int gravitySign)
+                                  std::vector<std::vector<double>>& out, int gravitySign, ProgressReporter* progress)
 {
     m_ErrorText.clear();
+    m_Cancelled = false;
     if (!data) {
         m_ErrorText = QObject::tr("Error - No data set is loaded.");
         return false;
@@ -171,30 +210,31 @@ bool SensorAxisAlignment::Compute(const DataSet* data, const Columns& columns, b
     const double accSign = gravitySign == UpwardPositive ? -1.0 : 1.0;
     const AxisMap map = MountingMap(face, orientation);
     const int n = data->GetItemCount();
-    out.assign(6, std::vector<double>(size_t(n)));
     const double* in[6];
     for (int k = 0; k < 6; ++k)
         in[k] = data->GetColumnData(columns[size_t(k)]);
-    for (int i = 0; i < n; ++i) {
-        double ax = accSign * in[0][i], ay = accSign * in[1][i], az = accSign * in[2][i];
-        double cx = in[3][i], cy = in[4][i], cz = in[5][i];
-        if (adjust) {
-            ay = -ay;
-            az = -az;
-            const double compY = cz;
-            const double compZ = -in[4][i];
-            cx = -cx;
-            cy = compY;
-            cz = compZ;
+    // Filled a block at a time, each page first touched by its own values
+    // (a week of six columns is over a gigabyte), with a look for a cancel
+    // between blocks.
+    out.assign(6, std::vector<double>());
+    for (std::vector<double>& column : out) {
+        column.reserve(size_t(n));
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+    }
+    if (progress)
+        progress->Start(QObject::tr("Aligning the sensor axes..."), n);
+    for (int from = 0; from < n; from += kAlignBlock) {
+        if (progress && progress->Cancelled()) {
+            out.clear();
+            m_Cancelled = true;
+            return false;
         }
-        map.Apply(ax, ay, az);
-        map.Apply(cx, cy, cz);
-        out[0][size_t(i)] = ax;
-        out[1][size_t(i)] = ay;
-        out[2][size_t(i)] = az;
-        out[3][size_t(i)] = cx;
-        out[4][size_t(i)] = cy;
-        out[5][size_t(i)] = cz;
+        const int to = std::min(n, from + kAlignBlock);
+        for (std::vector<double>& column : out)
+            column.resize(size_t(to));
+        AlignRows(in, from, to, accSign, adjust, map, out);
+        if (progress)
+            progress->Update(to);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class DataSet;
+class ProgressReporter;
 
 // Turns the logger's accelerometer and compass axes into the animal's frame
 // for one mounting of the logger: face up or face down, turned by 0, 90, 180
@@ -61,6 +62,7 @@ public:
         std::int64_t missing = 0;   // missing samples left out, over the three columns
         int emptyColumn = -1;       // a column that holds no value at all, or -1
         std::int64_t emptyRows = 0; // its rows (every one a missing sample)
+        bool cancelled = false;     // the progress reporter cancelled the reading
     };
     // Which sign of gravity the data shows for a mounting: the mean of the
     // values present of each accelerometer column (the animal's own
@@ -69,9 +71,10 @@ public:
     // downward axis. A positive reading is DownwardPositive, a negative one
     // UpwardPositive. False for a column that is not one of the data set,
     // no rows, a column without any value (reading.emptyColumn names it),
-    // or a mean that is zero.
+    // or a mean that is zero. A progress reporter (may be null) is asked for
+    // a cancel between the columns (false, reading.cancelled).
     static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust, int face,
-                                   int orientation, GravityReading& reading);
+                                   int orientation, GravityReading& reading, ProgressReporter* progress = nullptr);
     // The same with the sign and the reading alone (nothing set on false).
     static bool ProposeGravitySign(const DataSet* data, const std::array<int, 3>& accelerometer, bool adjust, int face,
                                    int orientation, int* sign, double* downward = nullptr);
@@ -80,8 +83,12 @@ public:
     // with GetErrorText set, when a column index is not a column of the data
     // set, or the face or orientation is unknown.
     // The accelerometer is negated first when gravitySign is UpwardPositive.
+    // A progress reporter (may be null) sees the rows turned and is asked
+    // for a cancel every block of rows (a few milliseconds): then false,
+    // WasCancelled(), out empty and no error text.
     bool Compute(const DataSet* data, const Columns& columns, bool adjust, int face, int orientation,
-                 std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive);
+                 std::vector<std::vector<double>>& out, int gravitySign = DownwardPositive,
+                 ProgressReporter* progress = nullptr);
     // Computes and writes the columns: the six result columns of an earlier
     // run are overwritten where they stand, new ones appended. The input
     // columns are read before anything is written, so choosing an earlier
@@ -90,9 +97,11 @@ public:
                int gravitySign = DownwardPositive);
 
     QString GetErrorText() const { return m_ErrorText; }
+    bool WasCancelled() const { return m_Cancelled; }
 
 private:
     QString m_ErrorText;
+    bool m_Cancelled = false;
 };
 
 #endif // SENSORAXISALIGNMENT_H

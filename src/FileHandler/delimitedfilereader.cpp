@@ -112,16 +112,56 @@ void DelimitedFileReader::SetLayout(const DelimitedLayout& layout)
     SetTrailingDelimiter(layout.trailingDelimiter);
     SetBlankRuns(layout.blankRuns);
     SetColumnPlaces(layout.places);
-    m_TextColumns.assign(layout.textColumns.begin(), layout.textColumns.end());
-    m_NoNumberColumns.assign(layout.noNumberColumns.begin(), layout.noNumberColumns.end());
-    m_ReorderTexts.clear();
-    m_Orders.clear();
-    for (const DelimitedLayout::NamesOrder& later : layout.reorders) {
-        m_ReorderTexts.append(later.line);
-        m_Orders.emplace_back(later.order.begin(), later.order.end());
-    }
-    m_TableEndText = layout.tableEnd;
+    m_SetLayout = std::make_unique<DelimitedLayout>(layout);
     m_FooterLines = layout.footerLines;
+}
+
+void DelimitedFileReader::SetBlocks(LineSplitter& splitter, int fields) const
+{
+    // A plain read (no layout, one that found no columns, or a start
+    // column): one block of the first line's fields, nothing decided of its
+    // columns.
+    const DelimitedLayout* layout =
+        m_StartColumn == 0 && m_Layout && !m_Layout->textColumns.isEmpty() ? m_Layout.get() : nullptr;
+    splitter.SetLayout(layout);
+    std::vector<BlockColumns> blocks;
+    BlockColumns first;
+    first.fields = layout && layout->headerFields > 0 ? std::min(layout->headerFields, fields) : fields;
+    if (splitter.Blanks() && m_StartColumn == 0 && int(m_ColumnPlaces.size()) == first.fields)
+        first.places = m_ColumnPlaces;
+    auto kinds = [&](BlockColumns& block) {
+        if (!layout)
+            return;
+        for (int k = 0; k < block.fields; ++k) {
+            const int j = block.Column(k);
+            block.text.push_back(j < layout->textColumns.size() && layout->textColumns.at(j));
+            block.noNumber.push_back(j < layout->noNumberColumns.size() && layout->noNumberColumns.at(j));
+        }
+        block.Finish();
+    };
+    kinds(first);
+    blocks.push_back(first);
+    std::vector<std::pair<std::string, int>> known;
+    if (layout) {
+        if (!layout->headerText.isEmpty())
+            known.emplace_back(layout->headerText.toUtf8().toStdString(), 0);
+        for (const DelimitedLayout::NamesOrder& later : layout->reorders) {
+            BlockColumns block;
+            block.fields = int(later.order.size());
+            for (const int j : later.order)
+                block.columns.push_back(j >= 0 && j < fields ? j : 0);
+            block.places = splitter.Blanks() ? later.places : std::vector<Place>();
+            if (block.places.empty() && splitter.Blanks() && size_t(later.order.size()) == first.places.size())
+                block.places = first.places;
+            kinds(block);
+            known.emplace_back(later.line.toUtf8().toStdString(), int(blocks.size()));
+            blocks.push_back(block);
+        }
+        if (!layout->tableEnd.isEmpty())
+            known.emplace_back(layout->tableEnd.toUtf8().toStdString(), LineSplitter::kTableEnd);
+    }
+    splitter.SetBlocks(std::move(blocks));
+    splitter.SetKnownLines(std::move(known));
 }
 
 void DelimitedFileReader::SetColumnPlaces(std::vector<Place> places)
@@ -261,9 +301,13 @@ bool DelimitedFileReader::Read()
         m_Mismatches = 0;
         m_MismatchLines = DigitFields();
         m_Unforeseen.clear();
-        m_Order = -1;
+        m_Layout = m_SetLayout ? std::make_unique<DelimitedLayout>(*m_SetLayout) : nullptr;
+        m_Block = 0;
         m_ReorderLines.clear();
+        m_ReorderBlocks.clear();
         m_TableEnd = 0;
+        m_SeparatorLines = DigitFields();
+        m_OtherDelimiterLines = DigitFields();
         m_UnfinishedLine = false;
         m_Evidence = Evidence();
         m_RereadGroups = 0;
@@ -274,8 +318,8 @@ bool DelimitedFileReader::Read()
             const bool read = ReadOpenFile(&file);
             if (!m_RereadGroups || m_PresetGroups) {
                 if (read && m_Mismatches > kMaxMismatches)
-                    m_Warnings.append(QStringLiteral("Attribute mis-match at %1 more lines")
-                                          .arg(m_Mismatches - kMaxMismatches));
+                    m_Warnings.append(
+                        QStringLiteral("Attribute mis-match at %1 more lines").arg(m_Mismatches - kMaxMismatches));
                 return read;
             }
         } catch (const std::bad_alloc&) {
@@ -375,16 +419,6 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
         return Cancel();
 
     LineSplitter splitter(m_Delimiter, m_StartColumn, m_DecimalCommas, m_TrailingDelimiter, m_BlankRuns);
-    if (m_StartColumn == 0) {
-        splitter.SetTextColumns(m_TextColumns);
-        splitter.SetNoNumberColumns(m_NoNumberColumns);
-        if (splitter.Blanks())
-            splitter.SetPlaces(m_ColumnPlaces);
-        std::vector<std::string> reorders;
-        for (const QString& line : m_ReorderTexts)
-            reorders.push_back(line.toUtf8().toStdString());
-        splitter.SetLaterNames(std::move(reorders), m_TableEndText.toUtf8().toStdString());
-    }
     // A text in quotes may hold line breaks anywhere in the file: records
     // are found as the blocks are read, so that one pass reads them whole.
     splitter.SetRecords(true);
@@ -397,6 +431,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     if (!StartProgress(QStringLiteral("Reading file"), fileSize >> m_ProgressShift))
         return Cancel();
 
+    SetBlocks(splitter, fields);
     std::vector<std::vector<double>> columns(static_cast<size_t>(fields));
     std::vector<unsigned char> hasNumber(static_cast<size_t>(fields), 0);
     m_DigitFields.assign(static_cast<size_t>(fields), DigitFields());
@@ -435,7 +470,7 @@ bool DelimitedFileReader::ReadOpenFile(QFile* file)
     m_ColumnHasNumber.assign(hasNumber.begin(), hasNumber.end());
     auto data = std::make_unique<DataSet>();
     data->AdoptColumns(std::move(columns));
-    data->SetAttributeCount(fields);
+    data->SetAttributeCount(int(m_ColumnHasNumber.size()));
     m_DataSet = std::move(data);
     EndProgress();
     return true;
@@ -477,7 +512,7 @@ bool DelimitedFileReader::FindFirstRow(TextCursor& text, const LineSplitter& spl
     return true;
 }
 
-bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes,
+bool DelimitedFileReader::ReadRows(TextCursor& text, LineSplitter& splitter, int threads, size_t blockBytes,
                                    qint64 fileSize, qint64 firstLines, std::vector<std::vector<double>>& columns,
                                    std::vector<unsigned char>& hasNumber)
 {
@@ -499,18 +534,30 @@ bool DelimitedFileReader::ReadRows(TextCursor& text, const LineSplitter& splitte
     size_t roomWanted = static_cast<size_t>(firstLines) * columns.size();
     for (;;) {
         const size_t textSize = static_cast<size_t>(text.to - text.from);
-        parsing->count = CutPieces(text.from, text.to, minPiece, text.block->begin(), text.block->spans, parsing->pieces);
+        parsing->count =
+            CutPieces(text.from, text.to, minPiece, text.block->begin(), text.block->spans, parsing->pieces);
         parsing->room.Reserve(roomWanted + roomWanted / 8);
+        // Each piece is parsed from the block of lines in force where the
+        // last block ended, and looks at the lines of the block after its
+        // own to tell what a line of words is.
+        const bool lastBlock = text.source.AtEnd();
+        for (int i = 0; i < parsing->count; ++i) {
+            Piece& piece = parsing->pieces[static_cast<size_t>(i)];
+            piece.startBlock = m_Block;
+            piece.blockEnd = text.to;
+            piece.blockAtEnd = lastBlock;
+        }
         bool readOutOfMemory = false;
         // What the blocks before this one showed of the file's marks; a
         // piece learns the rest from its own lines.
-        const unsigned groups = m_PresetGroups | m_Evidence.Groups();
-        const bool pointsKnown = !splitter.ReadsCommas() || m_Evidence.pointDecimal != 0;
-        bool more = RunRound(text, true, splitter, threads, groups, pointsKnown, parsing, parsed, columns,
-                             hasNumber, &readOutOfMemory);
+        parsing->groups = m_PresetGroups | m_Evidence.Groups();
+        parsing->pointsKnown = !splitter.ReadsCommas() || m_Evidence.pointDecimal != 0;
+        bool more = RunRound(text, true, splitter, threads, parsing->groups, parsing->pointsKnown, parsing, parsed,
+                             columns, hasNumber, &readOutOfMemory);
         roomWanted = std::max(roomWanted, parsing->room.Asked());
         parsing->rows = 0;
-        if (!TakeWarnings(parsing->pieces, parsing->count, &text.lineNumber, &parsing->rows))
+        Columns table{columns, hasNumber, rows};
+        if (!TakeWarnings(*parsing, splitter, threads, table, &text.lineNumber, &parsing->rows))
             return false;
         // Another table starts: its lines are not read.
         more = more && !m_TableEnd;
@@ -588,21 +635,34 @@ bool DelimitedFileReader::RunRound(TextCursor& text, bool readNext, const LineSp
     return more;
 }
 
-bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qint64* lineNumber,
-                                       qint64* blockRows)
+bool DelimitedFileReader::TakeWarnings(PieceSet& set, LineSplitter& splitter, int threads, Columns& columns,
+                                       qint64* lineNumber, qint64* blockRows)
 {
     // In file order: warnings with their line numbers (the first
     // kMaxMismatches lines, then how many more), then the rows. A file
     // whose numbers need both decimal marks is refused at the line where
     // the second shows.
-    for (int i = 0; i < count; ++i) {
-        Piece& piece = pieces[static_cast<size_t>(i)];
+    for (int i = 0; i < set.count; ++i) {
+        Piece& piece = set.pieces[static_cast<size_t>(i)];
         // Past the names line of another table nothing is the data's.
         if (m_TableEnd) {
             piece.rows = 0;
             continue;
         }
-        PutInOrder(piece, *lineNumber);
+        // The block the piece starts in is the one the pieces before it
+        // ended in; a names line the decision had not taken is taken now,
+        // and the piece and those after it parsed again under it.
+        if (piece.startBlock != m_Block)
+            Reparse(set, i, splitter, threads);
+        while (piece.pendingLine && !piece.outOfMemory && m_Layout) {
+            TakePending(piece, splitter, columns);
+            Reparse(set, i, splitter, threads);
+        }
+        for (const Piece::Switch& change : piece.switches) {
+            m_ReorderLines.push_back(*lineNumber + change.line);
+            m_ReorderBlocks.push_back(change.block);
+        }
+        m_Block = piece.endBlock;
         if (piece.tableEnd)
             m_TableEnd = *lineNumber + piece.tableEnd;
         m_Evidence.Take(piece.evidence, *lineNumber);
@@ -646,6 +706,8 @@ bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qi
         addLines(m_LeftOut, piece.leftOut);
         addLines(m_StrayNumbers, piece.strayNumbers);
         addLines(m_GluedLines, piece.gluedLines);
+        addLines(m_SeparatorLines, piece.separatorLines);
+        addLines(m_OtherDelimiterLines, piece.otherDelimiterLines);
         for (qint64 line : piece.leftOutLines) {
             if (m_LeftOutLines.size() < size_t(kMaxLeftOutLines))
                 m_LeftOutLines.push_back(*lineNumber + line);
@@ -662,12 +724,60 @@ bool DelimitedFileReader::TakeWarnings(std::vector<Piece>& pieces, int count, qi
     return true;
 }
 
+void DelimitedFileReader::Reparse(PieceSet& set, int from, const LineSplitter& splitter, int threads)
+{
+    const int fields = int(m_DigitFields.size());
+    auto parse = [&](Piece& piece, int block) {
+        piece.startBlock = block;
+        try {
+            piece.Parse(splitter, fields, set.groups, set.pointsKnown, set.room, true);
+        } catch (const std::bad_alloc&) {
+            piece.outOfMemory = true;
+        }
+    };
+    Piece& first = set.pieces[static_cast<size_t>(from)];
+    parse(first, m_Block);
+    // The rest likely start in the block the first ends in.
+    const int block = first.endBlock;
+    const int rest = set.count - from - 1;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) if (threads > 1 && rest > 1)
+    for (int i = from + 1; i < set.count; ++i)
+        parse(set.pieces[static_cast<size_t>(i)], block);
+}
+
+void DelimitedFileReader::TakePending(const Piece& piece, LineSplitter& splitter, Columns& columns)
+{
+    if (!m_Layout)
+        return;
+    const int before = m_Layout->fields;
+    DelimiterDetector::TakeNamesLine(m_Layout.get(), piece.pendingText, piece.pendingFollowing);
+    // Columns the names line added are no value on the rows before it.
+    const int fields = std::max(before, m_Layout->fields);
+    for (int j = int(columns.values.size()); j < fields; ++j) {
+        std::vector<double> column;
+        column.reserve(columns.values.front().capacity());
+        AdviseHugePages(column.data(), column.capacity() * sizeof(double));
+        column.assign(static_cast<size_t>(columns.rows), std::numeric_limits<double>::quiet_NaN());
+        columns.values.push_back(std::move(column));
+        columns.hasNumber.push_back(0);
+        m_DigitFields.emplace_back();
+        m_EmptyFields.emplace_back();
+        m_MissingFields.emplace_back();
+    }
+    SetBlocks(splitter, fields);
+}
+
 void DelimitedFileReader::AppendColumn(const PieceSet& parsed, int j, std::vector<double>& column,
                                        unsigned char* hasNumber)
 {
     // The columns were reserved for the block: no allocation here.
     for (int i = 0; i < parsed.count; ++i) {
         const Piece& piece = parsed.pieces[static_cast<size_t>(i)];
+        if (j >= piece.fields) {
+            // A column a names line below the piece's rows added.
+            column.insert(column.end(), static_cast<size_t>(piece.rows), std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
         const double* values = piece.values + static_cast<size_t>(j) * piece.capacity;
         column.insert(column.end(), values, values + piece.rows);
         *hasNumber |= piece.hasNumber[static_cast<size_t>(j)];

@@ -252,7 +252,23 @@ public:
     // read under its own name; and the line of another table's names
     // (DelimitedLayout::tableEnd) where the data ended, 0 where none.
     const std::vector<qint64>& GetReorderLines() const { return m_ReorderLines; }
+    // For each of those lines, the block of lines it heads: 0 for the first
+    // names line's order again, k for the layout's reorders[k - 1] (the
+    // layout the read ended with, GetLayout).
+    const std::vector<int>& GetReorderBlocks() const { return m_ReorderBlocks; }
     qint64 GetTableEndLine() const { return m_TableEnd; }
+    // After a successful Read, the separator lines (a rule of dashes
+    // between sessions), left out as no rows (GetLeftOutLines counts them
+    // too): how many, and the first.
+    const DigitFields& GetSeparatorLines() const { return m_SeparatorLines; }
+    // After a successful Read, the lines of fewer fields written with
+    // another delimiter (a ";" line in a comma file), read at it where that
+    // gives the columns' fields: kept as rows. How many, and the first.
+    const DigitFields& GetOtherDelimiterLines() const { return m_OtherDelimiterLines; }
+    // The layout the read ended with (SetLayout's, with the names lines it
+    // met that the proposal's sample did not hold taken in, and the columns
+    // they added: DelimiterDetector::TakeNamesLine); null without one.
+    const DelimitedLayout* GetLayout() const { return m_Layout.get(); }
     // After a successful Read, whether the file grew while it was read and
     // its last line, which had no line end when the read began, was left
     // out as still being written.
@@ -300,25 +316,52 @@ public:
     // share it.
     static bool CommentLine(const char* begin, const char* end, char delimiter);
     static bool CommentLine(const QString& line, const QString& delimiter);
+    // Whether a line is a rule of dashes or the like ("----------",
+    // "==========") as a logger or a report prints between sessions, no row
+    // wherever it stands below the names: it holds no letter, no digit and
+    // nothing but blanks besides its marks (-, =, _, *, ~, +), a run of at
+    // least three of them. (A marker of a missing sample between delimiters,
+    // "----,12", is a field of a row.) The reader and the import's proposal
+    // share it.
+    static bool SeparatorLine(const char* begin, const char* end);
+    static bool SeparatorLine(const QString& line);
     // Where a field holds the cut end of one record glued to the start of
     // the next, as a logger that lost power mid-line writes it
     // ("-0.12024-05-01 10:02:23.575" after "2024-05-01 10:02:23.550,0.01"):
-    // the field reads as no number; the next record's first field is
-    // written as the line's first field (`first`), digit for digit, and is
+    // the field reads as no number (with a decimal comma where
+    // `decimalCommas`: the file's commas are read); the next record's first
+    // field is written as the line's first field (`first`), digit for digit, and is
     // of its kind (a number, or digits that read as no number: a date, a
     // time); what stands before it is the start of a number. The next
     // record's start within [begin, end), or null.
     static const char* GluedRecordStart(const char* firstBegin, const char* firstEnd, const char* begin,
-                                        const char* end);
+                                        const char* end, bool decimalCommas = false);
     // The places of the same fields (FieldTexts), one per field.
-    static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing,
-                                          bool blankRuns);
+    static std::vector<Place> FieldPlaces(const QString& line, const QString& delimiter, bool trailing, bool blankRuns);
     // The column of each of a line's `count` fields under the columns'
     // places (sorted, apart) into `at`: the column whose place holds most
     // of the field, else the nearest. False where two fields fall in one
     // column or out of their order (the line then fills the columns from
     // the first). The one rule of the reader and the import's proposal.
     static bool PlaceFields(const Place* fields, int count, const std::vector<Place>& columns, int* at);
+    // A line of columns aligned with blanks read at the columns' places:
+    // each of its fields (cut at blanks) stands in the column whose place
+    // holds most of it, else in the nearest; fields in one column are one
+    // text (a text with a blank, "walk fast"); a field over two columns or
+    // more that is numbers with decimals touching at a sign, as fixed widths
+    // print a value that fills its width ("12.500-100.000"), is cut into
+    // them. Into `texts` the text of each column, [first, second), null for
+    // none; false where the fields fall out of the columns' order. The one
+    // rule of the reader and the import's proposal.
+    using Span = std::pair<const char*, const char*>;
+    static bool ColumnTexts(const char* begin, const char* end, const std::vector<Place>& columns,
+                            std::vector<Span>* texts);
+    // The same for a line of text: each column's text (empty for none), or
+    // an empty list where the fields fall out of the columns' order.
+    static QStringList ColumnTexts(const QString& line, const std::vector<Place>& columns);
+    // The places of a line's fields between blanks, numbers touching at a
+    // sign each on its own (as ColumnTexts cuts them).
+    static std::vector<Place> AlignedPlaces(const QString& line);
 
     static QString GetDelimiterName(int id);
     static QString GetDelimiter(int id);
@@ -330,7 +373,14 @@ private:
 
     class BlockSource;
     struct RecordSpan;
+    struct BlockColumns;
+    struct FieldSpan;
     class LineSplitter;
+    // ColumnTexts with the read's own splitter of blanks and room for a
+    // line's fields, kept from line to line.
+    static bool ColumnTexts(const LineSplitter& splitter, const char* begin, const char* end,
+                            const std::vector<Place>& columns, std::vector<Span>* texts,
+                            std::vector<FieldSpan>* scratch);
     struct Piece;
     struct PieceSet;
     struct TextCursor;
@@ -360,7 +410,7 @@ private:
     bool ReadOpenFile(QFile* file);
     bool FindFirstRow(TextCursor& text, const LineSplitter& splitter, int* fields);
     // firstLines: the lines of the block in hand.
-    bool ReadRows(TextCursor& text, const LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
+    bool ReadRows(TextCursor& text, LineSplitter& splitter, int threads, size_t blockBytes, qint64 fileSize,
                   qint64 firstLines, std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber);
     // The text [from, to) of a block cut into at most pieces.size() pieces at
     // record ends; their count.
@@ -377,12 +427,29 @@ private:
                          bool pointsKnown, PieceSet* parsing, const PieceSet* parsed,
                          std::vector<std::vector<double>>& columns, std::vector<unsigned char>& hasNumber,
                          bool* readOutOfMemory);
-    // The pieces' warnings and line counts in file order (false after Fail).
-    bool TakeWarnings(std::vector<Piece>& pieces, int count, qint64* lineNumber, qint64* blockRows);
-    // A piece's rows below a later names line of the same columns in
-    // another order, each field moved to the column it names; the order
-    // in force carried from piece to piece in file order.
-    void PutInOrder(Piece& piece, qint64 lineNumber);
+    // The columns being filled: their values, whether each read a number,
+    // and the rows appended so far.
+    struct Columns
+    {
+        std::vector<std::vector<double>>& values;
+        std::vector<unsigned char>& hasNumber;
+        qint64 rows = 0;
+    };
+    // The pieces' warnings and line counts in file order (false after Fail);
+    // a piece that starts in another block than it was parsed from, or that
+    // ends at a names line the layout did not know (which the decision
+    // then takes), is parsed again first.
+    bool TakeWarnings(PieceSet& set, LineSplitter& splitter, int threads, Columns& columns, qint64* lineNumber,
+                      qint64* blockRows);
+    // Pieces [from, count) of a set parsed again, the first from the block
+    // in force, the rest from the block it ends in.
+    void Reparse(PieceSet& set, int from, const LineSplitter& splitter, int threads);
+    // The names line a piece ended at taken into the layout; the splitter
+    // and the columns follow it.
+    void TakePending(const Piece& piece, LineSplitter& splitter, Columns& columns);
+    // The blocks of the layout's lines for a table of `fields` columns, and
+    // the names lines known by their text, set on the splitter.
+    void SetBlocks(LineSplitter& splitter, int fields) const;
     // After the last row: false (after Fail) for a file whose "1.234" or
     // "1,234" read as a decimal the other lines do not allow; sets
     // m_RereadGroups where a field showed later that they group thousands.
@@ -413,7 +480,6 @@ private:
     int m_FieldCount = 0;
     bool m_TrailingDelimiter = false;
     bool m_BlankRuns = true;
-    std::vector<unsigned char> m_TextColumns; // the layout's columns of text; empty: none decided
     bool m_PlainNumbers = true;
     std::vector<Place> m_ColumnPlaces; // aligned columns' places; empty: none decided
     int m_ThreadCount = 0;
@@ -439,18 +505,19 @@ private:
     std::vector<qint64> m_LeftOutLines;
     DigitFields m_StrayNumbers;
     DigitFields m_GluedLines;
-    std::vector<unsigned char> m_NoNumberColumns; // the layout's columns of no number; empty: none decided
     qint64 m_Mismatches = 0; // long lines whose fields no column places
     DigitFields m_MismatchLines;
     std::vector<UnforeseenLine> m_Unforeseen;
-    // The layout's later names lines: of the same columns in another order
-    // (their texts and orders), and of another table (its text).
-    QStringList m_ReorderTexts;
-    std::vector<std::vector<int>> m_Orders;
-    QString m_TableEndText;
-    int m_Order = -1; // the order in force as the pieces are taken; -1: the names line's
+    // The layout a read follows (SetLayout; null: none), and the block of
+    // lines in force as the pieces are taken: the names line above them.
+    std::unique_ptr<DelimitedLayout> m_Layout;
+    std::unique_ptr<DelimitedLayout> m_SetLayout;
+    int m_Block = 0;
     std::vector<qint64> m_ReorderLines;
+    std::vector<int> m_ReorderBlocks;
     qint64 m_TableEnd = 0;
+    DigitFields m_SeparatorLines;
+    DigitFields m_OtherDelimiterLines;
     std::unique_ptr<DataSet> m_DataSet;
     std::unique_ptr<ProgressReporter> m_OwnProgress;
     ProgressReporter* m_Progress = nullptr;

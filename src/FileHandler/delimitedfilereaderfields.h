@@ -5,6 +5,7 @@
 
 #include "delimitedfilereader.h"
 #include "delimitedfilereaderparts.h"
+#include "delimiterdetector.h"
 #include "textnumber.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,43 @@ struct LineNotes
         evidence = 0;
         noted = false;
     }
+};
+
+// The columns of one block of lines, those under one names line (the
+// table's first names line heads the first block; a later one that names
+// the table's columns, in another order, some of them or with some added,
+// heads another: DelimitedLayout::reorders): how many fields its lines
+// hold, the table's column each field stands in, and per field what the
+// layout found that column to hold and, between aligned columns, its place.
+// A plain read (no layout) has one block of the first line's fields.
+struct DelimitedFileReader::BlockColumns
+{
+    int fields = 0;
+    std::vector<int> columns;            // per field, the table's column; empty: the field's own index
+    std::vector<unsigned char> text;     // per field: a column of text
+    std::vector<unsigned char> noNumber; // per field: a column of no number (dates, times, text)
+    std::vector<Place> places;           // per field, aligned columns' places; empty: none decided
+    int firstText = -1;                  // the first field of a column of text, or -1
+
+    int Column(int k) const { return columns.empty() ? k : columns[size_t(k)]; }
+    bool Text(int k) const { return size_t(k) < text.size() && text[size_t(k)]; }
+    bool NoNumber(int k) const { return size_t(k) < noNumber.size() && noNumber[size_t(k)]; }
+    // Whether its fields are the table's columns in their order.
+    bool Identity(int tableFields) const { return columns.empty() && fields == tableFields; }
+    void Finish()
+    {
+        firstText = -1;
+        for (size_t k = 0; k < text.size() && firstText < 0; ++k)
+            firstText = text[k] ? int(k) : -1;
+    }
+};
+
+// A field of a line: its bytes and its place in characters.
+struct DelimitedFileReader::FieldSpan
+{
+    const char* begin;
+    const char* end;
+    Place place;
 };
 
 // Splits one line into numbers, as a line of the file is read: a trailing
@@ -254,18 +293,123 @@ public:
         }
     }
 
-    // Columns aligned with blanks: each column's place in the lines
-    // (DelimitedFileReader::SetColumnPlaces); empty where none was decided.
-    void SetPlaces(std::vector<Place> places) { m_Places = std::move(places); }
-    bool HasPlaces() const { return !m_Places.empty(); }
-    // A line of `count` fields, fewer than the columns, read by its fields'
-    // places: into `at` the column of each (scratch has room for count
-    // places). False where they fit no order of the columns.
-    bool PlaceLine(const char* begin, const char* end, int count, Place* scratch, int* at) const
+    // The blocks of the file's lines (the layout's, or none for a plain
+    // read) and the names lines known by their text: the block each heads,
+    // kTableEnd for another table's names, kNoNames for a line judged no
+    // names line (a note, an event). Set between rounds only: the threads
+    // that parse read them.
+    static constexpr int kNotKnown = -1;
+    static constexpr int kTableEnd = -2;
+    static constexpr int kNoNames = -3;
+    void SetBlocks(std::vector<BlockColumns> blocks)
     {
-        if (m_Places.empty() || count <= 0 || size_t(count) >= m_Places.size())
-            return false;
-        return FieldPlaces(begin, end, scratch, count) == count && PlaceFields(scratch, count, m_Places, at);
+        m_Blocks = std::move(blocks);
+        // The delimiters a line of a decided file may be written with
+        // instead (never the comma where commas are read in numbers).
+        if (m_Layout && m_Others.empty() && m_DelimiterByte && !m_Blanks) {
+            for (const char other : {';', '\t', ','}) {
+                if (other != m_DelimiterByte && !(other == ',' && m_Commas))
+                    m_Others.push_back(
+                        std::make_unique<LineSplitter>(QString(QLatin1Char(other)), 0, m_Commas, false, false));
+            }
+        }
+        // Aligned columns' texts are read between tabs, each blank kept.
+        const bool places = std::any_of(m_Blocks.begin(), m_Blocks.end(),
+                                        [](const BlockColumns& block) { return !block.places.empty(); });
+        if (places && !m_Columns)
+            m_Columns = std::make_unique<LineSplitter>(QStringLiteral("\t"), 0, m_Commas, false, false);
+    }
+    // The splitter of aligned columns' texts between tabs (SetBlocks).
+    const LineSplitter& Columns() const { return *m_Columns; }
+    // A line of one field, none of the file's delimiter on it, that is
+    // written with another delimiter (a ";" line in a comma file, a line of
+    // tabs): read at that
+    // one where it gives exactly the block's fields, one of them a number,
+    // into row, isNumber and notes; the fields it gives, or -1 (row and
+    // notes then hold it cut at the file's delimiter again).
+    int OtherDelimiter(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
+                       LineNotes* notes, unsigned groups, bool pointsKnown) const
+    {
+        bool tried = false;
+        for (const std::unique_ptr<LineSplitter>& other : m_Others) {
+            if (!std::memchr(begin, other->m_DelimiterByte, size_t(end - begin)))
+                continue;
+            tried = true;
+            notes->Clear();
+            const int count = other->Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
+            bool number = false;
+            for (int j = 0; j < count && j < fields && !number; ++j)
+                number = std::isfinite(row[j]);
+            if (count == fields && number)
+                return count;
+        }
+        if (tried) {
+            notes->Clear();
+            Split(begin, end, fields, row, isNumber, notes, groups, pointsKnown);
+        }
+        return -1;
+    }
+    void SetKnownLines(std::vector<std::pair<std::string, int>> lines) { m_Known = std::move(lines); }
+    // Where a layout decided the columns (SetLayout): comments, separator
+    // lines and lines of words are then told apart from rows.
+    void SetLayout(const DelimitedLayout* layout) { m_Layout = layout; }
+    bool Decided() const { return m_Layout != nullptr; }
+    // What the decision makes of a line of words below the data that is no
+    // names line it knows (DelimiterDetector::NamesLineKind, given the lines
+    // after it): kNotKnown for none (a note, an event), else kTableEnd for
+    // another table's names or 0 for names of the table's columns. Safe
+    // from several threads: it changes nothing.
+    int NamesLineKind(const QString& line, const QStringList& following) const
+    {
+        if (!m_Layout)
+            return kNotKnown;
+        switch (DelimiterDetector::NamesLineKind(*m_Layout, line, following)) {
+        case DelimiterDetector::LaterNames::kNone: return kNotKnown;
+        case DelimiterDetector::LaterNames::kOtherTable: return kTableEnd;
+        case DelimiterDetector::LaterNames::kContinues: return 0;
+        }
+        return kNotKnown;
+    }
+    int BlockCount() const { return int(m_Blocks.size()); }
+    const BlockColumns& Block(int b) const { return m_Blocks[size_t(b)]; }
+    // What the line [begin, end) is, where it is a names line known by its
+    // text: the block it heads, kTableEnd or kNoNames; else kNotKnown.
+    int KnownLine(const char* begin, const char* end) const
+    {
+        for (const auto& known : m_Known) {
+            if (SameText(begin, end, known.first))
+                return known.second;
+        }
+        return kNotKnown;
+    }
+    // The fields of a line as Split cuts them (its start column aside), each
+    // with its bytes and its place in characters.
+    void FieldSpansAt(const char* begin, const char* end, std::vector<FieldSpan>* spans) const
+    {
+        spans->clear();
+        while (end != begin && end[-1] == '\r')
+            --end;
+        end = FieldsEnd(begin, end);
+        if (m_Delimiter.isEmpty())
+            return;
+        int chars = 0;
+        const char* counted = begin;
+        auto charsTo = [&](const char* q) {
+            for (; counted != q; ++counted)
+                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
+            return chars;
+        };
+        const char* p = SkipBlanks(begin, end);
+        for (;;) {
+            const char* at = FieldEnd(p, end);
+            const int first = charsTo(p);
+            spans->push_back(FieldSpan{p, at, Place{first, charsTo(at)}});
+            if (at == end)
+                return;
+            p = NextField(at, end);
+            if (p == end && m_Blanks)
+                return;
+        }
     }
     // The places of the line's fields, cut as Split cuts them (its start
     // column aside), at most `limit` of them: how many it holds, up to limit.
@@ -298,44 +442,49 @@ public:
         }
     }
 
-    // Per column whether words are its values (a column of text), as the
-    // file's layout decided; empty where none was decided, and then no line
-    // is left out for a word.
-    void SetTextColumns(std::vector<unsigned char> text) { m_TextColumns = std::move(text); }
-    // Per column whether the layout found no number in it (dates, times,
-    // text); empty where none was decided.
-    void SetNoNumberColumns(std::vector<unsigned char> none) { m_NoNumberColumns = std::move(none); }
-    bool NoNumberColumn(int j) const
-    {
-        return size_t(j) < m_NoNumberColumns.size() && m_NoNumberColumns[size_t(j)];
-    }
     // Comments are left out only where a layout decided the columns: a
     // plain read keeps every line.
-    bool CommentsLeftOut() const { return !m_TextColumns.empty(); }
+    bool CommentsLeftOut() const { return Decided(); }
     // The delimiter where it is one byte, else 0.
     char DelimiterByte() const { return m_Delimiter.size() == 1 ? m_Delimiter.at(0) : '\0'; }
-    // Whether a line of `count` fields is no data line of the file: it
-    // holds a word (at the indices `words`) in a column of numbers or of
-    // dates and times, and either has another number of fields than the
-    // columns, reads no number or is a comment (`comment`: it starts with
-    // "#"): "Total rows,12", "# end of data, 12 rows", a second names line.
-    // A marker of a missing sample ("NA", "None", "#DIV/0!") is no word:
-    // its line stays data.
-    bool NoDataLine(int count, int fields, const int* words, int wordCount, int numbers, bool comment) const
+    // Whether one of the words (at the indices `words`, fields of a line of
+    // the block) stands in a column of numbers or of dates and times, as the
+    // layout decided the columns; false where none was decided. A marker of
+    // a missing sample ("NA", "None", "#DIV/0!") is no word.
+    static bool WordOverData(const BlockColumns& block, const int* words, int wordCount)
     {
-        return WordOverData(words, wordCount) && (count != fields || numbers == 0 || comment);
-    }
-    // Whether one of the words (at the indices `words`) stands in a column
-    // of numbers or of dates and times, as the layout decided the columns;
-    // false where none was decided.
-    bool WordOverData(const int* words, int wordCount) const
-    {
-        if (m_TextColumns.empty())
+        if (block.text.empty())
             return false;
         for (int k = 0; k < wordCount; ++k) {
-            const size_t j = static_cast<size_t>(words[k]);
-            if (j < m_TextColumns.size() && !m_TextColumns[j])
+            if (words[k] < block.fields && !block.Text(words[k]))
                 return true;
+        }
+        return false;
+    }
+
+    // Whether a line's words over the data label it rather than stand for
+    // samples: one holds a blank between its words ("Total rows", "Tag ID",
+    // "end of data"): a total, a title or a note, no row. Single words
+    // beside numbers ("error,14.5", a logger's "10,0,1,nofix,nofix") are
+    // missing samples of a row. (`words`: the indices of its word fields.)
+    bool LabelOverData(const BlockColumns& block, const char* begin, const char* end, const int* words,
+                       int wordCount) const
+    {
+        const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
+        for (int k = 0; k < wordCount; ++k) {
+            const size_t at = size_t(m_StartColumn + words[k]);
+            if (words[k] >= block.fields || block.Text(words[k]) || at >= spans.size())
+                continue;
+            const char* from = spans[at].first;
+            const char* to = spans[at].second;
+            while (from != to && IsLineSpace(static_cast<unsigned char>(*from)))
+                ++from;
+            while (to != from && IsLineSpace(static_cast<unsigned char>(to[-1])))
+                --to;
+            for (const char* p = from; p != to; ++p) {
+                if (*p == ' ' || *p == '\t')
+                    return true;
+            }
         }
         return false;
     }
@@ -437,10 +586,11 @@ public:
     // into `joined`, and is read into row, isNumber and notes as Split reads
     // it. False where no column of text takes the fields: row, isNumber and
     // notes then hold the line as Split reads it.
-    bool JoinText(const char* begin, const char* end, int fields, double* row, unsigned char* isNumber,
+    bool JoinText(const BlockColumns& block, const char* begin, const char* end, double* row, unsigned char* isNumber,
                   LineNotes* notes, unsigned groups, bool pointsKnown, std::string* joined) const
     {
-        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || FirstTextColumn() < 0)
+        const int fields = block.fields;
+        if (m_Delimiter.isEmpty() || block.firstText < 0)
             return false;
         const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
         const int extra = int(spans.size()) - m_StartColumn - fields;
@@ -456,8 +606,8 @@ public:
             return !TextNumber::ReadWritten(from, to, 0, m_Commas).number
                    && TextNumber::WhatIsNoNumber(from, to) == TextNumber::NoNumber::kWord;
         };
-        for (int t = 0; t < fields && size_t(t) < m_TextColumns.size(); ++t) {
-            if (!m_TextColumns[size_t(t)])
+        for (int t = block.firstText; t < fields; ++t) {
+            if (!block.Text(t))
                 continue;
             const size_t first = size_t(m_StartColumn + t);
             bool words = true;
@@ -488,12 +638,11 @@ public:
             if (m_Trailing)
                 joined->append(m_Delimiter.constData(), size_t(m_Delimiter.size()));
             notes->Clear();
-            const int count =
-                Split(joined->data(), joined->data() + joined->size(), fields, row, isNumber, notes, groups, pointsKnown);
+            const int count = Split(joined->data(), joined->data() + joined->size(), fields, row, isNumber, notes,
+                                    groups, pointsKnown);
             bool fit = count == fields;
             for (int k = 0; k < notes->wordTexts && fit; ++k) {
-                const size_t j = size_t(notes->wordText[k]);
-                fit = j < m_TextColumns.size() && m_TextColumns[j];
+                fit = block.Text(notes->wordText[k]);
             }
             if (fit)
                 return true;
@@ -527,9 +676,11 @@ public:
     // inside the field where the two meet. Into `cutEnd` where the cut
     // record's whole fields end and into `next` where the next record
     // starts. Only where a layout decided the columns.
-    bool GluedRecord(const char* begin, const char* end, int fields, const char** cutEnd, const char** next) const
+    bool GluedRecord(const BlockColumns& block, const char* begin, const char* end, const char** cutEnd,
+                     const char** next) const
     {
-        if (m_TextColumns.empty() || m_Delimiter.isEmpty() || fields < 2)
+        const int fields = block.fields;
+        if (block.text.empty() || m_Delimiter.isEmpty() || fields < 2)
             return false;
         const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
         const size_t first = size_t(m_StartColumn);
@@ -539,7 +690,7 @@ public:
         if (glued <= first || glued - first >= size_t(fields))
             return false;
         const char* start = GluedRecordStart(spans[first].first, spans[first].second, spans[glued].first,
-                                             spans[glued].second);
+                                             spans[glued].second, m_Commas && m_DelimiterByte != ',');
         if (!start)
             return false;
         *cutEnd = spans[glued - 1].second;
@@ -547,14 +698,36 @@ public:
         return true;
     }
 
-    // The first column of text, or -1.
-    int FirstTextColumn() const
+    // A line of more fields than the block's whose record ends inside its
+    // last field, the next line of the file written on without a line end
+    // between them (a file joined on to one whose last line had none:
+    // "...,-0.046Tag ID,B22"): that field a number written against a word.
+    // Into `cutEnd` where the number ends and into `next` where the line
+    // glued on starts.
+    bool GluedLine(const BlockColumns& block, const char* begin, const char* end, const char** cutEnd,
+                   const char** next) const
     {
-        for (size_t j = 0; j < m_TextColumns.size(); ++j) {
-            if (m_TextColumns[j])
-                return int(j);
+        if (block.text.empty() || m_Delimiter.isEmpty() || block.fields < 1)
+            return false;
+        const std::vector<std::pair<const char*, const char*>> spans = FieldSpans(begin, &end);
+        const size_t last = size_t(m_StartColumn + block.fields - 1);
+        if (spans.size() <= last + 1)
+            return false;
+        const char* from = spans[last].first;
+        auto starts = [](const char* p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#' || c == '"' || c == 0xEF;
+        };
+        for (const char* p = from + 1; p < spans[last].second; ++p) {
+            if (!starts(p) || !((p[-1] >= '0' && p[-1] <= '9') || p[-1] == '.'))
+                continue;
+            if (!TextNumber::ReadWritten(from, p, 0, m_Commas && m_DelimiterByte != ',').number)
+                return false;
+            *cutEnd = p;
+            *next = p;
+            return true;
         }
-        return -1;
+        return false;
     }
 
     // The line's fields as written (quotes kept), cut as Split cuts them.
@@ -918,40 +1091,17 @@ private:
     char m_DelimiterByte = 0;
     bool m_SingleByte = false; // one-byte delimiter that no number contains
     bool m_Commas = true;
-    bool m_CommaMark = false; // the fast path reads a decimal comma (PlainField)
+    bool m_CommaMark = false;  // the fast path reads a decimal comma (PlainField)
     bool m_BlankCells = false; // a white-space delimiter that makes a blank line a row
     bool m_Blanks = false;     // a run of blanks is one separator
     bool m_Trailing = false;   // a delimiter at a line's end ends it
     bool m_Records = false;    // a field in quotes may hold line breaks
-    std::vector<unsigned char> m_TextColumns;
-    std::vector<unsigned char> m_NoNumberColumns;
-    std::vector<Place> m_Places;
-    std::vector<std::string> m_Reorders; // later names lines of the same columns, as UTF-8
-    std::string m_TableEnd;              // the names line of another table, as UTF-8; empty: none
+    const DelimitedLayout* m_Layout = nullptr;
+    std::vector<BlockColumns> m_Blocks;
+    std::unique_ptr<LineSplitter> m_Columns;
+    std::vector<std::unique_ptr<LineSplitter>> m_Others; // OtherDelimiter
+    std::vector<std::pair<std::string, int>> m_Known;    // names lines by their UTF-8 text (KnownLine)
 
-public:
-    // The layout's later names lines (DelimitedLayout::reorders, tableEnd),
-    // known by their text.
-    void SetLaterNames(std::vector<std::string> reorders, std::string tableEnd)
-    {
-        m_Reorders = std::move(reorders);
-        m_TableEnd = std::move(tableEnd);
-    }
-    bool HasLaterNames() const { return !m_Reorders.empty() || !m_TableEnd.empty(); }
-    // Whether a line left out as no data line is the names line of another
-    // table; else the index of the later names line of the same columns it
-    // is, or -1.
-    bool EndsTable(const char* begin, const char* end) const { return SameText(begin, end, m_TableEnd); }
-    int ReorderOf(const char* begin, const char* end) const
-    {
-        for (size_t k = 0; k < m_Reorders.size(); ++k) {
-            if (SameText(begin, end, m_Reorders[k]))
-                return int(k);
-        }
-        return -1;
-    }
-
-private:
     static bool SameText(const char* begin, const char* end, const std::string& text)
     {
         while (end != begin && end[-1] == '\r')

@@ -277,15 +277,15 @@ inline QByteArray CompleteCharacters(const char* begin, const char* end)
 
 } // namespace ReaderParts
 
-using ReaderParts::kMaxLeftOutLines;
-using ReaderParts::IsLineSpace;
-using ReaderParts::IsBlankText;
-using ReaderParts::IsBlank;
-using ReaderParts::FieldReading;
-using ReaderParts::HoldsDigit;
-using ReaderParts::ReadField;
-using ReaderParts::FieldText;
-using ReaderParts::LineEnd;
+using ReaderParts::CompleteCharacters;
 using ReaderParts::CountLines;
 using ReaderParts::EndsInsideCharacter;
-using ReaderParts::CompleteCharacters;
+using ReaderParts::FieldReading;
+using ReaderParts::FieldText;
+using ReaderParts::HoldsDigit;
+using ReaderParts::IsBlank;
+using ReaderParts::IsBlankText;
+using ReaderParts::IsLineSpace;
+using ReaderParts::kMaxLeftOutLines;
+using ReaderParts::LineEnd;
+using ReaderParts::ReadField;

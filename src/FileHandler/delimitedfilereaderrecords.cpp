@@ -1,8 +1,8 @@
+#include "delimitedfilereaderrecords.h"
 #include "delimitedfilereader.h"
 #include "delimitedfilereaderfields.h"
 #include "delimitedfilereaderparts.h"
 #include "delimitedfilereaderpieces.h"
-#include "delimitedfilereaderrecords.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -43,8 +43,8 @@ size_t DelimitedFileReader::BlockSource::RecordCut(const char* text, size_t cut,
         if (!end || next > limit)
             break;
         if (std::memchr(p, '\n', static_cast<size_t>(end - p)))
-            spans->push_back({static_cast<size_t>(p - text), static_cast<size_t>(end - text),
-                              static_cast<size_t>(next - text)});
+            spans->push_back(
+                {static_cast<size_t>(p - text), static_cast<size_t>(end - text), static_cast<size_t>(next - text)});
         whole = next;
         p = next;
     }

@@ -160,6 +160,9 @@ public:
     // the first of which starts after the file's first skipLines lines.
     void SetRecords(const LineSplitter* splitter, int skipLines);
     bool Failed() const { return m_Failed; }
+    // Whether the blocks read so far reach the file's end: the last one
+    // read is its last.
+    bool AtEnd() const { return m_Eof && m_Carry.empty(); }
     // Bytes of the file behind the blocks read so far.
     qint64 Consumed() const
     {
@@ -355,8 +358,8 @@ private:
     bool m_CarriageReturns;
     bool m_AfterCarriageReturn = false;
     std::unique_ptr<QTextDecoder> m_Decoder;
-    QByteArray m_Upper[128];   // Windows-1252 bytes 0x80-0xFF as UTF-8
-    std::vector<char> m_Raw;   // bytes read before decoding
+    QByteArray m_Upper[128]; // Windows-1252 bytes 0x80-0xFF as UTF-8
+    std::vector<char> m_Raw; // bytes read before decoding
     // The end of the last whole record of text[0, size) that ends within
     // [0, cut); 0 where none does. The records before it that span lines
     // into spans.
@@ -370,7 +373,7 @@ private:
     int m_FooterLines = 0;
     std::vector<qint64> m_Footers;
     bool m_Unfinished = false;
-    qint64 m_Text = 0;         // bytes of text those gave
+    qint64 m_Text = 0; // bytes of text those gave
     qint64 m_HandedOut = 0;
     bool m_Eof = false;
     bool m_Failed = false;

@@ -23,6 +23,20 @@ QString TextNote(const DelimitedLayout& layout)
     return text;
 }
 
+// Where the columns' names come from: the names line, or none (the columns
+// are named by their number), and later names lines the proposal saw.
+QString NamesNote(const DelimitedLayout& layout)
+{
+    QString text = layout.headerLine >= 0
+                       ? QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1)
+                       : QStringLiteral(", no line of column names");
+    if (!layout.reorders.isEmpty())
+        text += QStringLiteral(", names again on %1 later line%2")
+                    .arg(layout.reorders.size())
+                    .arg(layout.reorders.size() == 1 ? QString() : QStringLiteral("s"));
+    return text;
+}
+
 // The lines left out as no data lines, by number.
 QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
 {
@@ -35,8 +49,8 @@ QString LeftOutText(const DelimitedImport::ColumnNotes& notes)
     if (more > 0)
         lines += QStringLiteral(" and %1 more").arg(more);
     return QStringLiteral("Lines that are no data rows (words where the columns hold numbers, with another number "
-                          "of fields or no number: a footer, a comment, a total, a second names line) are left "
-                          "out: ")
+                          "of fields or no number: a footer, a comment, a total, a note, a separator line, a title "
+                          "or a second names line) are left out: ")
            + lines + QLatin1Char('.');
 }
 
@@ -69,8 +83,12 @@ void ColumnNotes::Clear()
     leftOutLines.clear();
     strayNumbers = DelimitedFileReader::DigitFields();
     gluedLines = DelimitedFileReader::DigitFields();
+    otherDelimiterLines = DelimitedFileReader::DigitFields();
+    separatorLines = DelimitedFileReader::DigitFields();
+    unfilled.clear();
     touchingNumbers.clear();
     reorderLines.clear();
+    namesLines.clear();
     tableEnd = 0;
     mismatchLines = DelimitedFileReader::DigitFields();
     joinedLines = DelimitedFileReader::DigitFields();
@@ -90,6 +108,7 @@ void ColumnNotes::RemoveColumn(int column)
     erase(emptyFields);
     erase(missingFields);
     erase(kinds);
+    erase(unfilled);
 }
 
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button)
@@ -173,9 +192,28 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.gluedLines.count > 0) {
         text.append(QStringLiteral("Lines cut short and glued to the next record (as a logger that lost power "
-                                   "writes them) are kept with their fields before the cut, the cut number left out, "
-                                   "and the next record is read as its own row: ")
+                                   "writes them, or a file joined on to one whose last line had no line end) are "
+                                   "kept with their fields before the cut, a cut number left out, and what follows "
+                                   "is read as its own line: ")
                     + times(notes.gluedLines, "line", "lines") + QLatin1Char('.'));
+    }
+    if (notes.otherDelimiterLines.count > 0) {
+        text.append(QStringLiteral("Lines written with another delimiter are read at it, as rows of the ") + columns
+                    + QStringLiteral(" columns: ") + times(notes.otherDelimiterLines, "line", "lines")
+                    + QLatin1Char('.'));
+    }
+    if (notes.separatorLines.count > 0) {
+        text.append(QStringLiteral("Separator lines (dashes) are no rows: ")
+                    + times(notes.separatorLines, "line", "lines") + QLatin1Char('.'));
+    }
+    QStringList unfilled;
+    for (size_t j = 0; j < notes.unfilled.size(); ++j) {
+        if (notes.unfilled[j])
+            unfilled.append(column(j));
+    }
+    if (!unfilled.isEmpty()) {
+        text.append(QStringLiteral("Columns the names line names but no line fills are kept, with no value: ")
+                    + unfilled.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     // A layout's notes filled by hand hold the long lines alone.
     const DelimitedFileReader::DigitFields plain =
@@ -188,18 +226,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
     }
     if (notes.mismatchLines.count > 0)
         text.append(MismatchesKeptText(notes));
-    if (!notes.reorderLines.empty()) {
-        QStringList numbers;
-        for (const qint64 line : notes.reorderLines)
-            numbers.append(QString::number(line));
-        text.append((notes.reorderLines.size() == 1 ? QStringLiteral("Line %1 names the same columns in another "
-                                                                     "order: the rows below it are read each field "
-                                                                     "under its own name.")
-                                                    : QStringLiteral("Lines %1 name the same columns in other "
-                                                                     "orders: the rows below each are read each "
-                                                                     "field under its own name."))
-                        .arg(numbers.join(QStringLiteral(", "))));
-    }
+    for (const ColumnNotes::NamesLines& names : notes.namesLines)
+        text.append(NamesLinesText(names));
     if (notes.tableEnd > 0)
         text.append(SecondTableText(notes.tableEnd));
     if (notes.leftOut.count > 0)
@@ -244,9 +272,13 @@ std::vector<DelimitedFileReader::UnforeseenLine> Unforeseen(const DelimitedFileR
                                                             const DelimitedLayout& layout)
 {
     QSet<QString> seen(layout.sample.begin(), layout.sample.end());
+    // Below a later names line the lines are its block's, not the table's
+    // as the decision decided it.
+    const std::vector<qint64>& names = reader.GetReorderLines();
+    const qint64 block = names.empty() ? 0 : names.front();
     std::vector<DelimitedFileReader::UnforeseenLine> lines;
     for (const DelimitedFileReader::UnforeseenLine& line : reader.GetUnforeseenLines()) {
-        if (seen.contains(line.text))
+        if (seen.contains(line.text) || (block > 0 && line.line > block))
             continue;
         seen.insert(line.text);
         lines.push_back(line);
@@ -256,7 +288,81 @@ std::vector<DelimitedFileReader::UnforeseenLine> Unforeseen(const DelimitedFileR
     return lines;
 }
 
+// What the later names lines the read met did, those heading one block
+// together (ColumnNotes::namesLines).
+std::vector<ColumnNotes::NamesLines> NamesLinesOf(const DelimitedFileReader& reader, const DelimitedLayout& layout)
+{
+    std::vector<ColumnNotes::NamesLines> all;
+    const std::vector<qint64>& lines = reader.GetReorderLines();
+    const std::vector<int>& blocks = reader.GetReorderBlocks();
+    std::vector<int> seen;
+    const int own = layout.headerFields > 0 ? layout.headerFields : layout.fields;
+    QVector<bool> added(layout.names.size(), false);
+    for (size_t k = 0; k < lines.size() && k < blocks.size(); ++k) {
+        const int block = blocks[k];
+        const auto at = std::find(seen.begin(), seen.end(), block);
+        if (at != seen.end()) {
+            all[size_t(at - seen.begin())].lines.push_back(lines[k]);
+            continue;
+        }
+        seen.push_back(block);
+        ColumnNotes::NamesLines names;
+        names.lines.push_back(lines[k]);
+        names.first = block == 0;
+        if (block > 0 && block <= layout.reorders.size()) {
+            const QVector<int>& order = layout.reorders.at(block - 1).order;
+            for (int j = 0; j < layout.names.size(); ++j) {
+                if (!order.contains(j))
+                    names.absent.append(layout.names.at(j));
+                else if (j >= own && !added.at(j)) {
+                    names.added.append(layout.names.at(j));
+                    added[j] = true;
+                }
+            }
+            names.order = names.absent.isEmpty() && names.added.isEmpty() && order.size() == own;
+        }
+        all.push_back(names);
+    }
+    return all;
+}
+
 } // namespace
+
+QString NamesLinesText(const ColumnNotes::NamesLines& names)
+{
+    QStringList numbers;
+    for (const qint64 line : names.lines)
+        numbers.append(QString::number(line));
+    const bool one = names.lines.size() == 1;
+    const QString lines =
+        (one ? QStringLiteral("Line ") : QStringLiteral("Lines ")) + numbers.join(QStringLiteral(", "));
+    if (names.first)
+        return lines
+               + (one ? QStringLiteral(" names the columns in their first order again: the rows below it are "
+                                       "read so.")
+                      : QStringLiteral(" name the columns in their first order again: the rows below each are "
+                                       "read so."));
+    if (names.order)
+        return lines
+               + (one ? QStringLiteral(" names the same columns in another order: the rows below it are read "
+                                       "each field under its own name.")
+                      : QStringLiteral(" name the same columns in other orders: the rows below each are read "
+                                       "each field under its own name."));
+    QString text = lines
+                   + (one ? QStringLiteral(" names the columns anew: the rows below it are read each field under its "
+                                           "own name")
+                          : QStringLiteral(" name the columns anew: the rows below each are read each field under its "
+                                           "own name"));
+    if (!names.absent.isEmpty())
+        text += QStringLiteral("; %1 %2 no value on them")
+                    .arg(names.absent.join(QStringLiteral(", ")),
+                         names.absent.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+    if (!names.added.isEmpty())
+        text += QStringLiteral("; %1, which %2 adds, %3 no value on the rows above it")
+                    .arg(names.added.join(QStringLiteral(", ")), one ? QStringLiteral("it") : QStringLiteral("each"),
+                         names.added.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+    return text + QLatin1Char('.');
+}
 
 QString SecondTableText(qint64 line)
 {
@@ -298,18 +404,25 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.stamp = FileStamp::Of(reader.GetFileName());
     std::unique_ptr<DataSet> data = ReadAs(reader, layout);
     outcome.reads = 1;
+    // The layout as the read ended: with the names lines it met that the
+    // decision took then (DelimiterDetector::TakeNamesLine), and the columns
+    // they added.
+    if (data && reader.GetLayout())
+        outcome.layout = *reader.GetLayout();
     // The lines the sample did not hold go back to the decision; where it
     // decides otherwise over them, the file is read once more under the new
     // decision. A file the first decision fits is read once.
-    const auto met = data && !layout.sample.isEmpty() ? Unforeseen(reader, layout)
+    const auto met = data && !layout.sample.isEmpty() ? Unforeseen(reader, outcome.layout)
                                                       : std::vector<DelimitedFileReader::UnforeseenLine>();
     if (!met.empty()) {
-        DelimitedLayout again = DelimiterDetector::Redecide(reader.GetFileName(), layout, met);
+        DelimitedLayout again = DelimiterDetector::Redecide(reader.GetFileName(), outcome.layout, met);
         if (again.fault == DelimitedLayout::Fault::kNone && again.numbers && again.cutNumbersCause.isEmpty()) {
-            if (DelimiterDetector::ReadsOtherwise(again, layout)) {
+            if (DelimiterDetector::ReadsOtherwise(again, outcome.layout)) {
                 data.reset();
                 data = ReadAs(reader, again);
                 ++outcome.reads;
+                if (data && reader.GetLayout())
+                    again = *reader.GetLayout();
             }
             outcome.layout = again;
         }
@@ -326,10 +439,10 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     const std::vector<bool>& numbers = reader.GetColumnsWithNumbers();
     if (std::find(numbers.begin(), numbers.end(), true) == numbers.end()) {
         // A layout made by hand holds no cause: the decision is asked.
-        outcome.error = NoNumbersText(read.noNumbersCause.isEmpty()
-                                          ? DelimiterDetector::NoNumbersCause(read.sample, read.delimiter,
-                                                                              read.sampleHead)
-                                          : read.noNumbersCause);
+        outcome.error =
+            NoNumbersText(read.noNumbersCause.isEmpty()
+                              ? DelimiterDetector::NoNumbersCause(read.sample, read.delimiter, read.sampleHead)
+                              : read.noNumbersCause);
         return outcome;
     }
     outcome.warnings = reader.GetWarnings();
@@ -339,9 +452,19 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     const auto& empty = reader.GetEmptyFields();
     const auto& missing = reader.GetMissingFields();
     const auto& digits = reader.GetDigitFieldsWithoutNumber();
+    outcome.notes.unfilled.assign(numbers.size(), false);
     for (size_t j = 0; j < numbers.size(); ++j) {
         if (!numbers[j] && j < empty.size() && empty[j].count > 0 && missing[j].count == 0 && digits[j].count == 0)
             outcome.notes.withNumbers[j] = true;
+        // A column the names line names that no line fills (a GPS fix the
+        // logger never got): a column of missing samples, not of text.
+        const bool named = reader.GetStartColumn() == 0 && int(j) < read.names.size()
+                           && !read.names.at(int(j)).startsWith(QStringLiteral("Col_"));
+        if (!numbers[j] && named && j < empty.size() && empty[j].count == 0 && missing[j].count == 0
+            && digits[j].count == 0) {
+            outcome.notes.withNumbers[j] = true;
+            outcome.notes.unfilled[j] = true;
+        }
     }
     // A column the decision found to hold words, whose gaps are written
     // "NaN" (an observer's behaviour codes), reads no number but its nans:
@@ -370,10 +493,13 @@ Outcome Read(DelimitedFileReader& reader, const DelimitedLayout& layout)
     outcome.notes.leftOutLines = reader.GetLeftOutLineNumbers();
     outcome.notes.strayNumbers = reader.GetStrayNumberLines();
     outcome.notes.gluedLines = reader.GetGluedLines();
+    outcome.notes.otherDelimiterLines = reader.GetOtherDelimiterLines();
+    outcome.notes.separatorLines = reader.GetSeparatorLines();
     if (std::any_of(outcome.notes.digitFields.begin(), outcome.notes.digitFields.end(),
                     [](const DelimitedFileReader::DigitFields& fields) { return fields.count > 0; }))
         outcome.notes.touchingNumbers = DelimiterDetector::TouchingNumbers(read);
     outcome.notes.reorderLines = reader.GetReorderLines();
+    outcome.notes.namesLines = NamesLinesOf(reader, read);
     outcome.notes.tableEnd = reader.GetTableEndLine();
     for (size_t j = 0; j < numbers.size(); ++j) {
         const bool kept = outcome.notes.withNumbers[j];
@@ -445,18 +571,17 @@ QString CutNumbersText(const QString& cause)
 
 QString NoProposalText()
 {
-    return QStringLiteral("No field of the lines read through the file reads as a number: the delimiter and the start row are "
-                          "left as they were.");
+    return QStringLiteral(
+        "No field of the lines read through the file reads as a number: the delimiter and the start row are "
+        "left as they were.");
 }
 
 QString ProposalText(const DelimitedLayout& layout)
 {
-    QString text = QStringLiteral("Proposed from the file: delimiter ")
-                   + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
-                   + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
+    const QString text = QStringLiteral("Proposed from the file: delimiter ")
+                         + DelimiterDetector::ShortName(layout.delimiter) + QStringLiteral(", data from line ")
+                         + QString::number(layout.startRow + 1);
+    return text + NamesNote(layout) + TextNote(layout) + QLatin1Char('.');
 }
 
 QString ChosenText(const DelimitedLayout& layout)
@@ -465,9 +590,7 @@ QString ChosenText(const DelimitedLayout& layout)
     if (!layout.numbers)
         return text + QStringLiteral(": no field of the lines read through the file reads as a number.");
     text += QStringLiteral(": data from line ") + QString::number(layout.startRow + 1);
-    if (layout.headerLine >= 0)
-        text += QStringLiteral(", column names from line ") + QString::number(layout.headerLine + 1);
-    return text + TextNote(layout) + QLatin1Char('.');
+    return text + NamesNote(layout) + TextNote(layout) + QLatin1Char('.');
 }
 
 } // namespace DelimitedImport
@@ -553,6 +676,31 @@ void AddPartLines(SourceRecord* record, const ColumnNotes& notes)
                     + Where(notes.strayNumbers));
 }
 
+// The names lines below the first, which Save Data File does not write: in
+// another order, the first order again, or columns anew (a session or a
+// joined file of other channels). A layout's notes filled by hand hold the
+// lines alone.
+void AddNamesLines(SourceRecord* record, const ColumnNotes& notes)
+{
+    std::vector<ColumnNotes::NamesLines> groups = notes.namesLines;
+    if (groups.empty() && !notes.reorderLines.empty()) {
+        groups.emplace_back();
+        groups.back().lines = notes.reorderLines;
+        groups.back().order = true;
+    }
+    for (const ColumnNotes::NamesLines& names : groups) {
+        QStringList numbers;
+        for (const qint64 line : names.lines)
+            numbers.append(QString::number(line));
+        const QString how = names.first   ? QStringLiteral("in their first order again")
+                            : names.order ? QStringLiteral("in another order")
+                                          : QStringLiteral("anew");
+        record->Add(Lines(qint64(names.lines.size()), QStringLiteral("naming the columns %1 (line %2)"),
+                          QStringLiteral("naming the columns %1 (lines %2)"))
+                        .arg(how, numbers.join(QStringLiteral(", "))));
+    }
+}
+
 // Lines that hold no row: above the data, among it, below it, a names line
 // of another order, a second table, a last line still being written.
 void AddLinesLeftOut(SourceRecord* record, const DelimitedLayout& layout, const ColumnNotes& notes)
@@ -564,21 +712,15 @@ void AddLinesLeftOut(SourceRecord* record, const DelimitedLayout& layout, const 
     if (above > 0)
         record->Add(Lines(above, aboveText, aboveText));
     const qint64 footer = qMin<qint64>(layout.footerLines, notes.leftOut.count);
-    if (notes.leftOut.count > footer)
-        record->Add(Lines(notes.leftOut.count - footer, QStringLiteral("among the data that is no row"),
+    // The later names lines are left out too; they are named by kind below.
+    const qint64 among = notes.leftOut.count - footer - qint64(notes.reorderLines.size());
+    if (among > 0)
+        record->Add(Lines(among, QStringLiteral("among the data that is no row"),
                           QStringLiteral("among the data that are no rows")));
     if (footer > 0)
         record->Add(Lines(footer, QStringLiteral("below the data that is no row"),
                           QStringLiteral("below the data that are no rows")));
-    if (!notes.reorderLines.empty()) {
-        QStringList numbers;
-        for (const qint64 line : notes.reorderLines)
-            numbers.append(QString::number(line));
-        record->Add(Lines(qint64(notes.reorderLines.size()),
-                          QStringLiteral("naming the columns in another order (line %1)"),
-                          QStringLiteral("naming the columns in other orders (lines %1)"))
-                        .arg(numbers.join(QStringLiteral(", "))));
-    }
+    AddNamesLines(record, notes);
     if (notes.tableEnd > 0)
         record->Add(QStringLiteral("everything from line %1 on: a second table with its own names, not read")
                         .arg(notes.tableEnd));
@@ -589,15 +731,22 @@ void AddLinesLeftOut(SourceRecord* record, const DelimitedLayout& layout, const 
 // How the file writes its fields, where Save Data File writes them
 // otherwise: a delimiter between fields (only where a line holds two
 // fields; a file of one column has none) and decimal commas.
-void AddMarks(SourceRecord* record, const DelimitedLayout& layout, int fileColumns)
+void AddMarks(SourceRecord* record, const DelimitedLayout& layout, const ColumnNotes& notes, int fileColumns)
 {
+    // Lines of a comma file written with another delimiter are written with
+    // commas; in a file of another delimiter that mark is named below.
+    if (layout.delimiter == 1 && notes.otherDelimiterLines.count > 0)
+        record->Add(Lines(notes.otherDelimiterLines.count,
+                          QStringLiteral("written with another delimiter, which is written with commas"),
+                          QStringLiteral("written with another delimiter, which are written with commas"))
+                    + Where(notes.otherDelimiterLines));
     QStringList marks;
     static const char* const kBetween[] = {"tabs", "", "semicolons", "blanks"};
     if (fileColumns > 1 && layout.delimiter >= 0 && layout.delimiter < DelimiterDetector::kDelimiters
         && layout.delimiter != 1)
         marks.append(QStringLiteral("%1 between fields").arg(QLatin1String(kBetween[layout.delimiter])));
     bool decimalCommas = false;
-    for (int i = layout.startRow; layout.decimalCommas && i < layout.sample.size() && !decimalCommas; ++i) {
+    for (int i = layout.sampleStart; layout.decimalCommas && i < layout.sample.size() && !decimalCommas; ++i) {
         const QStringList fields = DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter,
                                                              layout.trailingDelimiter, layout.blankRuns);
         for (const QString& field : fields)
@@ -690,7 +839,7 @@ SourceRecord Record(const QString& path, const FileStamp& stamp, const Delimited
         record.Add((startColumn == 1 ? QStringLiteral("1 column before the start column")
                                      : QStringLiteral("%1 columns before the start column"))
                        .arg(startColumn));
-    AddMarks(&record, layout, startColumn + notes.columns);
+    AddMarks(&record, layout, notes, startColumn + notes.columns);
     return record;
 }
 

@@ -77,6 +77,14 @@ struct ColumnNotes
     // before the cut, the next record its own row
     // (DelimitedFileReader::GetGluedLines).
     DelimitedFileReader::DigitFields gluedLines;
+    // Lines written with another delimiter, read at it, and separator
+    // lines (dashes), left out (DelimitedFileReader::GetOtherDelimiterLines,
+    // GetSeparatorLines).
+    DelimitedFileReader::DigitFields otherDelimiterLines;
+    DelimitedFileReader::DigitFields separatorLines;
+    // Per column, whether the names line names it but no line of the file
+    // fills it (kept, with no value on any row).
+    std::vector<bool> unfilled;
     // A field of the lines looked at where two numbers touch
     // (DelimiterDetector::TouchingNumbers): the fields that read as no
     // number are most likely such, not dates or words.
@@ -87,6 +95,21 @@ struct ColumnNotes
     // GetReorderLines, GetTableEndLine.
     std::vector<qint64> reorderLines;
     qint64 tableEnd = 0;
+    // What each later names line did, those of one text together: the
+    // lines, the names it gives the rows below it, and of the table's
+    // columns those it lacks (no value on its rows) and those it adds (no
+    // value on the rows above it); `order` where it names the same columns
+    // in another order, `first` where it brings the first names line's order
+    // back.
+    struct NamesLines
+    {
+        std::vector<qint64> lines;
+        QStringList absent;
+        QStringList added;
+        bool order = false;
+        bool first = false;
+    };
+    std::vector<NamesLines> namesLines;
     // The file grew while it was read: its unfinished last line is left out
     // (DelimitedFileReader::LeftOutUnfinishedLine).
     bool unfinishedLine = false;
@@ -103,9 +126,8 @@ struct ColumnNotes
 // the columns whose fields hold digits that read as no number (how many, the
 // first line), imported as 0, the columns of numbers with missing samples and
 // with empty fields, read as no value, the lines with fewer or more fields
-// than the columns, the lines left out as no data lines (by number), and the columns without any number, named by what they
-// hold, which are left out when the user presses `button`. names: the
-// columns' names as the preview shows them.
+// than the columns, the lines left out as no data lines (by number), and the columns without any number, named by what
+// they hold, which are left out when the user presses `button`. names: the columns' names as the preview shows them.
 QString NotesText(const ColumnNotes& notes, const QStringList& names, const QString& button);
 
 // What became of the lines with digits past the last column, as every page
@@ -114,6 +136,8 @@ QString NotesText(const ColumnNotes& notes, const QStringList& names, const QStr
 QString MismatchesKeptText(const ColumnNotes& notes);
 // The note of a second table below the data (ColumnNotes::tableEnd).
 QString SecondTableText(qint64 line);
+// The note of later names lines of the table (ColumnNotes::namesLines).
+QString NamesLinesText(const ColumnNotes::NamesLines& names);
 
 struct Outcome
 {

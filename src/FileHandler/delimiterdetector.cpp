@@ -73,37 +73,44 @@ bool NamesOnly(const QStringList& lines, int head, int delimiter, int startRow, 
 QString NoNumbersCauseAmong(const QVector<Reading>& readings, const QStringList& lines, int id);
 QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const QVector<bool>& numeric);
 
-DelimitedLayout Decide(const QStringList& lines, int head, int delimiter = -1, int startRow = -1, int met = 0,
-                       bool cut = false);
+DelimitedLayout Decide(const QStringList& lines, int head, const QVector<bool>& follows, int delimiter = -1,
+                       int startRow = -1, int met = 0, bool cut = false);
 
 // The decision over the first table of lines whose line `end` starts
 // another: the lines from it on that stand after it in the file left out
 // (all of them, but for the lines a read met, `met` of them after `head`,
 // of which only that one where it is one of them).
-DelimitedLayout DecideFirstTable(const QStringList& lines, int head, int delimiter, int startRow, int met, int end)
+DelimitedLayout DecideFirstTable(const QStringList& lines, int head, const QVector<bool>& follows, int delimiter,
+                                 int startRow, int met, int end)
 {
     QStringList first;
+    QVector<bool> firstFollows;
     int firstHead = head;
     int firstMet = met;
     if (end >= head && end < head + met) {
         first = lines;
         first.removeAt(end);
+        firstFollows = follows;
+        if (end < firstFollows.size())
+            firstFollows.removeAt(end);
         --firstMet;
     } else {
         first = lines.mid(0, end);
+        firstFollows = follows.mid(0, end);
         if (end < head) {
             firstHead = end;
             firstMet = 0;
         }
     }
-    DelimitedLayout layout = Decide(first, firstHead, delimiter, startRow, firstMet, true);
+    DelimitedLayout layout = Decide(first, firstHead, firstFollows, delimiter, startRow, firstMet, true);
     layout.tableEnd = lines.at(end);
     // The sample no longer ends with the file's last lines.
     layout.footerLines = 0;
     return layout;
 }
 
-DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int startRow, int met, bool cut)
+DelimitedLayout Decide(const QStringList& lines, int head, const QVector<bool>& follows, int delimiter, int startRow,
+                       int met, bool cut)
 {
     DelimitedLayout layout;
     layout.sample = lines;
@@ -111,20 +118,17 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int st
     Reading chosen;
     // Every delimiter's reading: the one that stands, and the causes the
     // road tells with the layout.
-    const QVector<Reading> readings = EvaluateAll(lines, head);
+    const QVector<Reading> readings = EvaluateAll(lines, head, follows);
     if (delimiter >= 0 && delimiter < DelimiterDetector::kDelimiters) {
-        chosen = Evaluate(lines, head, delimiter, startRow);
+        chosen = Evaluate(lines, head, delimiter, startRow, follows);
     } else {
         const int best = BestReading(readings);
-        chosen = best >= 0 ? readings.at(best) : Evaluate(lines, head, kTab, -1);
+        chosen = best >= 0 ? readings.at(best) : Evaluate(lines, head, kTab, -1, follows);
         if (startRow >= 0)
-            chosen = Evaluate(lines, head, chosen.id, startRow);
+            chosen = Evaluate(lines, head, chosen.id, startRow, follows);
     }
-    const LaterNames later = LaterNamesLines(lines, chosen);
-    if (later.tableEnd >= 0 && !cut)
-        return DecideFirstTable(lines, head, delimiter, startRow, met, later.tableEnd);
-    for (const auto& reorder : later.reorders)
-        layout.reorders.append(DelimitedLayout::NamesOrder{lines.at(reorder.first), reorder.second});
+    if (chosen.tableEnd >= 0 && !cut)
+        return DecideFirstTable(lines, head, follows, delimiter, startRow, met, chosen.tableEnd);
     layout.delimiter = chosen.id;
     layout.blankRuns = chosen.runs;
     layout.decimalCommas = chosen.id != kComma && chosen.commas;
@@ -155,6 +159,7 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int st
         return layout;
     }
     layout.startRow = chosen.startRow;
+    layout.sampleStart = chosen.startRow;
     layout.headerLine = chosen.headerLine;
     layout.fields = chosen.fields;
     layout.trailingDelimiter = chosen.trailing;
@@ -163,17 +168,56 @@ DelimitedLayout Decide(const QStringList& lines, int head, int delimiter, int st
         layout.textColumns.append(kind == Kind::kText);
         layout.noNumberColumns.append(kind == Kind::kText || kind == Kind::kDigits);
     }
-    if (chosen.headerLine >= 0)
+    if (chosen.headerLine >= 0) {
         layout.names = LayoutNames(chosen);
-    layout.footerLines = FooterLines(chosen, lines);
+        layout.headerText = lines.at(chosen.headerLine);
+    }
+    // A total below the data is the table's: not where the sample ends in
+    // a block of another order.
+    layout.footerLines = chosen.endsInOtherBlock ? 0 : FooterLines(chosen, lines);
     layout.namesUnfit = chosen.namesUnfit;
+    layout.countedRowNames = chosen.countedRowNames;
     layout.columnTexts = TextColumnKindsOf(layout, layout.fields, chosen.numeric);
+    // Later names lines of the table, in the sample's order: the blocks of
+    // lines they head, and the columns they add.
+    for (const int i : chosen.laterNames)
+        DelimiterDetector::TakeNamesLine(&layout, lines.at(i), FollowingOf(lines, i, follows));
     const QString cause = NoReadingCause(chosen);
     if (!cause.isEmpty()) {
         layout.fault = DelimitedLayout::Fault::kNoReading;
         layout.faultDetail = cause;
     }
     return layout;
+}
+
+// The names lines below the data that a read took (`read`: the layout it
+// ended with) into the decision taken again, which its sample did not show
+// (a second tag's names in the middle of a large file): where the table's
+// own names are the same, its blocks, the columns they add and another
+// table's start stand as the read took them.
+void CarryBlocks(const DelimitedLayout& read, DelimitedLayout* again)
+{
+    const int own = read.headerFields > 0 ? read.headerFields : read.fields;
+    if (again->names != read.names.mid(0, own) || again->headerFields > 0 || again->fields != own)
+        return;
+    for (const DelimitedLayout::NamesOrder& block : read.reorders) {
+        const bool known =
+            std::any_of(again->reorders.begin(), again->reorders.end(),
+                        [&](const DelimitedLayout::NamesOrder& held) { return held.line == block.line; });
+        if (!known)
+            again->reorders.append(block);
+    }
+    if (read.fields > own) {
+        again->headerFields = own;
+        again->fields = read.fields;
+        again->names = read.names;
+        again->textColumns = read.textColumns;
+        again->noNumberColumns = read.noNumberColumns;
+        while (!again->columnTexts.isEmpty() && again->columnTexts.size() < read.fields)
+            again->columnTexts.append(QString());
+    }
+    if (again->tableEnd.isEmpty())
+        again->tableEnd = read.tableEnd;
 }
 
 // Propose over its sample and the lines `met` a read found that the sample
@@ -198,6 +242,7 @@ DelimitedLayout Redecide(const QString& path, const DelimitedLayout& layout,
     for (const auto& line : met)
         texts.append(line.text);
     DelimitedLayout again = ProposeOver(path, delimiter, layout.askedStartRow, texts);
+    CarryBlocks(layout, &again);
     // Another table starts at a line the read met: the data end there, and
     // the decision is the first table's, over the lines before it alone
     // (lines sampled through the file past it are the other table's).
@@ -218,6 +263,7 @@ DelimitedLayout Redecide(const QString& path, const DelimitedLayout& layout,
     if (limit < 0)
         return again;
     DelimitedLayout first = ProposeOver(path, delimiter, layout.askedStartRow, before, limit);
+    CarryBlocks(layout, &first);
     first.tableEnd = again.tableEnd;
     first.footerLines = 0;
     first.met = texts;
@@ -234,9 +280,8 @@ bool ReadsOtherwise(const DelimitedLayout& a, const DelimitedLayout& b)
     return a.delimiter != b.delimiter || a.startRow != b.startRow || a.fields != b.fields
            || a.trailingDelimiter != b.trailingDelimiter || a.blankRuns != b.blankRuns
            || !samePlaces(a.places, b.places) || a.textColumns != b.textColumns || a.footerLines != b.footerLines
-           || a.quotedLineBreaks != b.quotedLineBreaks || a.decimalCommas != b.decimalCommas
-           || a.encoding != b.encoding || a.lineEnds != b.lineEnds || a.tableEnd != b.tableEnd
-           || a.reorders.size() != b.reorders.size()
+           || a.quotedLineBreaks != b.quotedLineBreaks || a.decimalCommas != b.decimalCommas || a.encoding != b.encoding
+           || a.lineEnds != b.lineEnds || a.tableEnd != b.tableEnd || a.reorders.size() != b.reorders.size()
            || !std::equal(a.reorders.begin(), a.reorders.end(), b.reorders.begin(), b.reorders.end(),
                           [](const DelimitedLayout::NamesOrder& x, const DelimitedLayout::NamesOrder& y) {
                               return x.line == y.line && x.order == y.order;
@@ -247,10 +292,22 @@ bool ReadsOtherwise(const DelimitedLayout& a, const DelimitedLayout& b)
 
 namespace {
 
-DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, const QStringList& met,
-                            qint64 limit)
+DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, const QStringList& met, qint64 limit)
 {
     Sample sample = ReadSample(path, delimiter, limit);
+    // A start row past the file's first lines (another table far down the
+    // file: "import it from line N"): the sample is taken from the line
+    // above it, the names line, on.
+    int firstLine = 0;
+    const int lastFirst = sample.firstLines.isEmpty() ? sample.head - 1 : sample.firstLines.last();
+    if (startRow > 0 && met.isEmpty() && startRow > lastFirst) {
+        const qint64 at = LineStart(path, startRow, sample);
+        Sample far = at >= 0 ? ReadSample(path, delimiter, limit, at) : Sample();
+        if (!far.lines.isEmpty()) {
+            sample = far;
+            firstLine = startRow - 1;
+        }
+    }
     // Lines a read met that the sample did not hold stand among the lines
     // taken through the file: below the first lines, above the last.
     if (!met.isEmpty() && !sample.lines.isEmpty()) {
@@ -259,13 +316,23 @@ DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, co
         lines += met;
         lines += sample.lines.mid(at);
         sample.lines = lines;
+        QVector<bool> follows = sample.follows.mid(0, at);
+        follows += QVector<bool>(met.size(), false);
+        QVector<bool> rest = sample.follows.mid(at);
+        if (!rest.isEmpty())
+            rest[0] = false;
+        follows += rest;
+        sample.follows = follows;
     }
     // The sample's first lines are records (a text in quotes may hold a line
     // break); the start row and the names line are lines of the file.
     const QVector<int>& first = sample.firstLines;
-    const int startRecord =
-        startRow < 0 ? -1 : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
-    DelimitedLayout layout = Decide(sample.lines, sample.head, delimiter, startRecord, sample.lines.isEmpty() ? 0 : int(met.size()));
+    const int startRecord = startRow < 0 ? -1
+                            : firstLine > 0
+                                ? 1
+                                : int(std::lower_bound(first.begin(), first.end(), startRow) - first.begin());
+    DelimitedLayout layout = Decide(sample.lines, sample.head, sample.follows, delimiter, startRecord,
+                                    sample.lines.isEmpty() ? 0 : int(met.size()));
     layout.encoding = sample.encoding;
     layout.lineEnds = sample.lineEnds;
     layout.encodingName = sample.encodingName;
@@ -274,21 +341,15 @@ DelimitedLayout ProposeOver(const QString& path, int delimiter, int startRow, co
     layout.askedStartRow = startRow;
     layout.met = met;
     const int dataRecord = layout.startRow;
+    layout.sampleStart = dataRecord;
     auto line = [&](int record) {
         if (record < first.size())
-            return first.at(record);
-        return first.isEmpty() ? record : first.last() + 1 + record - int(first.size());
+            return firstLine + first.at(record);
+        return firstLine + (first.isEmpty() ? record : first.last() + 1 + record - int(first.size()));
     };
     layout.startRow = startRow >= 0 ? startRow : line(layout.startRow);
     if (layout.headerLine >= 0)
         layout.headerLine = line(layout.headerLine);
-    // The page's spin box reaches line 99: past it (titles whose texts in
-    // quotes span lines), the data is read from the first line.
-    if (layout.startRow > 99) {
-        layout.startRow = 0;
-        layout.headerLine = -1;
-        layout.names.clear();
-    }
     if (sample.fault != DelimitedLayout::Fault::kNone) {
         layout.fault = sample.fault;
         layout.faultDetail = sample.faultDetail;
@@ -409,7 +470,7 @@ QVector<QStringList> FirstRowTexts(const DelimitedLayout& layout, int rows)
 {
     QVector<QStringList> texts;
     const int head = std::min(layout.sampleHead, int(layout.sample.size()));
-    for (int i = layout.startRow; i < head && texts.size() < rows; ++i) {
+    for (int i = layout.sampleStart; i < head && texts.size() < rows; ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
         QStringList fields = Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
@@ -433,7 +494,7 @@ QString TouchingNumbers(const DelimitedLayout& layout, int* line)
         }
         return false;
     };
-    for (int i = layout.startRow; i < layout.sample.size(); ++i) {
+    for (int i = layout.sampleStart; i < layout.sample.size(); ++i) {
         for (const QString& field :
              Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns)) {
             if (!touching(field))
@@ -449,8 +510,7 @@ QString TouchingNumbers(const DelimitedLayout& layout, int* line)
 QString TextColumnKind(const DelimitedLayout& layout, int column)
 {
     const QStringList kinds = TextColumnKinds(layout, column + 1);
-    return column >= 0 && column < kinds.size() ? kinds.at(column)
-                                                : QStringLiteral("dates, times, text");
+    return column >= 0 && column < kinds.size() ? kinds.at(column) : QStringLiteral("dates, times, text");
 }
 
 QStringList TextColumnKinds(const DelimitedLayout& layout, int columns)
@@ -495,11 +555,11 @@ QStringList TextColumnKindsOf(const DelimitedLayout& layout, int columns, const 
         bool numbers = false;
     };
     std::vector<Counts> counts(size_t(std::max(0, columns)));
-    for (int i = layout.startRow; i < layout.sample.size() && columns > 0; ++i) {
+    for (int i = layout.sampleStart; i < layout.sample.size() && columns > 0; ++i) {
         if (IsBlank(layout.sample.at(i)))
             continue;
-        const QStringList fields =
-            DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter, layout.trailingDelimiter, layout.blankRuns);
+        const QStringList fields = DelimiterDetector::Fields(layout.sample.at(i), layout.delimiter,
+                                                             layout.trailingDelimiter, layout.blankRuns);
         for (int column = 0; column < columns && column < fields.size(); ++column) {
             if (column < numeric.size() && numeric.at(column))
                 continue;

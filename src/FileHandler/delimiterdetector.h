@@ -66,10 +66,10 @@
 //   only, fewer lines of another field count, then the lower id.
 struct DelimitedLayout
 {
-    int delimiter = 0;    // DelimitedFileReader::GetDelimiter id
-    int startRow = 0;     // lines before the first data line, blank ones too
-    int headerLine = -1;  // 0-based line of the column names, or -1
-    QStringList names;    // the names on that line, one per data field
+    int delimiter = 0;   // DelimitedFileReader::GetDelimiter id
+    int startRow = 0;    // lines before the first data line, blank ones too
+    int headerLine = -1; // 0-based line of the column names, or -1
+    QStringList names;   // the names on that line, one per data field
     // A line of names stands above the data but names other columns than
     // the data holds (another number of them): the columns are the file's
     // own, so no preset names them by their place.
@@ -121,6 +121,10 @@ struct DelimitedLayout
     // (whose place in the file is not kept).
     QStringList sample;
     int sampleHead = 0;
+    // The line of the sample where the data start (a record of the sample:
+    // the same as startRow but where texts in quotes span lines above it or
+    // the sample starts at a start row far down the file).
+    int sampleStart = 0;
     // What the first bytes show before any delimiter is tried, which no
     // reading of the file gets past (DelimitedImport::FaultText says it):
     // a path that is no regular file, bytes no text holds, a first line
@@ -149,20 +153,38 @@ struct DelimitedLayout
     // stand (the user's, or the page's), -1 where it chose; and the lines
     // a read met that the sample did not hold, which it decided over too
     // (Redecide).
-    // Later names lines (below the data): one that names the same columns
-    // in another order continues the table, the rows below it each field
-    // under its own name (`order`: the column each of its fields names);
-    // one that names other columns starts another table (a dive table, a
-    // session with other channels), where the data end (`tableEnd`, its
-    // text; empty where none). Both known by their text, as the reader
-    // meets them.
+    // Later names lines (below the data: a second session, a second tag's
+    // file joined on, after notes, events, blank lines or a metadata
+    // block), each heading the block of lines below it up to the next: one
+    // whose names are mostly the table's (the same in any order, some of
+    // them, or the table's with some added) continues the table, each field
+    // of the lines below it under its own name (`order`: the column each
+    // field names; a name the table lacks is a column added to it, `names`
+    // and `fields` grown, empty on the rows before); one of mostly other
+    // names starts another table (a dive table, a summary), where the data
+    // end (`tableEnd`, its text; empty where none). Both known by their
+    // text, as the reader meets them; the reader takes those its read meets
+    // that the sample did not hold into its own copy of the layout
+    // (DelimiterDetector::TakeNamesLine).
     struct NamesOrder
     {
         QString line;
         QVector<int> order;
+        // Between aligned columns, the block's own columns' places (as
+        // `places`); empty for the table's.
+        std::vector<DelimitedFileReader::Place> places;
     };
     QVector<NamesOrder> reorders;
     QString tableEnd;
+    // The first names line as the file writes it (the same line again
+    // below the data brings its order back), and the number of columns it
+    // names where later names lines added some (0: all `fields`).
+    QString headerText;
+    int headerFields = 0;
+    // The first data lines start with row names counting up from 0 or 1
+    // under a names line one short (R's print()): names lines below are
+    // the blocks of that one table printed in parts, never another table.
+    bool countedRowNames = false;
     int askedDelimiter = -1;
     int askedStartRow = -1;
     QStringList met;
@@ -219,6 +241,21 @@ DelimitedLayout Redecide(const QString& path, const DelimitedLayout& layout,
 // by `b` (DelimitedFileReader::SetLayout): another delimiter, start row,
 // field count, columns of text, places, ...; names aside.
 bool ReadsOtherwise(const DelimitedLayout& a, const DelimitedLayout& b);
+
+// What a line of two or more words below the data is to the table of
+// `layout`, given the lines that follow it in the file (`following`, those
+// with fields): names that continue the table (mostly its names: the same
+// in any order, some of them, or them with some added), names of another
+// table (mostly other names, over lines of its own number of fields), or
+// no names line (a note, an event, a units line). The one rule of names
+// lines below the data, which the proposal applies to its sample and the
+// reader to the lines it meets.
+enum class LaterNames { kNone, kContinues, kOtherTable };
+LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, const QStringList& following);
+// The same, taken into the layout: names that continue the table join
+// `reorders` (the columns they add join the table, their kinds from the
+// lines after them), another table's names become `tableEnd`.
+LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QStringList& following);
 
 // A short name of a delimiter for messages: "Tab", "Comma", "Semicolon",
 // "Space".

@@ -140,7 +140,8 @@ QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int co
         for (int k = t + 1; k <= t + extra && fit; ++k)
             fit = KindOf(fields.at(k), commas) == Kind::kText;
         for (int j = t + 1; j < count && fit; ++j)
-            fit = j < kinds.size() && (kinds.at(j) == Kind::kText || KindOf(fields.at(j + extra), commas) != Kind::kText);
+            fit =
+                j < kinds.size() && (kinds.at(j) == Kind::kText || KindOf(fields.at(j + extra), commas) != Kind::kText);
         if (!fit)
             continue;
         QStringList placed = fields.mid(0, t);
@@ -162,13 +163,16 @@ QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int co
 // column of text places the fields of every longer line (Joined). That
 // line, its number of names into *count; -1 where no names line sets the
 // count.
-int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count)
+int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, bool runs, int* count)
 {
     const QVector<int>& nonBlank = split.nonBlank;
     for (int k = 0; k < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
         const QStringList names = NamesOf(split.fields.at(nonBlank.at(k)));
+        // Between blanks a names line is one of names that hold no other
+        // delimiter (a comma line's quoted names cut at their blanks are
+        // none).
         const bool words = names.size() >= 2 && std::all_of(names.begin(), names.end(), [&](const QString& name) {
-                               return KindOf(name, commas) == Kind::kText;
+                               return KindOf(name, commas) == Kind::kText && (id != kSpace || CleanName(name));
                            });
         auto holdsNumber = [&](int at) {
             const QStringList& line = split.fields.at(nonBlank.at(at));
@@ -189,23 +193,34 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
         if (!holdsNumber(below))
             continue;
         if (names.size() < fields) {
-            // Fewer names than the common count: they set it where lines
-            // of their count hold numbers and a column of text places the
-            // fields of every longer line (a comment with commas on most
-            // lines).
+            // Fewer names than the common count: they set it where the
+            // lines right below them are mostly of their count (longer
+            // lines further on are rows of a block below whose names line
+            // the sample missed, or told), or where lines of their count
+            // hold numbers and a column of text places the fields of every
+            // longer line (a comment with commas on most lines). A names
+            // line one short over lines all one longer names them after
+            // row names (UnnamedColumns).
             QVector<int> data;
             for (int m = below; m < nonBlank.size(); ++m)
                 data.append(nonBlank.at(m));
             const QVector<Kind> kinds = ColumnKinds(split, data, names.size(), commas);
             int exact = 0;
+            int exactBelow = 0;
+            int longerBelow = 0;
+            bool placed = true;
             for (const int i : data) {
                 const QStringList& line = split.fields.at(i);
-                if (line.size() == names.size() && HoldsDigit(line, 0))
+                const bool head = i < split.head;
+                if (line.size() == names.size() && HoldsDigit(line, 0)) {
                     ++exact;
-                else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty())
-                    return -1;
+                    exactBelow += head ? 1 : 0;
+                } else if (line.size() > names.size() && Joined(line, kinds, names.size(), commas, id).isEmpty()) {
+                    placed = false;
+                    longerBelow += head && HoldsDigit(line, names.size()) ? 1 : 0;
+                }
             }
-            if (exact == 0)
+            if (exact == 0 || (!placed && exactBelow <= longerBelow))
                 return -1;
             *count = names.size();
             return nonBlank.at(k);
@@ -223,10 +238,11 @@ int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, 
         }
         // Directly above the data, a line of names sets the count whatever
         // the sample holds: a fix once in 36,000 lines is rarely in it.
-        // Lines with digits past its names are another layout; between
-        // blanks a name may itself hold one ("Depth (m)"), so there the
-        // lines must show the further columns.
-        if ((past > 0 && past >= within) || (within == 0 && id == kSpace))
+        // Lines with digits past its names are another layout; between runs
+        // of blanks a name may itself hold one ("Depth (m)"), so there the
+        // lines must show the further columns (or the names line cut at the
+        // data's places names them, AlignedColumns).
+        if ((past > 0 && past >= within) || (within == 0 && id == kSpace && runs))
             return -1;
         *count = names.size();
         return nonBlank.at(k);
@@ -298,15 +314,41 @@ int NamesBelowTitles(const SplitLines& split, Reading* r, const QVector<Kind>& k
     const QVector<int>& nonBlank = split.nonBlank;
     for (int k = 1; k <= kTitleLines && k + 1 < nonBlank.size() && nonBlank.at(k) < split.head; ++k) {
         const QStringList& fields = split.fields.at(nonBlank.at(k));
-        const bool words = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
-            return KindOf(field, r->commas) == Kind::kText;
-        });
+        const bool words = std::all_of(fields.begin(), fields.end(),
+                                       [&](const QString& field) { return KindOf(field, r->commas) == Kind::kText; });
         if (words && fields.size() == r->fields && WordOverData(fields, kinds, r->commas)) {
             r->startRow = nonBlank.at(k) + 1;
             return nonBlank.at(k);
         }
     }
     return -1;
+}
+
+// A line that names the columns: two or more words, as many as the
+// columns, or the line that set their count.
+bool NamesShape(const QStringList& fields, const Reading& r)
+{
+    const QStringList names = NamesOf(fields);
+    return names.size() >= 2 && OnlyWords(names, r.commas)
+           && (names.size() == r.fields || names.size() + 1 == r.fields || r.namesSet);
+}
+
+bool HoldsNumberKind(const QStringList& fields, bool commas)
+{
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
+}
+
+// Whether the line after line k of the head (its next with fields) fits
+// the columns: a line of their kinds, no number past the last.
+bool NextFits(const SplitLines& split, int k, const QVector<Kind>& kinds, const Reading& r)
+{
+    const QVector<int>& nonBlank = split.nonBlank;
+    if (k + 1 >= nonBlank.size() || nonBlank.at(k + 1) >= split.head)
+        return false;
+    const QStringList& fields = split.fields.at(nonBlank.at(k + 1));
+    return HoldsNumberKind(fields, r.commas) && !WordOverData(fields, kinds, r.commas)
+           && !Misfit(fields, kinds, r.fields, r.commas);
 }
 
 } // namespace
@@ -338,6 +380,13 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
             }
             const bool other = WordOverData(fields, kinds, r->commas) || QuotedNameOverData(split, k, r->commas);
             if (other || Misfit(fields, kinds, r->fields, r->commas)) {
+                // The first data line is judged as any other: a rare line
+                // with a number right under the names line (a longer line,
+                // a glued record, "error,14.5") over lines that fit the
+                // columns is the first record, not a title.
+                if (lowest >= 0 && lowest + 1 <= i && NamesShape(split.fields.at(lowest), *r)
+                    && HoldsNumberKind(fields, r->commas) && NextFits(split, k, kinds, *r))
+                    break;
                 r->startRow = i + 1;
                 lowest = other ? i : -1;
             } else if (fields.size() >= r->fields || (r->namesAt >= 0 && i > r->namesAt)) {
@@ -352,11 +401,6 @@ int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, i
         }
         if (lowest < 0)
             lowest = NamesBelowTitles(split, r, kinds);
-        // The spin box of the page reaches 99.
-        if (r->startRow > 99) {
-            r->startRow = 0;
-            lowest = -1;
-        }
     } else {
         r->startRow = forcedStart;
         for (const int i : split.nonBlank) {
@@ -425,6 +469,10 @@ void NameColumns(const SplitLines& split, int namesLine, Reading* r)
     if (namesLine < 0)
         return;
     QStringList names = WithoutCommentMark(split.fields.at(namesLine));
+    // A byte order mark in front of the line is no part of its first name
+    // (a second file joined on starts with one).
+    if (!names.isEmpty() && names.first().startsWith(QChar(0xFEFF)))
+        names.first().remove(0, 1);
     // A names line that ends with the delimiter where the data lines do not.
     if (names.size() == r->fields + 1 && Content(names.last()).trimmed().isEmpty())
         names.removeLast();
@@ -461,56 +509,175 @@ QStringList LayoutNames(const Reading& r)
     return names;
 }
 
-LaterNames LaterNamesLines(const QStringList& lines, const Reading& r)
+} // namespace DetectorParts
+
+namespace {
+
+// A name as a names line writes it, as compared with the table's: its
+// quotes, blanks and a byte order mark (a second file joined on with
+// `cat` starts with one) gone.
+QString PlainName(const QString& field)
 {
-    LaterNames later;
-    if (r.numbers == 0)
-        return later;
-    auto plain = [](const QStringList& names) {
-        QStringList texts;
-        for (const QString& name : names)
-            texts.append(Content(name.trimmed()).trimmed());
-        return texts;
-    };
-    const QStringList named = r.unnamed == 0 ? plain(r.names) : QStringList();
-    for (int i = r.startRow; i < lines.size(); ++i) {
-        if (i == r.headerLine || IsBlank(lines.at(i)) || lines.at(i).trimmed().startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = DelimiterDetector::Fields(lines.at(i), r.id, r.trailing, r.runs);
-        const QStringList names = plain(NamesOf(fields));
-        if (names.size() < 2 || !OnlyWords(names, r.commas) || UnitsLine(fields)
-            || std::any_of(names.begin(), names.end(), [&](const QString& name) {
-                   return KindOf(name, r.commas) != Kind::kText;
-               })
-            || !WordOverData(fields, r.kinds, r.commas))
-            continue;
-        if (names.size() == named.size() && QSet<QString>(names.begin(), names.end()).size() == names.size()) {
-            QVector<int> order;
-            for (const QString& name : names) {
-                const int column = int(named.indexOf(name));
-                if (column < 0)
-                    break;
-                order.append(r.unnamed + column);
-            }
-            if (order.size() == names.size()) {
-                bool same = true;
-                for (int k = 0; k < order.size() && same; ++k)
-                    same = order.at(k) == k;
-                // The same names again (a table printed in pages): left
-                // out, the table goes on as it was.
-                if (!same)
-                    later.reorders.append(qMakePair(i, order));
-                continue;
-            }
-        }
-        // Two words on a line of more columns are an event or a note
-        // ("Logger,restarted"), not the names of a table.
-        if (r.rowNames || r.unnamed > 0 || r.countedRowNames || (names.size() < 3 && names.size() != r.fields))
-            continue;
-        later.tableEnd = i;
-        break;
-    }
-    return later;
+    QString name = Content(field.trimmed()).trimmed();
+    name.remove(QChar(0xFEFF));
+    return name.trimmed();
 }
 
-} // namespace DetectorParts
+// The names of a line below the data as the layout cuts it, each plain;
+// between aligned columns cut at the places where the fields of the lines
+// below it stand (into `places`: a name may hold blanks, "Depth (m)"), or
+// else at the table's places.
+QStringList LaterNamesOf(const DelimitedLayout& layout, const QString& line, const QStringList& following,
+                         std::vector<DelimitedFileReader::Place>* places = nullptr)
+{
+    QString text = line;
+    text.remove(QChar(0xFEFF));
+    QStringList names;
+    if (layout.delimiter == kSpace && layout.blankRuns && !layout.places.empty()) {
+        const bool commas = layout.decimalCommas;
+        QStringList data;
+        for (const QString& below : following) {
+            const QStringList fields = DelimiterDetector::Fields(below, kSpace, false, true);
+            if (!fields.isEmpty() && !WordsLine(fields, commas) && !IsBlank(below))
+                data.append(below);
+        }
+        QVector<int> all;
+        for (int i = 0; i < data.size(); ++i)
+            all.append(i);
+        std::vector<DelimitedFileReader::Place> at =
+            data.isEmpty() ? std::vector<DelimitedFileReader::Place>() : DataPlaces(data, all, text, commas);
+        const bool own = !at.empty();
+        if (!own)
+            at = layout.places;
+        names = NamesAtPlaces(text, &at);
+        if (!names.isEmpty() && places && own)
+            *places = at;
+    }
+    if (names.isEmpty())
+        names = NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
+    for (QString& name : names)
+        name = PlainName(name);
+    return names;
+}
+
+// The table's column of each name (-1 for a name it lacks), and how many
+// it has; none where a name stands twice.
+QVector<int> ColumnsNamed(const QStringList& table, const QStringList& names, int* shared)
+{
+    QVector<int> columns;
+    *shared = 0;
+    if (QSet<QString>(names.begin(), names.end()).size() != names.size())
+        return columns;
+    for (const QString& name : names) {
+        const int column = int(table.indexOf(name));
+        columns.append(column);
+        *shared += column >= 0 ? 1 : 0;
+    }
+    return columns;
+}
+
+} // namespace
+
+namespace DelimiterDetector {
+
+LaterNames NamesLineKind(const DelimitedLayout& layout, const QString& line, const QStringList& following)
+{
+    const bool commas = layout.delimiter == kComma || layout.decimalCommas;
+    const QStringList names = LaterNamesOf(layout, line, following);
+    if (names.size() < 2 || !layout.numbers)
+        return LaterNames::kNone;
+    for (const QString& name : names) {
+        if (KindOf(name, commas) != Kind::kText)
+            return LaterNames::kNone;
+    }
+    QStringList table;
+    for (const QString& name : layout.names)
+        table.append(PlainName(name));
+    int shared = 0;
+    const QVector<int> columns = ColumnsNamed(table, names, &shared);
+    // Mostly the table's names: its columns, in any order, some of them or
+    // with some added.
+    if (!columns.isEmpty() && shared * 2 > names.size())
+        return LaterNames::kContinues;
+    if (UnitsLine(names))
+        return LaterNames::kNone;
+    // Mostly other names, over a line of their own number of fields that
+    // holds a number: another table. Two words over lines of the table's
+    // fields are a note or an event ("Logger,restarted"); over row names
+    // (R's print() of a wide table) names below are its blocks, refused
+    // as such, never another table.
+    if (layout.headerLine < 0 || table.isEmpty() || layout.countedRowNames)
+        return LaterNames::kNone;
+    if (following.isEmpty())
+        return names.size() >= 3 ? LaterNames::kOtherTable : LaterNames::kNone;
+    // The lines below hold its rows: the first two of them (or the one
+    // there is) of its number of fields (one more over row names), each with
+    // a number. A metadata block ("Tag ID,B22" over "Firmware,2.1" and a
+    // names line) is none.
+    int rows = 0;
+    int lines = 0;
+    for (const QString& text : following) {
+        if (IsBlank(text) || text.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList below =
+            NamesOf(DelimiterDetector::Fields(text, layout.delimiter, layout.trailingDelimiter, layout.blankRuns));
+        const bool number = std::any_of(below.begin(), below.end(), [&](const QString& field) {
+            return KindOf(field, commas) == Kind::kNumber;
+        });
+        rows += number && (below.size() == names.size() || below.size() == names.size() + 1) ? 1 : 0;
+        if (++lines == 2)
+            break;
+    }
+    return rows > 0 && rows == lines ? LaterNames::kOtherTable : LaterNames::kNone;
+}
+
+LaterNames TakeNamesLine(DelimitedLayout* layout, const QString& line, const QStringList& following)
+{
+    const LaterNames kind = NamesLineKind(*layout, line, following);
+    if (kind == LaterNames::kOtherTable && layout->tableEnd.isEmpty())
+        layout->tableEnd = line;
+    if (kind != LaterNames::kContinues || line == layout->headerText)
+        return kind;
+    for (const DelimitedLayout::NamesOrder& known : layout->reorders) {
+        if (known.line == line)
+            return kind;
+    }
+    const bool commas = layout->delimiter == kComma || layout->decimalCommas;
+    QStringList table;
+    for (const QString& name : layout->names)
+        table.append(PlainName(name));
+    std::vector<DelimitedFileReader::Place> places;
+    const QStringList names = LaterNamesOf(*layout, line, following, &places);
+    int shared = 0;
+    QVector<int> order = ColumnsNamed(table, names, &shared);
+    // What the lines below hold in a column the table lacks.
+    QVector<QStringList> below;
+    for (const QString& text : following) {
+        if (!IsBlank(text))
+            below.append(
+                DelimiterDetector::Fields(text, layout->delimiter, layout->trailingDelimiter, layout->blankRuns));
+    }
+    for (int k = 0; k < order.size(); ++k) {
+        if (order.at(k) >= 0)
+            continue;
+        if (layout->headerFields == 0)
+            layout->headerFields = layout->fields;
+        order[k] = layout->fields++;
+        layout->names.append(names.at(k));
+        int votes[4] = {0, 0, 0, 0};
+        for (const QStringList& fields : below) {
+            if (k < fields.size())
+                ++votes[int(KindOf(fields.at(k), commas))];
+        }
+        const bool text = votes[int(Kind::kText)] > votes[int(Kind::kNumber)] + votes[int(Kind::kDigits)];
+        const bool digits = !text && votes[int(Kind::kDigits)] > votes[int(Kind::kNumber)];
+        layout->textColumns.append(text);
+        layout->noNumberColumns.append(text || digits);
+        if (!layout->columnTexts.isEmpty())
+            layout->columnTexts.append(QString());
+    }
+    layout->reorders.append(DelimitedLayout::NamesOrder{line, order, places});
+    return kind;
+}
+
+} // namespace DelimiterDetector

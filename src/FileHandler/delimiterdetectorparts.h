@@ -39,6 +39,10 @@ struct SplitLines
     QVector<int> nonBlank;
     QVector<bool> markers;
     int head = 0;
+    // Per line, whether it is the line after the one before it in the file
+    // (Sample::follows); empty where all are.
+    QVector<bool> follows;
+    bool Follows(int i) const { return i > 0 && (follows.isEmpty() || (i < follows.size() && follows.at(i))); }
 };
 
 // The lines as one delimiter reads them.
@@ -52,14 +56,14 @@ struct Reading
     int headerLine = -1;
     int fields = 0; // the data lines' field count
     int dataLines = 0;
-    int full = 0;          // data lines of the field count
-    int mismatches = 0;    // data lines that do not fit the columns
-    int told = 0;          // data lines of fewer fields, or of more with no digit past the columns
-    int leftOut = 0;       // lines below the start that are no data lines (a footer, a second names line)
-    bool conflict = false; // the numbers need both decimal marks
-    int named = 0;         // columns the header names cleanly
-    bool rowNames = false; // the header is one short: the first column holds row names
-    int unnamed = 0;       // leading columns the header does not name (row names, a date split from its time)
+    int full = 0;           // data lines of the field count
+    int mismatches = 0;     // data lines that do not fit the columns
+    int told = 0;           // data lines of fewer fields, or of more with no digit past the columns
+    int leftOut = 0;        // lines below the start that are no data lines (a footer, a second names line)
+    bool conflict = false;  // the numbers need both decimal marks
+    int named = 0;          // columns the header names cleanly
+    bool rowNames = false;  // the header is one short: the first column holds row names
+    int unnamed = 0;        // leading columns the header does not name (row names, a date split from its time)
     bool endsEmpty = false; // every data line kept ends with the delimiter
     int numericColumns = 0;
     int numbers = 0;
@@ -69,13 +73,13 @@ struct Reading
     // dates, times, text), and no field left whole that is only numbers
     // between another delimiter ("19 -16").
     bool fits = false;
-    QVector<QStringList> data; // the data lines, at most `fields` fields each
-    QVector<bool> numeric;     // per column: every field that is not empty a number
-    QVector<Kind> kinds;       // per column: what its data fields are (kEmpty where all are empty)
-    QVector<bool> emptyColumn; // per column: empty on every data line
-    QStringList names;         // the names line's names, from column `unnamed` on
+    QVector<QStringList> data;                      // the data lines, at most `fields` fields each
+    QVector<bool> numeric;                          // per column: every field that is not empty a number
+    QVector<Kind> kinds;                            // per column: what its data fields are (kEmpty where all are empty)
+    QVector<bool> emptyColumn;                      // per column: empty on every data line
+    QStringList names;                              // the names line's names, from column `unnamed` on
     std::vector<DelimitedFileReader::Place> places; // aligned columns' places (ColumnPlaces)
-    bool namesUnfit = false;   // a line of names above the data that does not fit its columns
+    bool namesUnfit = false;                        // a line of names above the data that does not fit its columns
     // The names line set the field count: data lines of fewer fields (a
     // logger writing only the fields it has) are rows under its columns.
     bool namesSet = false;
@@ -87,6 +91,14 @@ struct Reading
     // under a names line one short (R's print()): later names lines are
     // the blocks of one table, not another table.
     bool countedRowNames = false;
+    // The sample's names lines below the data (LaterBlocks), in its order:
+    // those that continue the table (their blocks' lines left out of this
+    // reading's columns), and the one of another table (-1: none), from
+    // which on no line is the table's; whether the sample ends in a block
+    // of another order than the table's.
+    QVector<int> laterNames;
+    int tableEnd = -1;
+    bool endsInOtherBlock = false;
 };
 
 // The first lines of a file (up to kSampleLines, at most kSampleBytes; a
@@ -97,6 +109,9 @@ struct Sample
 {
     QStringList lines;
     int head = 0; // lines [0, head) are the file's first; the rest were taken through it and at its end
+    // Per line, whether it is the line after the one before it in the file
+    // (false where the sample goes on at another place).
+    QVector<bool> follows;
     // How its bytes become text past the start: the codec (empty for
     // UTF-8) and the bytes of a byte order mark.
     QByteArray codec;
@@ -110,21 +125,6 @@ struct Sample
     QString encodingName = QStringLiteral("UTF-8");
     DelimitedLayout::Fault fault = DelimitedLayout::Fault::kNone;
     QString faultDetail;
-};
-
-// The names lines below the data of a reading (the sample's, in its order;
-// never a comment, a units line or the names line itself): lines of two or
-// more words (three, or as many as the columns, for another table), one over
-// a column of numbers or of dates and times. Those
-// that name the columns of the names line in another order continue the
-// table (`reorders`: the line, the column each field names); the first that
-// names other columns starts another table (`tableEnd`, -1 where none).
-// Over row names (R's print() in blocks) no line starts one: that is a
-// table printed in blocks (BlocksMark).
-struct LaterNames
-{
-    int tableEnd = -1;
-    QVector<QPair<int, QVector<int>>> reorders;
 };
 
 // Judging a reading of the sample (delimiterdetectorreadings.cpp).
@@ -142,23 +142,27 @@ bool OverData(const QVector<Kind>& kinds, int j);
 bool WordOverData(const QStringList& fields, const QVector<Kind>& kinds, bool commas);
 bool Misfit(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas);
 bool OnlyWords(const QStringList& fields, bool commas);
-Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart);
+Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart, const QVector<bool>& follows = {});
 bool Cuttable(int id);
-QVector<Reading> EvaluateAll(const QStringList& lines, int head);
+QVector<Reading> EvaluateAll(const QStringList& lines, int head, const QVector<bool>& follows = {});
+QStringList FollowingOf(const QStringList& lines, int i, const QVector<bool>& follows = {});
+bool WordsLine(const QStringList& fields, bool commas);
+std::vector<DelimitedFileReader::Place> DataPlaces(const QStringList& lines, const QVector<int>& data,
+                                                   const QString& names, bool commas);
+QStringList NamesAtPlaces(const QString& line, std::vector<DelimitedFileReader::Place>* places);
 QString CutCauseAmong(const QVector<Reading>& readings, int id);
 int BestReading(const QVector<Reading>& readings);
 
 // Naming the columns (delimiterdetectornames.cpp).
 QStringList NamesOf(const QStringList& fields);
 QStringList Joined(const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas, int id);
-int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, int* count);
+int NamesSettingCount(const SplitLines& split, int fields, bool commas, int id, bool runs, int* count);
 int FindStart(const SplitLines& split, Reading* r, const QVector<Kind>& kinds, int forcedStart);
 void NameColumns(const SplitLines& split, int namesLine, Reading* r);
 QStringList LayoutNames(const Reading& r);
-LaterNames LaterNamesLines(const QStringList& lines, const Reading& r);
 
 // Taking the sample from the file (delimiterdetectorsample.cpp).
 qint64 LineStart(const QString& path, qint64 line, const Sample& sample);
-Sample ReadSample(const QString& path, int delimiter, qint64 limit = -1);
+Sample ReadSample(const QString& path, int delimiter, qint64 limit = -1, qint64 from = 0);
 
 } // namespace DetectorParts

@@ -5,10 +5,13 @@
 #include "textnumber.h"
 
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -159,6 +162,7 @@ struct Cut
     int id = 0;
     bool runs = true;
     bool trailing = false;
+    const QVector<bool>* follows = nullptr; // Sample::follows, or none
 };
 
 } // namespace
@@ -257,6 +261,8 @@ SplitLines SplitAt(const QStringList& lines, int head, const Cut& cut)
 {
     SplitLines split;
     split.head = std::min<int>(head, lines.size());
+    if (cut.follows && cut.follows->size() == lines.size())
+        split.follows = *cut.follows;
     split.fields.resize(lines.size());
     split.markers.fill(false, lines.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -331,19 +337,29 @@ bool WordOverData(const QStringList& fields, const QVector<Kind>& kinds, bool co
 namespace {
 
 // A line below the names that is no data line, as the reader leaves it out
-// (DelimitedFileReader's LineSplitter::NoDataLine): a word over a column of
-// numbers or of dates and times, and another field count than the data's, a
-// comment mark in front, or no number at all ("Total rows,12", "# end of
-// data, 12 rows", a second names line).
-bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int count, bool commas,
-                int id)
+// (the reader's Piece::OfWordLine): a comment, a separator line of dashes,
+// or a word over a column of numbers or of dates and times on a line of no
+// number, after a comment mark, or whose words label it (a word with a blank
+// inside, or two over the data: "Total rows,12", "# end of data, 12 rows", a
+// second names line). A single word beside numbers ("error,14.5") is a
+// missing sample of a row. (That such a line above a names line is a title
+// of its block the reader sees from the lines below it.)
+bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Kind>& kinds, int, bool commas, int id)
 {
-    if (DelimitedFileReader::CommentLine(line, DelimitedFileReader::GetDelimiter(id)))
+    if (DelimitedFileReader::CommentLine(line, DelimitedFileReader::GetDelimiter(id))
+        || DelimitedFileReader::SeparatorLine(line))
         return true;
     if (!WordOverData(fields, kinds, commas))
         return false;
-    if (fields.size() != count || line.trimmed().startsWith(QLatin1Char('#')))
+    if (line.trimmed().startsWith(QLatin1Char('#')))
         return true;
+    int over = 0;
+    for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
+        if (!OverData(kinds, j) || KindOf(fields.at(j), commas) != Kind::kText)
+            continue;
+        if (++over >= 2 || Content(fields.at(j)).trimmed().contains(QRegularExpression(QStringLiteral("\\s"))))
+            return true;
+    }
     return std::none_of(fields.begin(), fields.end(),
                         [&](const QString& field) { return KindOf(field, commas) == Kind::kNumber; });
 }
@@ -352,7 +368,7 @@ bool NoDataLine(const QString& line, const QStringList& fields, const QVector<Ki
 // glued to the next (DelimitedFileReader::GluedRecordStart): `fields` then
 // holds the cut record's whole fields followed by the next record's
 // `count`, the cut number between them gone.
-bool GluedRecord(QStringList* fields, int count)
+bool GluedRecord(QStringList* fields, int count, bool commas)
 {
     // The cut record holds fewer whole fields than the columns.
     const int glued = fields->size() - count;
@@ -360,8 +376,9 @@ bool GluedRecord(QStringList* fields, int count)
         return false;
     const QByteArray first = fields->at(0).toUtf8();
     const QByteArray field = fields->at(glued).toUtf8();
-    const char* start = DelimitedFileReader::GluedRecordStart(first.constData(), first.constData() + first.size(),
-                                                              field.constData(), field.constData() + field.size());
+    const char* start =
+        DelimitedFileReader::GluedRecordStart(first.constData(), first.constData() + first.size(), field.constData(),
+                                              field.constData() + field.size(), commas);
     if (!start)
         return false;
     (*fields)[glued] = QString::fromUtf8(start, int(field.constData() + field.size() - start));
@@ -425,7 +442,7 @@ void ReadData(const QStringList& lines, const SplitLines& split, const QVector<K
         ++r->dataLines;
         // A record cut short and glued to the next (a logger that lost
         // power mid-line) is two rows, as the reader reads it.
-        if (!placed && fields.size() > r->fields && GluedRecord(&fields, r->fields)) {
+        if (!placed && fields.size() > r->fields && GluedRecord(&fields, r->fields, r->commas && r->id != kComma)) {
             ++r->told;
             r->data.append(fields.mid(0, fields.size() - r->fields));
             r->data.append(fields.mid(fields.size() - r->fields));
@@ -572,16 +589,21 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
     for (int k = 1; k < data.size(); ++k) {
         const QStringList& fields = split.fields.at(data.at(k));
         const int before = split.fields.at(data.at(k - 1)).size();
-        const bool wordsOnly = std::all_of(fields.begin(), fields.end(), [&](const QString& field) {
-            return KindOf(field, r.commas) == Kind::kText;
-        });
+        const bool wordsOnly = std::all_of(
+            fields.begin(), fields.end(), [&](const QString& field) { return KindOf(field, r.commas) == Kind::kText; });
         const int after = k + 1 < data.size() ? split.fields.at(data.at(k + 1)).size() : 0;
         // The same names in another order continue the table (LaterNamesLines).
         QStringList these = NamesOf(fields);
         QStringList those = names;
         std::sort(these.begin(), these.end());
         std::sort(those.begin(), those.end());
-        if (wordsOnly && data.at(k) != r.headerLine && these != those && after != before
+        // Names over lines of numbers, the first two of them: words over a
+        // line without one are notes ("Logger restarted", "Tag ID,B27" above
+        // "Firmware,2.1.3"), a metadata block ("Logger,TDR-10" above
+        // "Serial,12345" and "Start,2024-03-12") no table.
+        const bool overNumbers =
+            k + 1 < data.size() && holdsNumber(data.at(k + 1)) && (k + 2 >= data.size() || holdsNumber(data.at(k + 2)));
+        if (wordsOnly && overNumbers && data.at(k) != r.headerLine && these != those && after != before
             && (after == fields.size() || after == fields.size() + 1)) {
             QString text = lines.at(data.at(k)).simplified();
             if (text.size() > 40)
@@ -604,62 +626,384 @@ QString BlocksMark(const QStringList& lines, const SplitLines& split, const Read
     return QString();
 }
 
-// Between aligned columns, the columns' places over the data lines (from
-// the start row on, no line left out), as read_fwf infers its column specs:
-// the runs of characters that some line's field fills. Only where they are
-// one a column; then each line of fewer fields is cut again by its fields'
-// places, the columns between them empty fields. Empty otherwise.
-std::vector<DelimitedFileReader::Place> ColumnPlaces(const QStringList& lines, SplitLines* split,
-                                                     const QVector<Kind>& kinds, const Reading& r)
+} // namespace
+
+namespace DetectorParts {
+
+// A line that may name columns: two or more fields, every one a word (its
+// first starting as a word does, so that a line of data is let go at once).
+bool WordsLine(const QStringList& fields, bool commas)
+{
+    if (fields.size() < 2)
+        return false;
+    const QString first = fields.first().trimmed();
+    if (first.isEmpty() || first.at(0).isDigit() || first.at(0) == QLatin1Char('-') || first.at(0) == QLatin1Char('+')
+        || first.at(0) == QLatin1Char('.'))
+        return false;
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](const QString& field) { return KindOf(field, commas) == Kind::kText; });
+}
+
+// Between aligned columns (runs of blanks one separator), the columns'
+// places from where the data lines' fields stand, as read_fwf infers its
+// column specs: the runs of characters that some data line's field fills
+// (numbers written against each other at a sign each apart, as fixed widths
+// print a value that fills its width), a run after one blank that holds
+// only the second word of some lines' text joined to that text ("walk
+// fast": left-aligned words), or a name over both. Only where every data
+// line's fields stand in them in order (DelimitedFileReader::ColumnTexts);
+// empty otherwise.
+std::vector<DelimitedFileReader::Place> DataPlaces(const QStringList& lines, const QVector<int>& data,
+                                                   const QString& names, bool commas)
 {
     using Place = DelimitedFileReader::Place;
-    const QString space = DelimitedFileReader::GetDelimiter(kSpace);
-    QVector<int> data;
     std::vector<Place> filled;
-    for (const int i : split->nonBlank) {
-        const QStringList& fields = split->fields.at(i);
-        if (i < r.startRow || NoDataLine(lines.at(i), fields, kinds, r.fields, r.commas, r.id))
-            continue;
-        data.append(i);
-        for (const Place& place : DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true))
-            filled.push_back(place);
-    }
-    if (r.fields < 2)
-        return {};
-    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
-    std::vector<Place> places;
-    for (const Place& place : filled) {
-        if (!places.empty() && place.begin <= places.back().end)
-            places.back().end = std::max(places.back().end, place.end);
-        else
-            places.push_back(place);
-    }
-    if (int(places.size()) != r.fields)
-        return {};
-    std::vector<int> at(size_t(r.fields), 0);
+    std::vector<std::vector<Place>> placed; // each data line's fields
     for (const int i : data) {
-        QStringList& fields = split->fields[i];
-        const int count = fields.size();
-        if (count >= r.fields)
-            continue;
-        const std::vector<Place> own = DelimitedFileReader::FieldPlaces(lines.at(i), space, false, true);
-        if (int(own.size()) != count || !DelimitedFileReader::PlaceFields(own.data(), count, places, at.data())
-            || at[size_t(count - 1)] == count - 1)
-            continue; // fields in their order's columns: a line that ends early
-        QStringList placed;
-        for (int k = 0; k < count; ++k) {
-            while (placed.size() < at[size_t(k)])
-                placed.append(QString());
-            placed.append(fields.at(k));
+        // A tab stands for any width: lines with tabs align nothing.
+        if (lines.at(i).contains(QLatin1Char('\t')))
+            return {};
+        placed.push_back(DelimitedFileReader::AlignedPlaces(lines.at(i)));
+        if (placed.back().size() > size_t(DelimitedFileReader::kMaxColumns))
+            return {};
+        filled.insert(filled.end(), placed.back().begin(), placed.back().end());
+    }
+    std::sort(filled.begin(), filled.end(), [](const Place& a, const Place& b) { return a.begin < b.begin; });
+    std::vector<Place> runs;
+    for (const Place& place : filled) {
+        if (!runs.empty() && place.begin < runs.back().end)
+            runs.back().end = std::max(runs.back().end, place.end);
+        else
+            runs.push_back(place);
+    }
+    const std::vector<Place> named = names.isEmpty()
+                                         ? std::vector<Place>()
+                                         : DelimitedFileReader::FieldPlaces(names, QStringLiteral(" "), false, true);
+    // Whether run b, at most one blank after run a, holds the second words of texts
+    // that start in a: on every line with a field in b, that field is a word
+    // right after a word; and b is empty on some line, or one name stands
+    // over both.
+    auto joins = [&](const Place& a, const Place& b) {
+        if (b.begin - a.end > 1)
+            return false;
+        bool empty = std::any_of(named.begin(), named.end(),
+                                 [&](const Place& name) { return name.begin < a.end && name.end > b.begin; });
+        for (int d = 0; d < data.size(); ++d) {
+            const int i = data.at(d);
+            const std::vector<Place>& own = placed[size_t(d)];
+            bool in = false;
+            const auto first =
+                std::partition_point(own.begin(), own.end(), [&](const Place& place) { return place.end <= b.begin; });
+            for (size_t k = size_t(first - own.begin()); k < own.size() && own[k].begin < b.end; ++k) {
+                in = true;
+                const QString word = lines.at(i).mid(own[k].begin, own[k].end - own[k].begin);
+                if (k == 0 || own[k - 1].end + 1 != own[k].begin || KindOf(word, commas) != Kind::kText)
+                    return false;
+                const QString before = lines.at(i).mid(own[k - 1].begin, own[k - 1].end - own[k - 1].begin);
+                if (KindOf(before, commas) != Kind::kText)
+                    return false;
+            }
+            empty = empty || !in;
         }
-        while (placed.size() < r.fields)
-            placed.append(QString());
-        fields = placed;
+        return empty;
+    };
+    if (runs.size() < 2 || runs.size() > size_t(DelimitedFileReader::kMaxColumns))
+        return {};
+    std::vector<Place> places;
+    for (const Place& run : runs) {
+        if (!places.empty() && joins(places.back(), run))
+            places.back().end = run.end;
+        else
+            places.push_back(run);
+    }
+    if (places.size() < 2)
+        return {};
+    // Every data line's fields in the columns' order, two in one column
+    // only where both are words (a text with a blank): lines of fields of
+    // any width between single blanks give no such places.
+    for (int d = 0; d < data.size(); ++d) {
+        const QString& line = lines.at(data.at(d));
+        if (DelimitedFileReader::ColumnTexts(line, places).isEmpty())
+            return {};
+        const std::vector<Place>& own = placed[size_t(d)];
+        for (size_t k = 1; k < own.size(); ++k) {
+            const auto column = [&](const Place& field) {
+                return std::partition_point(places.begin(), places.end(),
+                                            [&](const Place& p) { return p.end <= field.begin; })
+                       - places.begin();
+            };
+            if (column(own[k]) != column(own[k - 1]))
+                continue;
+            const QString a = line.mid(own[k - 1].begin, own[k - 1].end - own[k - 1].begin);
+            const QString b = line.mid(own[k].begin, own[k].end - own[k].begin);
+            if (KindOf(a, commas) != Kind::kText || KindOf(b, commas) != Kind::kText)
+                return {};
+        }
     }
     return places;
 }
 
-Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart)
+// The names of an aligned names line cut at the columns' places: each of
+// its words in the column whose place holds most of it, else the nearest,
+// the words of one column one name ("Depth (m)"); words past the last
+// column name columns of their own, which no line fills (a word after two
+// blanks or more starts another), their places added to `places`. Empty
+// where a column gets no name.
+QStringList NamesAtPlaces(const QString& line, std::vector<DelimitedFileReader::Place>* places)
+{
+    using Place = DelimitedFileReader::Place;
+    const std::vector<Place> words = DelimitedFileReader::FieldPlaces(line, QStringLiteral(" "), false, true);
+    const int columns = int(places->size());
+    QVector<Place> spans(columns, Place{-1, -1});
+    for (const Place& word : words) {
+        int column = -1;
+        if (word.begin >= places->back().end + 1) {
+            // Past the data: a column of its own, or the name before it
+            // goes on after one blank.
+            if (int(places->size()) > columns && word.begin - places->back().end <= 1)
+                column = int(places->size()) - 1;
+            else {
+                places->push_back(word);
+                spans.append(Place{-1, -1});
+                column = int(places->size()) - 1;
+            }
+        } else {
+            int most = 0;
+            for (int c = 0; c < columns; ++c) {
+                const int overlap =
+                    std::min((*places)[size_t(c)].end, word.end) - std::max((*places)[size_t(c)].begin, word.begin);
+                if (overlap > most) {
+                    most = overlap;
+                    column = c;
+                }
+            }
+            if (column < 0) {
+                int distance = INT_MAX;
+                for (int c = 0; c < columns; ++c) {
+                    const Place& p = (*places)[size_t(c)];
+                    const int d = p.end <= word.begin ? word.begin - p.end : p.begin - word.end;
+                    if (d < distance) {
+                        distance = d;
+                        column = c;
+                    }
+                }
+            }
+        }
+        Place& span = spans[column];
+        if (span.begin < 0)
+            span.begin = word.begin;
+        span.end = word.end;
+        if (column >= columns)
+            (*places)[size_t(column)].end = word.end;
+    }
+    QStringList names;
+    for (const Place& span : spans) {
+        if (span.begin < 0)
+            return QStringList();
+        names.append(line.mid(span.begin, span.end - span.begin));
+    }
+    return names;
+}
+
+} // namespace DetectorParts
+
+namespace {
+
+// An aligned reading's columns at their places: the data lines (from the
+// start row on, no line left out) read at them, each field in its column,
+// the names line cut at them, the field count theirs. The places, or empty
+// where the data lines give none (the fields then fill the columns from the
+// first).
+std::vector<DelimitedFileReader::Place> AlignedColumns(const QStringList& lines, SplitLines* split,
+                                                       const QVector<Kind>& kinds, Reading* r, int namesLine)
+{
+    using Place = DelimitedFileReader::Place;
+    QVector<int> data;
+    for (const int i : split->nonBlank) {
+        if (i < r->startRow || i == namesLine
+            || NoDataLine(lines.at(i), split->fields.at(i), kinds, r->fields, r->commas, r->id)
+            || (i >= split->head && WordsLine(split->fields.at(i), r->commas)))
+            continue;
+        data.append(i);
+    }
+    const QString names = namesLine >= 0 ? lines.at(namesLine) : QString();
+    std::vector<Place> places = DataPlaces(lines, data, names, r->commas);
+    std::vector<Place> named = places;
+    QStringList cut = places.empty() || namesLine < 0 ? QStringList() : NamesAtPlaces(names, &named);
+    if (namesLine >= 0 && cut.isEmpty()) {
+        // A column the names line does not name: lines through the file of
+        // another block (a session with a channel added, whose names line
+        // the sample missed) or no places of these names. The places of
+        // the first lines, where those fit the names.
+        QVector<int> first;
+        for (const int i : data) {
+            if (i < split->head)
+                first.append(i);
+        }
+        const std::vector<Place> own = DataPlaces(lines, first, names, r->commas);
+        named = own;
+        cut = own.empty() ? QStringList() : NamesAtPlaces(names, &named);
+        if (!cut.isEmpty())
+            places = own;
+    }
+    if (places.empty())
+        return places;
+    // Names that hold blanks, or name columns no line fills: the names line
+    // as the places cut it.
+    if (!cut.isEmpty() && (cut.size() != split->fields.at(namesLine).size() || cut.size() > int(places.size()))) {
+        places = named;
+        split->fields[namesLine] = cut;
+    }
+    r->fields = int(places.size());
+    for (const int i : data) {
+        QStringList placed = DelimitedFileReader::ColumnTexts(lines.at(i), places);
+        while (placed.size() < r->fields)
+            placed.append(QString());
+        split->fields[i] = placed;
+    }
+    return places;
+}
+
+// Runs of lines taken through the file (a window of lines that follow each
+// other) whose every line differs from the table's first lines in shape: of
+// a number of fields the first lines never hold, or with a word or a date
+// where they hold numbers, or a number where they hold words or dates. Such
+// a run is a block below a names line the sample missed (a second tag's
+// file joined on, a session in another order): its lines are left out of
+// the table's columns (marked in `other`), as the reader reads them under
+// their own names. A lone line of another shape (a GPS fix once in 36,000
+// lines) is the table's.
+void OrphanRuns(const QStringList& lines, const SplitLines& split, const Reading& r, QVector<bool>* other)
+{
+    const int kMinRun = 4;
+    QVector<int> head;
+    QSet<int> counts;
+    for (const int i : split.nonBlank) {
+        if (i >= r.startRow && i < split.head && !split.markers.at(i) && (other->isEmpty() || !other->at(i))) {
+            head.append(i);
+            counts.insert(split.fields.at(i).size());
+        }
+    }
+    if (head.size() < 2 || r.fields < 2)
+        return;
+    const QVector<Kind> kinds = ColumnKinds(split, head, r.fields, r.commas);
+    // Between aligned columns a line is of another shape where a field of it
+    // stands past the table's last column.
+    const int lastPlace = r.places.empty() ? -1 : r.places.back().end;
+    auto foreign = [&](int i) {
+        const QStringList& fields = split.fields.at(i);
+        if (lastPlace >= 0) {
+            const std::vector<DelimitedFileReader::Place> own = DelimitedFileReader::AlignedPlaces(lines.at(i));
+            if (!own.empty() && own.back().begin > lastPlace)
+                return true;
+        } else if (!counts.contains(fields.size())) {
+            return true;
+        }
+        for (int j = 0; j < fields.size() && j < kinds.size(); ++j) {
+            const Kind kind = KindOf(fields.at(j), r.commas);
+            if (kind == Kind::kEmpty || kinds.at(j) == Kind::kEmpty)
+                continue;
+            if ((kinds.at(j) == Kind::kNumber) != (kind == Kind::kNumber))
+                return true;
+        }
+        return false;
+    };
+    QVector<int> run;
+    bool all = true;
+    auto close = [&]() {
+        if (run.size() >= kMinRun && all) {
+            other->resize(split.fields.size());
+            for (const int i : run)
+                (*other)[i] = true;
+        }
+        run.clear();
+        all = true;
+    };
+    for (const int i : split.nonBlank) {
+        if (i < split.head)
+            continue;
+        if (!run.isEmpty() && !split.Follows(i))
+            close();
+        if (!other->isEmpty() && other->at(i))
+            continue;
+        if (split.markers.at(i))
+            continue;
+        run.append(i);
+        all = all && foreign(i);
+    }
+    close();
+}
+
+// Blocks first: the names lines of the sample below the data of reading r
+// (in the sample's order, which is the file's) each head the block of lines
+// below them, and the decision names what each is
+// (DelimiterDetector::TakeNamesLine): the table's names in another order,
+// some of them or with some added (into r->laterNames), or another table's
+// (r->tableEnd, from which on nothing is the table's). The lines of those
+// blocks and the names lines are marked in the result, whose columns are
+// not the table's in their order; a names line the same as the table's
+// brings its order back. Empty where the sample holds no such line.
+QVector<bool> LaterBlocks(const QStringList& lines, const SplitLines& split, Reading* r)
+{
+    QVector<bool> other;
+    if (r->headerLine < 0 || r->numbers == 0 || r->headerLine >= lines.size()) {
+        OrphanRuns(lines, split, *r, &other);
+        return other;
+    }
+    DelimitedLayout table;
+    table.delimiter = r->id;
+    table.trailingDelimiter = r->trailing;
+    table.blankRuns = r->runs;
+    table.decimalCommas = r->commas;
+    table.numbers = true;
+    table.headerLine = r->headerLine;
+    table.headerText = lines.at(r->headerLine);
+    table.countedRowNames = r->countedRowNames;
+    table.names = LayoutNames(*r);
+    table.fields = r->fields;
+    for (const Kind kind : r->kinds) {
+        table.textColumns.append(kind == Kind::kText);
+        table.noNumberColumns.append(kind == Kind::kText || kind == Kind::kDigits);
+    }
+    bool inOther = false;
+    for (const int i : split.nonBlank) {
+        if (i <= r->headerLine || i < r->startRow)
+            continue;
+        if (WordsLine(split.fields.at(i), r->commas)) {
+            if (lines.at(i) == table.headerText) {
+                other.resize(lines.size());
+                other[i] = true;
+                inOther = false;
+                continue;
+            }
+            const DelimiterDetector::LaterNames kind =
+                DelimiterDetector::TakeNamesLine(&table, lines.at(i), FollowingOf(lines, i, split.follows));
+            if (kind == DelimiterDetector::LaterNames::kOtherTable) {
+                other.resize(lines.size());
+                for (int k = i; k < lines.size(); ++k)
+                    other[k] = true;
+                r->tableEnd = i;
+                OrphanRuns(lines, split, *r, &other);
+                return other;
+            }
+            if (kind == DelimiterDetector::LaterNames::kContinues) {
+                other.resize(lines.size());
+                other[i] = true;
+                r->laterNames.append(i);
+                inOther = true;
+                continue;
+            }
+        }
+        if (inOther)
+            other[i] = true;
+    }
+    r->endsInOtherBlock = inOther;
+    OrphanRuns(lines, split, *r, &other);
+    return other;
+}
+
+Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int forcedStart,
+                   const QVector<bool>* otherBlocks = nullptr)
 {
     Reading r;
     r.id = cut.id;
@@ -667,13 +1011,22 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     r.commas = ReadsCommas(lines, cut.id);
     r.trailing = cut.trailing;
     SplitLines split = SplitAt(lines, head, cut);
+    if (otherBlocks) {
+        // The table's columns are decided on its own lines.
+        QVector<int> own;
+        for (const int i : split.nonBlank) {
+            if (i >= otherBlocks->size() || !otherBlocks->at(i))
+                own.append(i);
+        }
+        split.nonBlank = own;
+    }
     if (split.nonBlank.isEmpty()) {
         r.startRow = qMax(0, forcedStart);
         return r;
     }
     r.fields = DataFieldCount(split.fields, split.nonBlank, split.markers, split.head);
     int named = 0;
-    r.namesAt = NamesSettingCount(split, r.fields, r.commas, r.id, &named);
+    r.namesAt = NamesSettingCount(split, r.fields, r.commas, r.id, r.runs, &named);
     if (r.namesAt >= 0) {
         r.fields = named;
         r.namesSet = true;
@@ -681,23 +1034,41 @@ Reading EvaluateAs(const QStringList& lines, int head, const Cut& cut, int force
     // The columns' kinds over every line first, to find the data (below a
     // names line that set the count: the names may be the only line of
     // every field); then over the data lines alone.
+    // A line of names below the data (the names line repeated, a later
+    // session's) tells nothing of what the columns hold.
     QVector<int> below;
     for (const int i : split.nonBlank) {
-        if (i > r.namesAt)
+        if (i > r.namesAt && !(i >= split.head && WordsLine(split.fields.at(i), r.commas)))
             below.append(i);
     }
-    const QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
+    QVector<Kind> kinds = ColumnKinds(split, below, r.fields, r.commas);
     const int namesLine = FindStart(split, &r, kinds, forcedStart);
-    if (cut.id == kSpace && cut.runs)
-        r.places = ColumnPlaces(lines, &split, kinds, r);
+    // The lines as cut, for what marks a table printed in blocks.
+    const SplitLines cutAt = split;
+    if (cut.id == kSpace && cut.runs) {
+        // Aligned columns take their places from the data lines, and the
+        // lines and the names line are read at them.
+        r.places = AlignedColumns(lines, &split, kinds, &r, namesLine);
+        if (!r.places.empty())
+            kinds = ColumnKinds(split, below, r.fields, r.commas);
+    }
     ReadData(lines, split, kinds, &r);
     CountNumbers(&r);
     r.emptyColumn.fill(true, r.fields);
     for (int j = 0; j < r.fields; ++j)
         r.emptyColumn[j] = r.kinds.at(j) == Kind::kEmpty;
     NameColumns(split, namesLine, &r);
-    r.blocksMark = BlocksMark(lines, split, r, &r.countedRowNames);
-    return r;
+    r.blocksMark = BlocksMark(lines, cutAt, r, &r.countedRowNames);
+    if (otherBlocks)
+        return r;
+    const QVector<bool> other = LaterBlocks(lines, split, &r);
+    if (other.isEmpty())
+        return r;
+    Reading own = EvaluateAs(lines, head, cut, forcedStart, &other);
+    own.laterNames = r.laterNames;
+    own.tableEnd = r.tableEnd;
+    own.endsInOtherBlock = r.endsInOtherBlock;
+    return own;
 }
 
 // At the space, whether each blank separates: where the data lines, every
@@ -753,17 +1124,32 @@ bool NamesLastField(const Reading& plain)
 
 namespace DetectorParts {
 
-Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
+// The lines of the sample after line `i` (those with fields), as many as
+// the decision looks at below a names line.
+QStringList FollowingOf(const QStringList& lines, int i, const QVector<bool>& follows)
 {
+    QStringList following;
+    for (int k = i + 1; k < lines.size() && following.size() < 24; ++k) {
+        if (!follows.isEmpty() && (k >= follows.size() || !follows.at(k)))
+            break;
+        if (!IsBlank(lines.at(k)))
+            following.append(lines.at(k));
+    }
+    return following;
+}
+
+Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart, const QVector<bool>& follows)
+{
+    const QVector<bool>* runs = follows.isEmpty() ? nullptr : &follows;
     if (id == kSpace) {
         // Each blank separates unless that gives the lines no agreement:
         // then the columns are aligned with runs of blanks.
-        const Reading single = EvaluateAs(lines, head, Cut{id, false, false}, forcedStart);
+        const Reading single = EvaluateAs(lines, head, Cut{id, false, false, runs}, forcedStart);
         if (SingleBlanksAgree(single))
             return single;
-        return EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+        return EvaluateAs(lines, head, Cut{id, true, false, runs}, forcedStart);
     }
-    const Reading plain = EvaluateAs(lines, head, Cut{id, true, false}, forcedStart);
+    const Reading plain = EvaluateAs(lines, head, Cut{id, true, false, runs}, forcedStart);
     // A delimiter that ends every data line ends the line, unless the names
     // line names the field after it (a column empty in the lines sampled;
     // not where the names line set the count over lines of other lengths,
@@ -771,7 +1157,7 @@ Reading Evaluate(const QStringList& lines, int head, int id, int forcedStart)
     // with them.
     if (!plain.endsEmpty || (NamesLastField(plain) && !plain.namesSet))
         return plain;
-    const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true}, forcedStart);
+    const Reading trailing = EvaluateAs(lines, head, Cut{id, true, true, runs}, forcedStart);
     return trailing.endsEmpty ? trailing : plain;
 }
 
@@ -858,11 +1244,11 @@ QString CutCause(int id, const Reading& e, const HeldNumber& held)
 namespace DetectorParts {
 
 // Every delimiter's reading of the sample (lines [0, head) the file's first).
-QVector<Reading> EvaluateAll(const QStringList& lines, int head)
+QVector<Reading> EvaluateAll(const QStringList& lines, int head, const QVector<bool>& follows)
 {
     QVector<Reading> readings;
     for (int id = 0; id < DelimiterDetector::kDelimiters; ++id)
-        readings.append(Evaluate(lines, head, id, -1));
+        readings.append(Evaluate(lines, head, id, -1, follows));
     return readings;
 }
 

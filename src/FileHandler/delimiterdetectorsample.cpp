@@ -220,15 +220,63 @@ const int kSpreadLines = 128;
 
 const int kEndLines = 24;
 
-QStringList Spread(const QStringList& rest)
+// A line that may name columns over the line after it: its first
+// character a letter (after a quote or a byte order mark, as a second file
+// joined on writes it), the next line with text starting as a number does.
+bool NamesOverNumbers(const QString& line, const QString& next)
 {
-    if (rest.size() <= kSpreadLines + kEndLines)
-        return rest;
+    auto first = [](const QString& text) {
+        for (const QChar c : text) {
+            if (!c.isSpace() && c != QLatin1Char('"') && c != QChar(0xFEFF) && c != QLatin1Char('#'))
+                return c;
+        }
+        return QChar();
+    };
+    const QChar a = first(line);
+    const QChar b = first(next);
+    return a.isLetter() && (b.isDigit() || b == QLatin1Char('-') || b == QLatin1Char('+') || b == QLatin1Char('.'));
+}
+
+// The lines of the rest of a small file the decision reads (`follows`: for
+// each, whether it is the line after the one before it): some spread evenly
+// through it, its last ones (a footer, a total line), and every line that
+// may name columns with the lines after it, so that no block of lines under
+// later names is taken without its names line.
+const int kNamesRunLines = 8;
+const int kMaxNamesRuns = 32;
+
+QStringList Spread(const QStringList& rest, QVector<bool>* follows)
+{
+    std::vector<int> taken;
+    if (rest.size() <= kSpreadLines + kEndLines) {
+        for (int i = 0; i < rest.size(); ++i)
+            taken.push_back(i);
+    } else {
+        const int middle = rest.size() - kEndLines;
+        for (int k = 0; k < kSpreadLines; ++k)
+            taken.push_back(int(qint64(middle) * k / kSpreadLines));
+        for (int i = middle; i < rest.size(); ++i)
+            taken.push_back(i);
+        int runs = 0;
+        for (int i = 0; i + 1 < rest.size() && runs < kMaxNamesRuns; ++i) {
+            int next = i + 1;
+            while (next < rest.size() && IsBlank(rest.at(next)))
+                ++next;
+            if (next >= rest.size() || !NamesOverNumbers(rest.at(i), rest.at(next)))
+                continue;
+            ++runs;
+            for (int k = i; k < rest.size() && k <= next + kNamesRunLines; ++k)
+                taken.push_back(k);
+        }
+        std::sort(taken.begin(), taken.end());
+        taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    }
     QStringList lines;
-    const int middle = rest.size() - kEndLines;
-    for (int k = 0; k < kSpreadLines; ++k)
-        lines.append(rest.at(int(qint64(middle) * k / kSpreadLines)));
-    return lines + rest.mid(middle);
+    for (size_t k = 0; k < taken.size(); ++k) {
+        lines.append(rest.at(taken[k]));
+        follows->append(k > 0 && taken[k] == taken[k - 1] + 1);
+    }
+    return lines;
 }
 
 // The whole lines of `bytes` read at a place inside the file (the first is
@@ -240,8 +288,8 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
         text = TextNumber::Decode(bytes.constData(), bytes.constData() + bytes.size());
     else if (QTextCodec* codec = Codec(sample.codec.constData()))
         text = codec->toUnicode(bytes);
-    const QChar end = sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r')
-                                                                                        : QLatin1Char('\n');
+    const QChar end =
+        sample.lineEnds == DelimitedFileReader::LineEnds::kCarriageReturn ? QLatin1Char('\r') : QLatin1Char('\n');
     if (ended)
         DropTrailingNuls(&text);
     const int first = text.indexOf(end);
@@ -253,7 +301,7 @@ QStringList LinesInside(const QByteArray& bytes, bool ended, const Sample& sampl
 
 // Lines taken through a large file past its first `from` bytes: a few from
 // each of kWindows places spread evenly, and its last lines.
-QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample, qint64 limit)
+QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample, qint64 limit, QVector<bool>* follows)
 {
     const int kWindows = 16;
     const qint64 kWindowBytes = 16 * 1024;
@@ -269,7 +317,11 @@ QStringList SpreadThrough(QFile& file, qint64 from, const Sample& sample, qint64
             break;
         const QByteArray bytes = file.read(last ? size - at : std::min(kWindowBytes, size - at));
         const QStringList inside = LinesInside(bytes, last, sample);
-        lines += last ? inside.mid(std::max(0, inside.size() - kEndLines)) : inside.mid(0, kSpreadLines / kWindows);
+        const QStringList window =
+            last ? inside.mid(std::max(0, inside.size() - kEndLines)) : inside.mid(0, kSpreadLines / kWindows);
+        for (int k = 0; k < window.size(); ++k)
+            follows->append(k > 0);
+        lines += window;
     }
     return lines;
 }
@@ -297,7 +349,7 @@ qint64 LineStart(const QString& path, qint64 line, const Sample& sample)
         const QByteArray block = file.read(qint64(1) << 20);
         if (block.isEmpty())
             break;
-        for (const char* p = block.constData(), *stop = p + block.size();;) {
+        for (const char *p = block.constData(), *stop = p + block.size();;) {
             const void* found = std::memchr(p, end, size_t(stop - p));
             if (!found)
                 break;
@@ -310,7 +362,7 @@ qint64 LineStart(const QString& path, qint64 line, const Sample& sample)
     return -1;
 }
 
-Sample ReadSample(const QString& path, int delimiter, qint64 limit)
+Sample ReadSample(const QString& path, int delimiter, qint64 limit, qint64 from)
 {
     Sample sample;
     QFile file(path);
@@ -329,6 +381,10 @@ Sample ReadSample(const QString& path, int delimiter, qint64 limit)
     // past a logger's first lines of missing samples. Past kSampleBytes a
     // few such lines do, so that a wide file costs few lines.
     // With a limit only the file's bytes before it are its (the first table's).
+    // From a line far down the file where a start row picked by hand says
+    // the data start.
+    if (from > 0 && !file.seek(from))
+        return sample;
     auto read = [&](qint64 bytes) {
         return file.read(limit >= 0 ? std::max<qint64>(0, std::min(bytes, limit - file.pos())) : bytes);
     };
@@ -385,8 +441,16 @@ Sample ReadSample(const QString& path, int delimiter, qint64 limit)
     sample.lines = lines;
     sample.head = lines.size();
     sample.firstLines.resize(std::min(sample.firstLines.size(), sample.head));
-    if (sample.fault == DelimitedLayout::Fault::kNone)
-        sample.lines += ended ? Spread(rest) : SpreadThrough(file, head.size(), sample, limit);
+    for (int i = 0; i < sample.head; ++i)
+        sample.follows.append(i > 0);
+    if (sample.fault == DelimitedLayout::Fault::kNone) {
+        QVector<bool> rests;
+        sample.lines += ended ? Spread(rest, &rests) : SpreadThrough(file, from + head.size(), sample, limit, &rests);
+        // The rest of a small file goes on from its first lines.
+        if (ended && !rests.isEmpty() && !rest.isEmpty() && sample.lines.value(sample.head) == rest.first())
+            rests[0] = true;
+        sample.follows += rests;
+    }
     return sample;
 }
 

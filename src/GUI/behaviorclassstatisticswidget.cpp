@@ -54,15 +54,6 @@ struct SideBySideLayout
         }
         return layout;
     }
-
-    // Line j ends with the last segment that still has a row j.
-    int FieldsOnLine(int j) const
-    {
-        int fields = static_cast<int>(length.size());
-        while (fields > 0 && length[static_cast<size_t>(fields - 1)] <= j)
-            --fields;
-        return fields;
-    }
 };
 
 // "Behavior k (name )" per segment; a segment shorter than the longest
@@ -192,12 +183,14 @@ bool BehaviorClassStatisticsWidget::WriteSideBySide(const QString& path, DataSet
     const int rows = values ? std::min(data->GetItemCount(), data->GetColumnLength(attribute)) : 0;
     const SideBySideLayout layout = SideBySideLayout::Of(label, rows);
     WriteSideBySideHeader(out, layout, name);
-    // Lines stop after their last segment still running. The blank of ", "
+    // Every line holds a field per segment, so that a reader keeps each
+    // segment in its column; past a shorter segment's end (its count in its
+    // name) and at a missing sample the field is empty. The blank of ", "
     // leads a value; a field without one stays empty, as pandas and R read
     // no value only from an empty field (" " is a text), but for "NA" where
     // a line's one field is a missing sample (an empty line is no row).
+    const int fields = static_cast<int>(layout.length.size());
     for (int j = 0; j < layout.longest; ++j) {
-        const int fields = layout.FieldsOnLine(j);
         for (int k = 0; k < fields; ++k) {
             if (k > 0)
                 out << ',';

@@ -116,6 +116,10 @@ void TestDataChanges::everyChangeIsRecorded_data()
     QTest::newRow("a column rewritten in place")
         << SetChange{[five](DataSet* d) { d->SetColumnValues(1, five.data(), 5); }} << QVector<int>{1} << false
         << Rows({}) << false << false;
+    QTest::newRow("a column's array swapped for another") << SetChange{[five](DataSet* d) {
+        std::vector<double> values = five;
+        d->SwapColumnValues(2, values);
+    }} << QVector<int>{2} << false << Rows({}) << false << false;
     QTest::newRow("a value rewritten through its row") << SetChange{[](DataSet* d) { d->GetItem(3)->SetValue(2, 7); }}
                                                        << QVector<int>{2} << false << Rows({}) << false << false;
     QTest::newRow("twice the same column is one entry") << SetChange{[five](DataSet* d) {

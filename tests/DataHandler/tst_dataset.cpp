@@ -45,6 +45,7 @@ private slots:
     void readingKeepsWhatWorkReads();
     void readingsEndWithTheirWork();
     void rangeOfALongColumn();
+    void swappedColumnTakesTheArray();
 };
 
 namespace {
@@ -782,6 +783,8 @@ enum class ReadingChange {
     AddColumnWithValues,
     RewriteColumn,
     RewriteOtherColumn,
+    SwapColumn,
+    SwapOtherColumn,
     RowValue,
     OtherRowValue,
     InsertRows,
@@ -805,6 +808,14 @@ bool MakeReadingChange(DataSet& data, ReadingChange change, quint64 checkpoint)
         return data.AddAttributeColumn(QStringLiteral("new"), Other, std::vector<double>(values));
     case ReadingChange::RewriteColumn: return data.SetColumnValues(1, values.data(), int(values.size()));
     case ReadingChange::RewriteOtherColumn: return data.SetColumnValues(3, values.data(), int(values.size()));
+    case ReadingChange::SwapColumn: {
+        std::vector<double> swapped = values;
+        return data.SwapColumnValues(1, swapped);
+    }
+    case ReadingChange::SwapOtherColumn: {
+        std::vector<double> swapped = values;
+        return data.SwapColumnValues(3, swapped);
+    }
     case ReadingChange::RowValue: data.GetItem(2)->SetValue(1, 7.0); return data.GetValue(2, 1) == 7.0;
     case ReadingChange::OtherRowValue: data.GetItem(2)->SetValue(3, 7.0); return data.GetValue(2, 3) == 7.0;
     case ReadingChange::InsertRows: return data.InsertItems(0, 2);
@@ -844,6 +855,8 @@ void TestDataSet::readingKeepsWhatWorkReads_data()
                 {"column added with its values", ReadingChange::AddColumnWithValues, true},
                 {"read column rewritten", ReadingChange::RewriteColumn, true},
                 {"other column rewritten", ReadingChange::RewriteOtherColumn, false},
+                {"read column's array swapped", ReadingChange::SwapColumn, true},
+                {"other column's array swapped", ReadingChange::SwapOtherColumn, false},
                 {"read column's value set through its row", ReadingChange::RowValue, true},
                 {"other column's value set through its row", ReadingChange::OtherRowValue, false},
                 {"rows inserted", ReadingChange::InsertRows, true},
@@ -968,6 +981,57 @@ void TestDataSet::rangeOfALongColumn()
     QVERIFY(data->SetColumnValues(0, values.data(), rows));
     QCOMPARE(data->GetMinValue(0), DataSet::kNoRange);
     QCOMPARE(data->GetMaxValue(0), -DataSet::kNoRange);
+}
+
+// A column's values swapped for a new array: the column holds that array
+// (no copy), the caller gets the old one back, the range is the one given
+// or measured (the views hear of it as of any rewrite: tst_datachanges).
+// Under a checkpoint the column keeps its array and the checkpoint puts the
+// old values back.
+void TestDataSet::swappedColumnTakesTheArray()
+{
+    const auto data = ColumnSet(5, 3);
+    data->SetAttributeNames(new QStringList{"a", "b", "c"});
+    data->ComputeMinMax();
+    std::vector<double> fresh{4.0, -2.0, std::nan(""), 8.0, 1.0};
+    const double* array = fresh.data();
+    const quint64 revision = data->GetRevision();
+    QVERIFY(data->SwapColumnValues(1, fresh));
+    QCOMPARE(data->GetColumnData(1), array);
+    QCOMPARE(fresh, (std::vector<double>{1.0, 11.0, 21.0, 31.0, 41.0}));
+    QVERIFY(data->GetRevision() != revision);
+    QCOMPARE(data->GetMinValue(1), -2.0);
+    QCOMPARE(data->GetMaxValue(1), 8.0);
+    ValueRange held;
+    QVERIFY(data->HeldRange(1, &held));
+    QCOMPARE(held.maximum, 8.0);
+
+    // A measured range is taken as it is; a wrong length changes nothing.
+    std::vector<double> again{1.0, 2.0, 3.0, 4.0, 5.0};
+    const ValueRange measured = DataSet::MeasureRange(again.data(), again.size());
+    QVERIFY(data->SwapColumnValues(1, again, &measured));
+    QCOMPARE(data->GetMaxValue(1), 5.0);
+    std::vector<double> shorter(4, 0.0);
+    QVERIFY(!data->SwapColumnValues(1, shorter));
+    QCOMPARE(shorter.size(), size_t(4));
+    QCOMPARE(data->GetValue(0, 1), 1.0);
+
+    // Rows removed leave the ranges to be measured again.
+    QVERIFY(data->RemoveItems(0, 1));
+    QVERIFY(!data->HeldRange(1, &held));
+
+    const auto kept = ColumnSet(3, 2);
+    kept->SetAttributeNames(new QStringList{"a", "b"});
+    const quint64 checkpoint = kept->BeginColumnCheckpoint();
+    QVERIFY(checkpoint != 0);
+    const double* before = kept->GetColumnData(0);
+    std::vector<double> values{7.0, 8.0, 9.0};
+    QVERIFY(kept->SwapColumnValues(0, values));
+    QCOMPARE(kept->GetColumnData(0), before);
+    QCOMPARE(values, (std::vector<double>{0.0, 10.0, 20.0}));
+    QVERIFY(kept->RestoreColumnCheckpoint(checkpoint));
+    QCOMPARE(std::vector<double>(kept->GetColumnData(0), kept->GetColumnData(0) + 3),
+             (std::vector<double>{0.0, 10.0, 20.0}));
 }
 
 KELVORA_TEST_MAIN(TestDataSet)

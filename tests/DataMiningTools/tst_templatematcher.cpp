@@ -76,7 +76,9 @@ struct Matrix
     int rows = 0;
     int columns = 0;
     explicit Matrix(const TemplateMatcher& matcher)
-        : cells(matcher.GetResults()), rows(matcher.GetResultRows()), columns(matcher.GetResultColumns())
+        : cells(matcher.GetResults())
+        , rows(matcher.GetResultRows())
+        , columns(matcher.GetResultColumns())
     {
     }
     ~Matrix() { TemplateMatcher::FreeResults(cells, rows); }
@@ -185,6 +187,8 @@ private slots:
     void failures_data();
     void failures();
     void progressIsReportedPerTemplate();
+    void cancelStopsTheSearch_data();
+    void cancelStopsTheSearch();
     void normalizeResults();
     void normalizeEqualAndMaskedMatrices();
     void normalizeWithGivenRange();
@@ -206,8 +210,8 @@ void TestTemplateMatcher::scoreAlignment_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("m");
-    QTest::addColumn<int>("hot");            // the one row holding 1
-    QTest::addColumn<int>("firstColumn");    // columns with a window
+    QTest::addColumn<int>("hot");         // the one row holding 1
+    QTest::addColumn<int>("firstColumn"); // columns with a window
     QTest::addColumn<int>("lastColumn");
 
     // m = 4, n = 10: columns 1 .. 7 have windows; column 1 compares rows 0 .. 3.
@@ -270,24 +274,23 @@ void TestTemplateMatcher::tinyInputs_data()
     const double none = std::nan("");
     const Values x{1, 4, 2, 8, 5, 7, 3, 6};
     // h = 1: column c lays 1, 0, -1 over rows c - 1 .. c + 1.
-    QTest::newRow("plain, odd template") << 0 << x << Values{1, 0, -1}
-                                         << Values{none, -1, -4, -3, 1, 2, 1, none};
+    QTest::newRow("plain, odd template") << 0 << x << Values{1, 0, -1} << Values{none, -1, -4, -3, 1, 2, 1, none};
     // h = 1, one row further after the column than before it: rows c - 1 .. c + 2.
-    QTest::newRow("plain, even template") << 0 << x << Values{1, 2, 3, 4}
-                                          << Values{none, 47, 52, 61, 51, 52, none, none};
-    QTest::newRow("plain, as long as the data") << 0 << x << Values{1, 2, 3, 4, 5, 6, 7, 8}
-                                                << Values{none, none, none, 183, none, none, none, none};
-    QTest::newRow("plain, one value") << 0 << x << Values{-2}
-                                      << Values{-2, -8, -4, -16, -10, -14, -6, -12};
+    QTest::newRow("plain, even template")
+        << 0 << x << Values{1, 2, 3, 4} << Values{none, 47, 52, 61, 51, 52, none, none};
+    QTest::newRow("plain, as long as the data")
+        << 0 << x << Values{1, 2, 3, 4, 5, 6, 7, 8} << Values{none, none, none, 183, none, none, none, none};
+    QTest::newRow("plain, one value") << 0 << x << Values{-2} << Values{-2, -8, -4, -16, -10, -14, -6, -12};
     // m = 2, h = 0: the Pearson correlation of two rows with 0, 2 is the sign
     // of their change; rows 3, 3 have no spread and no score.
     const double noScore = std::numeric_limits<double>::infinity();
-    QTest::newRow("normalised, even template") << 1 << Values{1, 3, 3, 1, 5} << Values{0, 2}
-        << Values{1, noScore, -1, 1, none};
+    QTest::newRow("normalised, even template")
+        << 1 << Values{1, 3, 3, 1, 5} << Values{0, 2} << Values{1, noScore, -1, 1, none};
     // m = 3, h = 1: column c correlates rows c - 1 .. c + 1 with 1, 2, 6.
     // Column 1: rows 2, 0, 4 about their mean 2 against -2, -1, 3 about 3:
     // 8 / sqrt(8 * 14).
-    QTest::newRow("normalised, odd template") << 1 << Values{2, 0, 4, 1, 3, 8} << Values{1, 2, 6}
+    QTest::newRow("normalised, odd template")
+        << 1 << Values{2, 0, 4, 1, 3, 8} << Values{1, 2, 6}
         << Values{none, 0.7559289460184544, -0.09078412990032032, 0.0, 0.9958705948858224, none};
 }
 
@@ -327,7 +330,8 @@ void TestTemplateMatcher::tinyInputs()
         } else {
             // Within 1e-9 of the exact value before the one rounding to single precision.
             const double bound = 1e-9 + std::abs(e) * 0.5 * FLT_EPSILON;
-            QVERIFY2(std::abs(got - e) <= bound, qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(e)));
+            QVERIFY2(std::abs(got - e) <= bound,
+                     qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(got).arg(e)));
             QVERIFY(std::abs(result.at(0, c) - std::max(0.0, e)) <= bound);
         }
     }
@@ -517,10 +521,12 @@ void TestTemplateMatcher::normalizedCorrelationMatchesDirectForm()
     for (int c = 0; c < n; ++c) {
         // 1e-9 of the direct form in double, then one rounding to single precision.
         const double expected = std::max(0.0, direct[static_cast<size_t>(c)]);
-        if (std::isnan(direct[static_cast<size_t>(c)]) ? !std::isnan(result.at(0, c))
-                                                      : !(std::abs(result.at(0, c) - expected)
-                                                          <= 1e-9 + 0.5 * FLT_EPSILON * expected))
-            QFAIL(qPrintable(QString("column %1: %2 instead of %3").arg(c).arg(result.at(0, c), 0, 'g', 9)
+        if (std::isnan(direct[static_cast<size_t>(c)])
+                ? !std::isnan(result.at(0, c))
+                : !(std::abs(result.at(0, c) - expected) <= 1e-9 + 0.5 * FLT_EPSILON * expected))
+            QFAIL(qPrintable(QString("column %1: %2 instead of %3")
+                                 .arg(c)
+                                 .arg(result.at(0, c), 0, 'g', 9)
                                  .arg(expected, 0, 'g', 17)));
         QVERIFY(result.at(0, c) <= 1.000001f);
     }
@@ -736,8 +742,8 @@ void TestTemplateMatcher::missingSamplesLeaveOnlyTheirWindows()
     for (int c = 0; c < n; ++c) {
         const auto [first, last] = RowsRead(c, 41);
         const bool window = c >= h && c <= n - 1 - 41 / 2;
-        const bool held = window
-                          && before[static_cast<size_t>(std::min(last, n))] > before[static_cast<size_t>(std::max(first, 0))];
+        const bool held =
+            window && before[static_cast<size_t>(std::min(last, n))] > before[static_cast<size_t>(std::max(first, 0))];
         const float got = result->at(0, c), expected = clean->at(0, c);
         taken += held ? 1 : 0;
         if (held && !std::isnan(got))
@@ -816,10 +822,12 @@ void TestTemplateMatcher::gapBeforeAnExactMatch()
         taken += std::isnan(got) ? 1 : 0;
         // Each score rounded once to single precision from sums equal to
         // about 1e-12 of the window's scale.
-        const float tolerance = (algorithm == 0 ? 1e-12f * float(m) * float(level + 3.0) * 3.0f : 0.0f)
-                                + FLT_EPSILON * std::abs(expected);
+        const float tolerance =
+            (algorithm == 0 ? 1e-12f * float(m) * float(level + 3.0) * 3.0f : 0.0f) + FLT_EPSILON * std::abs(expected);
         if (held ? !std::isnan(got) : !(std::abs(got - expected) <= tolerance))
-            QFAIL(qPrintable(QString("column %1: %2, without the gap %3").arg(c).arg(double(got), 0, 'g', 9)
+            QFAIL(qPrintable(QString("column %1: %2, without the gap %3")
+                                 .arg(c)
+                                 .arg(double(got), 0, 'g', 9)
                                  .arg(double(expected), 0, 'g', 9)));
     }
     QCOMPARE(taken, m);
@@ -845,7 +853,8 @@ void TestTemplateMatcher::quietRestsBesideMovement()
     Values x(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const bool moving = (i / 500) % 2 == 0;
-        x[static_cast<size_t>(i)] = level + (moving ? 0.3 * std::sin(i / 5.0) + 0.05 * std::sin(i / 1.7) : 0.0) + tiny(random);
+        x[static_cast<size_t>(i)] =
+            level + (moving ? 0.3 * std::sin(i / 5.0) + 0.05 * std::sin(i / 1.7) : 0.0) + tiny(random);
     }
     // A rest's own shape as the template, and a stride's.
     for (const int from : {1700, 2000}) {
@@ -866,8 +875,11 @@ void TestTemplateMatcher::quietRestsBesideMovement()
             const double e = shapeless ? 0.0 : direct[static_cast<size_t>(c)];
             const float got = scores[static_cast<size_t>(c)];
             if (std::isnan(e) ? !std::isnan(got) : !(std::abs(got - e) <= 1e-6 && std::abs(got) <= 1.0f))
-                QFAIL(qPrintable(QString("template at %1, column %2: %3 instead of %4").arg(from).arg(c)
-                                     .arg(double(got), 0, 'g', 9).arg(e, 0, 'g', 9)));
+                QFAIL(qPrintable(QString("template at %1, column %2: %3 instead of %4")
+                                     .arg(from)
+                                     .arg(c)
+                                     .arg(double(got), 0, 'g', 9)
+                                     .arg(e, 0, 'g', 9)));
         }
         QVERIFY(std::abs(scores[static_cast<size_t>(from + (m - 1) / 2)] - (shapeless ? 0.0f : 1.0f)) <= 1e-6f);
     }
@@ -883,17 +895,18 @@ void TestTemplateMatcher::failures_data()
     QTest::newRow("rows past the end") << 3 << "The rows 0 to 21 lie outside the data set of 20 rows.";
     QTest::newRow("reversed rows") << 4 << "The rows 5 to 4 lie outside the data set of 20 rows.";
     QTest::newRow("pattern without collections") << 5 << "The pattern \"gallop\" holds no templates.";
-    QTest::newRow("collection without templates") << 6
-        << "The template collection at frequency factor 2 holds no templates.";
+    QTest::newRow("collection without templates")
+        << 6 << "The template collection at frequency factor 2 holds no templates.";
     QTest::newRow("template without values") << 7 << "The template of attribute \"a\" holds no values.";
-    QTest::newRow("attribute the data lacks") << 8
-        << "The template of attribute \"b\" is matched with attribute 2, which the data set does not have.";
+    QTest::newRow("attribute the data lacks")
+        << 8 << "The template of attribute \"b\" is matched with attribute 2, which the data set does not have.";
     // One template too long beside one that fits only adds zeros
     // (collectionAveragesClippedScores); none that fits is a failure.
-    QTest::newRow("every template longer than the data") << 9
-        << "Every template of the pattern \"gallop\" is longer than the 20 rows searched.";
+    QTest::newRow("every template longer than the data")
+        << 9 << "Every template of the pattern \"gallop\" is longer than the 20 rows searched.";
     // Stored before templates were checked, or written by another program.
-    QTest::newRow("template with missing samples") << 10
+    QTest::newRow("template with missing samples")
+        << 10
         << "The template of attribute \"b\" holds 2 missing samples (the first is value 2 of 4); a template is made "
            "of values that are there.";
 }
@@ -968,6 +981,52 @@ void TestTemplateMatcher::progressIsReportedPerTemplate()
     QVERIFY(matcher.Convolve({}));
     Matrix result(matcher);
     QCOMPARE(calls, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+void TestTemplateMatcher::cancelStopsTheSearch_data()
+{
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<int>("cancelAt");
+    for (int algorithm : {0, 1}) {
+        const char* name = algorithm == 0 ? "plain" : "normalised";
+        QTest::addRow("%s, at the first look", name) << algorithm << 1;
+        QTest::addRow("%s, part way", name) << algorithm << 5;
+        QTest::addRow("%s, never", name) << algorithm << 0;
+    }
+}
+
+// The search looks for a cancel from its threads every stretch of windows;
+// once told, it makes no matrix and says so. Asked and never told, it gives
+// the numbers of a search that was not asked.
+void TestTemplateMatcher::cancelStopsTheSearch()
+{
+    QFETCH(int, algorithm);
+    QFETCH(int, cancelAt);
+    const int n = 150000;
+    auto data = Data({MatcherNoise(n, 31), MatcherNoise(n, 32, 9.81)});
+    auto pattern =
+        MatcherPattern({{MatcherTemplate("a", MatcherNoise(33, 33)), MatcherTemplate("b", MatcherNoise(130, 34))}});
+    const QHash<QString, int> map{{"a", 0}, {"b", 1}};
+    TemplateMatcher plain(data.get(), pattern.get(), 0, algorithm);
+    QVERIFY(plain.Search(map, nullptr, CutSegment::UNLABELED));
+    Matrix expected(plain);
+
+    TestSupport::CancelAtAsk progress(cancelAt);
+    TemplateMatcher::SearchProgress steps;
+    steps.cancelled = [&progress]() { return progress.Cancelled(); };
+    TemplateMatcher asked(data.get(), pattern.get(), 0, algorithm);
+    const bool done = asked.Search(map, nullptr, CutSegment::UNLABELED, steps);
+    QCOMPARE(done, cancelAt == 0);
+    QCOMPARE(asked.WasCancelled(), cancelAt != 0);
+    QVERIFY(progress.Asked() >= (cancelAt == 0 ? 2 : cancelAt));
+    if (!done) {
+        QVERIFY(!asked.GetResults());
+        QCOMPARE(asked.GetError(), QString("The search was cancelled."));
+        return;
+    }
+    Matrix out(asked);
+    QCOMPARE(out.columns, n);
+    QVERIFY(std::memcmp(out.cells[0], expected.cells[0], sizeof(float) * n) == 0);
 }
 
 void TestTemplateMatcher::normalizeResults()
@@ -1051,8 +1110,8 @@ void TestTemplateMatcher::positionByPositionForms()
     // The plain form adds to what the scores hold, at the aligned columns.
     std::vector<float> scores(8, 1.0f);
     QVERIFY(matcher.correlation(data.get(), signal.get(), 0, scores.data(), 0, 8));
-    QCOMPARE(scores, (std::vector<float>{1, 1 + (1 - 2), 1 + (4 - 8), 1 + (2 - 5), 1 + (8 - 7), 1 + (5 - 3),
-                                         1 + (7 - 6), 1}));
+    QCOMPARE(scores,
+             (std::vector<float>{1, 1 + (1 - 2), 1 + (4 - 8), 1 + (2 - 5), 1 + (8 - 7), 1 + (5 - 3), 1 + (7 - 6), 1}));
 
     // Normalised by the whole attribute's statistics, written from index 0.
     std::vector<float> results(8, 99.0f);
@@ -1064,7 +1123,8 @@ void TestTemplateMatcher::positionByPositionForms()
     const double sd = std::sqrt(variance / 8);
     const double tsd = std::sqrt(2.0 / 3.0);
     for (int k = 1; k <= 6; ++k) {
-        const double expected = ((x[static_cast<size_t>(k - 1)] - mean) - (x[static_cast<size_t>(k + 1)] - mean)) / (sd * tsd) / 3;
+        const double expected =
+            ((x[static_cast<size_t>(k - 1)] - mean) - (x[static_cast<size_t>(k + 1)] - mean)) / (sd * tsd) / 3;
         QVERIFY(std::abs(results[static_cast<size_t>(k - 1)] - expected) < 1e-6);
     }
     QCOMPARE(results[6], 99.0f);

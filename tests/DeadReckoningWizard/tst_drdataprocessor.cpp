@@ -8,6 +8,7 @@
 #include "DeadReckoningWizard/drpathbuilder.h"
 #include "DeadReckoningWizard/drtrackcolumns.h"
 #include "LabelHandler/behaviorlabel.h"
+#include "LabelHandler/labelinstance.h"
 #include "testmain.h"
 #include "testsupport.h"
 
@@ -210,6 +211,8 @@ private slots:
     void veDBAMatchesFreshWindows();
     void veDBAOfConstantSignalIsZero();
     void labelVeDBAOnlyOnLabelledRows();
+    void veDBAStopsWhenCancelled_data();
+    void veDBAStopsWhenCancelled();
 
     // Compass calibration
     void hardIronFromCalibrationRanges();
@@ -630,6 +633,52 @@ void TestDRDataProcessor::labelVeDBAOnlyOnLabelledRows()
     std::unique_ptr<double[]> none(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {}));
     for (int i = 0; i < n; ++i)
         QCOMPARE(none[size_t(i)], 0.0);
+}
+
+void TestDRDataProcessor::veDBAStopsWhenCancelled_data()
+{
+    // 200,000 rows and a window of 41: 49 blocks of 4,096 rows, a look for
+    // a cancel every 16th.
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("at the first look") << 1;
+    QTest::newRow("at the last look") << 3;
+    QTest::newRow("never") << 4;
+}
+
+void TestDRDataProcessor::veDBAStopsWhenCancelled()
+{
+    QFETCH(int, cancelAt);
+    const int n = 200000, window = 41;
+    auto x = Noise(n, 41, -2, 2), y = Noise(n, 42, -2, 2), z = Noise(n, 43, -2, 2);
+    x[size_t(n / 2)] = std::numeric_limits<double>::quiet_NaN();
+    auto data = MakeColumns({"x", "y", "z"}, {x, y, z});
+    DRDataProcessor processor;
+    std::vector<double> expected(size_t(n), -1.0);
+    DRDataProcessor::ComputeVeDBA(x.data(), y.data(), z.data(), n, window, expected.data());
+
+    const bool done = cancelAt > 3;
+    TestSupport::CancelAtAsk progress(cancelAt);
+    std::unique_ptr<double[]> out(processor.VeDBA(data.get(), 0, 1, 2, window, &progress));
+    QCOMPARE(bool(out), done);
+    QCOMPARE(processor.WasCancelled(), !done);
+    QCOMPARE(progress.Asked(), std::min(cancelAt, 3));
+    if (done)
+        QVERIFY(std::memcmp(out.get(), expected.data(), sizeof(double) * size_t(n)) == 0);
+
+    // On the labelled rows: a look before each segment's rows too.
+    CutSegment segment(0, n);
+    BehaviorLabel walk;
+    auto* instance = new LabelInstance();
+    instance->SetCutSegment(&segment);
+    walk.AddLabelSilent(instance);
+    TestSupport::CancelAtAsk labelled(cancelAt);
+    std::unique_ptr<double[]> onLabels(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {&walk}, &labelled));
+    QCOMPARE(bool(onLabels), cancelAt > 4);
+    QCOMPARE(processor.WasCancelled(), cancelAt <= 4);
+    TestSupport::CancelAtAsk never(0);
+    onLabels.reset(processor.LabelVeDBA(data.get(), 0, 1, 2, window, {&walk}, &never));
+    QVERIFY(onLabels);
+    QVERIFY(std::memcmp(onLabels.get(), expected.data(), sizeof(double) * size_t(n)) == 0);
 }
 
 // ---------------------------------------------------------------------------

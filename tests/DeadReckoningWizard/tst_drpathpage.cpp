@@ -14,6 +14,7 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/headingoffsetdialog.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
 #include "DeadReckoningWizard/deadreckoningparams.h"
 #include "DeadReckoningWizard/drdataprocessor.h"
 #include "DeadReckoningWizard/drpathbuilder.h"
@@ -40,6 +41,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -88,7 +90,16 @@ std::unique_ptr<TrackPath> BuilderTrack(DataSet* data, int headingOffset, double
 
 struct PathPageFixture
 {
-    std::unique_ptr<DataSet> data = PathData();
+    explicit PathPageFixture(int rows = kPathRows)
+        : data(PathData(rows))
+    {
+        field = data.get();
+        page =
+            std::make_unique<DeadReckoningPathPage>(&stack, &queue, nullptr, &field, &paramsField, &headYaw, nullptr);
+        page->initializePage();
+    }
+
+    std::unique_ptr<DataSet> data;
     DataSet* field = nullptr;
     DeadReckoningParams params;
     DeadReckoningParams* paramsField = &params;
@@ -96,14 +107,6 @@ struct PathPageFixture
     QVector<int> stack;
     QList<int> queue;
     std::unique_ptr<DeadReckoningPathPage> page;
-
-    PathPageFixture()
-    {
-        field = data.get();
-        page =
-            std::make_unique<DeadReckoningPathPage>(&stack, &queue, nullptr, &field, &paramsField, &headYaw, nullptr);
-        page->initializePage();
-    }
 };
 
 // Cancels at its first report.
@@ -150,6 +153,7 @@ private slots:
     void computeFitsTheMapToTheTrack();
     void startPositionIsCarriedExactly();
     void nextTwiceKeepsOneColumnPair();
+    void nextCancelledWritesNothing();
     void guardsSayWhatIsMissing();
     void startIndexReachesTheLastRow();
     void kmlExportWritesTheTrack();
@@ -283,8 +287,8 @@ void TestDRPathPage::startPositionIsTheFirstFullFix()
     QCOMPARE(lon, 8.0);
 
     // A coordinate of no value is no fix either: never a start at NaN.
-    auto gaps = TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"},
-                                               {{none, 50.0, 51.5}, {4.0, none, -3.25}});
+    auto gaps =
+        TestSupport::MakeColumnDataSet({"GPS_Latitude", "GPS_Longitude"}, {{none, 50.0, 51.5}, {4.0, none, -3.25}});
     row = -1;
     QVERIFY(DRTrackColumns::FindStartPosition(gaps.get(), &lat, &lon, 0, &row));
     QCOMPARE(row, 2);
@@ -531,6 +535,35 @@ void TestDRPathPage::nextTwiceKeepsOneColumnPair()
     // Written again where the first Next put them: the later column stays behind.
     QCOMPARE(names.mid(names.size() - 3), (QStringList{"DR_Latitude", "DR_Longitude", "Later"}));
     QCOMPARE(f.data->GetAttributeCount(), names.size());
+}
+
+// Next over as many rows as run beside the window, its progress cancelled:
+// no column is written and nothing is said; Next again writes the track.
+void TestDRPathPage::nextCancelledWritesNothing()
+{
+    PathPageFixture f(DRLongStep::kBesideRows + 10);
+    f.page->computePath();
+    QVERIFY(f.page->GetTrack());
+    const QStringList names = *f.data->GetAttributeNames();
+    ErrorReporter::Clear();
+    {
+        TestSupport::CancelEveryProgress cancel;
+        QVERIFY(!f.page->validatePage());
+        QCOMPARE(cancel.Cancelled(), 1);
+    }
+    QCOMPARE(*f.data->GetAttributeNames(), names);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    QVERIFY(f.page->validatePage());
+    const int rows = f.data->GetItemCount();
+    std::vector<double> latitudes, longitudes;
+    QString error;
+    QVERIFY(
+        DRTrackColumns::MakeColumns(*f.page->GetTrack(), f.params.startIndex, rows, &latitudes, &longitudes, &error));
+    const int latitude = f.data->GetAttributeIndex("DR_Latitude");
+    const int longitude = f.data->GetAttributeIndex("DR_Longitude");
+    QVERIFY(latitude >= 0 && longitude >= 0);
+    QVERIFY(std::memcmp(f.data->GetColumnData(latitude), latitudes.data(), sizeof(double) * size_t(rows)) == 0);
+    QVERIFY(std::memcmp(f.data->GetColumnData(longitude), longitudes.data(), sizeof(double) * size_t(rows)) == 0);
 }
 
 void TestDRPathPage::guardsSayWhatIsMissing()
@@ -1161,7 +1194,6 @@ void TestDRPathPage::computeSaysTheRowsItBridged()
     QVERIFY(cleanDialog.GetForm()->GetResultNote()->text().isEmpty());
 }
 
-
 // A wizard page's Next reads its typed box whole: "1,5" is a speed of 1.5;
 // a text that does not read within 0 .. 99.99 is refused naming the field,
 // the page stays, and no column is written.
@@ -1205,7 +1237,8 @@ void TestDRPathPage::nextReadsTheTypedSpeedWhole()
     }
     QVERIFY(!next);
     QCOMPARE(column, -1);
-    QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Invalid Speed \"%1\": %2.").arg(typed, reason)));
+    QCOMPARE(ErrorReporter::Last(),
+             qMakePair(QString("Error"), QString("Invalid Speed \"%1\": %2.").arg(typed, reason)));
     QCOMPARE(edit->text(), typed);
 }
 

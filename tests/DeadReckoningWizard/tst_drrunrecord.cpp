@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,7 @@ private slots:
     void aStepAsksBeforeWritingOverAColumnItDidNotWrite();
     void mergedRowsAndSegmentsGoBack();
     void whatCannotBePutBackIsSaid();
+    void emptiedColumnsAreMadeBeside();
 };
 
 // The user derives a column and rewrites it between the run's steps: the
@@ -274,7 +276,8 @@ void TestDRRunRecord::aStepAsksBeforeWritingOverAColumnItDidNotWrite()
         QCOMPARE(asker.taken[0], QStringList{written});
         QCOMPARE(asker.apart[0], QStringList{written + "_2"});
         // The question names the correction that goes with the track.
-        QCOMPARE(asker.emptied[0], (step == RecordTrack || step == RecordGps) ? QStringList{correction} : QStringList());
+        QCOMPARE(asker.emptied[0],
+                 (step == RecordTrack || step == RecordGps) ? QStringList{correction} : QStringList());
         const QString own = DRRunRecord::ColumnName(data.get(), written);
         QCOMPARE(own, replace ? written : written + "_2");
         QCOMPARE(data->GetAttributeIndex(written), usersAt);
@@ -394,6 +397,66 @@ void TestDRRunRecord::whatCannotBePutBackIsSaid()
     QCOMPARE(notes, QStringList{"The earlier values of \"Constant_Speed\" cannot be put back: the column is no "
                                 "longer in the data set."});
     QCOMPARE(*data->GetAttributeNames(), *RecordLogger()->GetAttributeNames());
+}
+
+// A track written again empties the correction fitted to the one before:
+// the arrays of no values are made through the caller's runner (the pages
+// run it beside the window). Cancelled there, nothing is written and
+// nothing is said; run, the correction holds no values, and Cancel of the
+// run puts back every array as it was, values and ranges.
+void TestDRRunRecord::emptiedColumnsAreMadeBeside()
+{
+    auto data = RecordLogger();
+    const QStringList track = {DRAttributeName(DR_DR_LATITUDE), DRAttributeName(DR_DR_LONGITUDE)};
+    const QStringList fitted = DRFittedColumns::Correction(DRFittedColumns::Track, track).names;
+    QString error;
+    QVERIFY(DRTrackColumns::WriteColumns(data.get(), std::vector<double>(kRecordRows, 51.0),
+                                         std::vector<double>(kRecordRows, -3.0), &error));
+    std::vector<std::vector<double>> correction;
+    for (int k = 0; k < fitted.size(); ++k)
+        correction.emplace_back(kRecordRows, 0.5 * (k + 1));
+    QVERIFY(DRColumnWriter::Replace(data.get(), fitted, std::move(correction), &error));
+    data->ComputeMinMax();
+    const RecordColumns before(*data);
+    auto record = std::make_unique<DRRunRecord>(data.get(), nullptr);
+    RecordAsker asker;
+    asker.answer = DRRunRecord::Answer::Replace;
+    asker.Attach(*record);
+
+    int asked = 0;
+    const DRColumnWriter::Beside cancelled = [&asked](const std::function<void(ProgressReporter&)>& work) {
+        ++asked;
+        TestSupport::CancelAtAsk progress(1);
+        work(progress);
+        return false;
+    };
+    error = QStringLiteral("unset");
+    QVERIFY(!DRTrackColumns::WriteColumns(data.get(), std::vector<double>(kRecordRows, 52.0),
+                                          std::vector<double>(kRecordRows, -4.0), &error, nullptr, cancelled));
+    QCOMPARE(asked, 1);
+    QVERIFY(error.isEmpty());
+    QVERIFY(RecordColumns(*data) == before);
+
+    const DRColumnWriter::Beside beside = [&asked](const std::function<void(ProgressReporter&)>& work) {
+        ++asked;
+        TestSupport::CancelAtAsk never;
+        work(never);
+        return true;
+    };
+    QVERIFY2(DRTrackColumns::WriteColumns(data.get(), std::vector<double>(kRecordRows, 52.0),
+                                          std::vector<double>(kRecordRows, -4.0), &error, nullptr, beside),
+             qPrintable(error));
+    QCOMPARE(asked, 2);
+    for (const QString& name : fitted) {
+        const int at = data->GetAttributeIndex(name);
+        for (int r = 0; r < kRecordRows; ++r)
+            QVERIFY(std::isnan(data->GetValue(r, at)));
+    }
+    QCOMPARE(data->GetValue(4, data->GetAttributeIndex(track[0])), 52.0);
+
+    QStringList notes;
+    QVERIFY(record->TakeBack(&notes));
+    QVERIFY(RecordColumns(*data) == before);
 }
 
 KELVORA_TEST_MAIN(TestDRRunRecord)

@@ -8,14 +8,15 @@
 #include "DeadReckoningWizard/Wizard/DeadReckoning/vedbawizardpage.h"
 #include "DeadReckoningWizard/Wizard/analysisstepswizardpage.h"
 #include "DeadReckoningWizard/Wizard/breltwizard.h"
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
 #include "DeadReckoningWizard/Wizard/navigationwidget.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelinstance.h"
 #include "Visualizers/TimeIntensityGraph/Widgets/lineplotwidget.h"
 #include "Visualizers/Utilities/Widgets/zoomwidget.h"
-#include "testmain.h"
 #include "hardvalues.h"
+#include "testmain.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -26,8 +27,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -135,6 +137,7 @@ private slots:
     void exportCancelledKeepsTheOldFile();
     void exportCancelKeepsTheEarlierName();
     void columnsChangedIsSignalledOncePerChange();
+    void longStepsCancelledLeaveTheData();
 };
 
 void TestDRWizardRun::init()
@@ -565,6 +568,65 @@ void TestDRWizardRun::columnsChangedIsSignalledOncePerChange()
     QCOMPARE(spy.count(), 2);
     wizard.accept();
     QCOMPARE(spy.count(), 2);
+}
+
+// Steps over as many rows as run beside the window, their progress
+// cancelled at once: each step stops, nothing is written and nothing is
+// said; the page stays, and the same step then runs whole to the numbers
+// of the engine.
+void TestDRWizardRun::longStepsCancelledLeaveTheData()
+{
+    const int rows = DRLongStep::kBesideRows + 37;
+    auto data = RunData(rows);
+    const std::unique_ptr<DataSet> original = RunData(rows);
+    LabelCollection labels;
+    BreltWizard wizard(data.get(), &labels);
+    wizard.show();
+    wizard.restart();
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 17);
+    ErrorReporter::Clear();
+    {
+        TestSupport::CancelEveryProgress cancel;
+        wizard.next();
+        QCOMPARE(cancel.Cancelled(), 1);
+    }
+    QCOMPARE(wizard.currentId(), 17);
+    QCOMPARE(data->GetAttributeCount(), 7);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 15);
+    QCOMPARE(data->GetAttributeCount(), 13);
+
+    auto* vedba = qobject_cast<VedbaWizardPage*>(wizard.currentPage());
+    Choose(vedba->GetAxisBox(0), "Acc_X_Cor");
+    Choose(vedba->GetAxisBox(1), "Acc_Y_Cor");
+    Choose(vedba->GetAxisBox(2), "Acc_Z_Cor");
+    {
+        TestSupport::CancelEveryProgress cancel;
+        QTest::mouseClick(vedba->GetComputeButton(), Qt::LeftButton);
+        QCOMPARE(cancel.Cancelled(), 1);
+    }
+    QVERIFY(!vedba->GetResult());
+    QTest::mouseClick(vedba->GetComputeButton(), Qt::LeftButton);
+    QVERIFY(vedba->GetResult());
+    const std::vector<double> expected = ExpectedVeDBA(*data, 7, 8, 9, vedba->GetWindowBox()->value());
+    for (int i = 0; i < rows; i += 997)
+        QCOMPARE(vedba->GetResult()[i], expected[size_t(i)]);
+    {
+        TestSupport::CancelEveryProgress cancel;
+        wizard.next();
+        QCOMPARE(cancel.Cancelled(), 1);
+    }
+    QCOMPARE(wizard.currentId(), 15);
+    QCOMPARE(data->GetAttributeIndex("VeDBA"), -1);
+    QVERIFY(ErrorReporter::Shown().isEmpty());
+
+    // Cancel of the run: the set as it was.
+    wizard.reject();
+    QCOMPARE(*data->GetAttributeNames(), *original->GetAttributeNames());
+    for (int c = 0; c < 7; ++c)
+        QVERIFY(std::equal(data->GetColumnData(c), data->GetColumnData(c) + rows, original->GetColumnData(c)));
 }
 
 KELVORA_TEST_MAIN(TestDRWizardRun)

@@ -7,6 +7,8 @@
 #include <QVector3D>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -55,6 +57,8 @@ private slots:
     void gravityProposalTakesTheValuesPresent();
     void gravityProposalAtAnyScale_data();
     void gravityProposalAtAnyScale();
+    void cancelStopsBetweenBlocks_data();
+    void cancelStopsBetweenBlocks();
 };
 
 void TestSensorAxisAlignment::mountingTable_data()
@@ -449,6 +453,61 @@ void TestSensorAxisAlignment::gravityProposalAtAnyScale()
     QVERIFY(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, face, 0, reading));
     QCOMPARE(reading.sign, sign);
     QCOMPARE(reading.downward, (sign == SensorAxisAlignment::UpwardPositive ? -1.0 : 1.0) * scale);
+}
+
+void TestSensorAxisAlignment::cancelStopsBetweenBlocks_data()
+{
+    // 200,000 rows are four blocks: a look for a cancel before each.
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("before the first row") << 1 << false;
+    QTest::newRow("after the first block") << 2 << false;
+    QTest::newRow("before the last block") << 4 << false;
+    QTest::newRow("never") << 5 << true;
+}
+
+void TestSensorAxisAlignment::cancelStopsBetweenBlocks()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(bool, done);
+    const int rows = 200000;
+    std::vector<std::vector<double>> columns(6, std::vector<double>(size_t(rows)));
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < rows; ++i)
+            columns[size_t(k)][size_t(i)] = std::sin(0.001 * i * (k + 1)) * (k + 1) + 1e-7 * i;
+    columns[4][size_t(rows - 1)] = std::numeric_limits<double>::quiet_NaN();
+    auto data = TestSupport::MakeColumnDataSet({"Acc_X", "Acc_Y", "Acc_Z", "Comp_X", "Comp_Y", "Comp_Z"}, columns);
+    SensorAxisAlignment plain;
+    std::vector<std::vector<double>> expected;
+    QVERIFY(plain.Compute(data.get(), kAxisColumns, true, SensorAxisAlignment::FaceDown, 3, expected,
+                          SensorAxisAlignment::UpwardPositive));
+
+    SensorAxisAlignment asked;
+    TestSupport::CancelAtAsk progress(cancelAt);
+    std::vector<std::vector<double>> out;
+    QCOMPARE(asked.Compute(data.get(), kAxisColumns, true, SensorAxisAlignment::FaceDown, 3, out,
+                           SensorAxisAlignment::UpwardPositive, &progress),
+             done);
+    QCOMPARE(asked.WasCancelled(), !done);
+    QCOMPARE(progress.Asked(), std::min(cancelAt, 4));
+    QVERIFY(asked.GetErrorText().isEmpty());
+    if (done) {
+        // The same numbers, to the bit, the missing sample included.
+        QCOMPARE(out.size(), expected.size());
+        for (size_t k = 0; k < out.size(); ++k)
+            QVERIFY(std::memcmp(out[k].data(), expected[k].data(), sizeof(double) * size_t(rows)) == 0);
+    } else {
+        QVERIFY(out.empty());
+    }
+    QCOMPARE(data->GetAttributeCount(), 6);
+
+    // The gravity proposal looks before each of its three columns.
+    SensorAxisAlignment::GravityReading reading;
+    TestSupport::CancelAtAsk proposal(std::min(cancelAt, 4));
+    QCOMPARE(SensorAxisAlignment::ProposeGravitySign(data.get(), {0, 1, 2}, false, SensorAxisAlignment::FaceUp, 0,
+                                                     reading, &proposal),
+             cancelAt >= 4);
+    QCOMPARE(reading.cancelled, cancelAt < 4);
 }
 
 KELVORA_TEST_MAIN(TestSensorAxisAlignment)

@@ -555,7 +555,7 @@ void TestSupplementaryPages::importRefusals()
     // The rate box starts at 40 and refuses 0.
     QCOMPARE(import->GetForm()->GetRateBox()->value(), 40);
     QCOMPARE(import->GetForm()->GetRateBox()->minimum(), 1);
-    QCOMPARE(import->GetForm()->GetStartRowBox()->maximum(), 99);
+    QCOMPARE(import->GetForm()->GetStartRowBox()->maximum(), std::numeric_limits<int>::max() - 1);
 }
 
 void TestSupplementaryPages::loggerImportedAndMergedWithLabelsKept()
@@ -2033,7 +2033,8 @@ void TestSupplementaryPages::gpsChosenDelimiterDerivesRowsAndNames()
     // The user starts at the top and tries the tab, which finds no number:
     // the start row stays as the user left it.
     form->GetStartRowBox()->setValue(0);
-    QCOMPARE(form->GetProposalNote()->text(), QString("With the delimiter Semicolon: data from line 1."));
+    QCOMPARE(form->GetProposalNote()->text(),
+             QString("With the delimiter Semicolon: data from line 1, no line of column names."));
     form->GetDelimiterBox()->setCurrentIndex(0);
     QCOMPARE(form->GetProposalNote()->text(),
              QString("With the delimiter Tab: no field of the lines read through the file reads as a number."));

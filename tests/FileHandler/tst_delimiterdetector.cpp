@@ -1716,16 +1716,25 @@ TableFile FixFile(int rows, const std::set<int>& fixes, bool names, bool aligned
 
 // Two recording sessions in one file: Depth, Temp and Acc_X, then after a
 // blank and a comment line the second session's names and rows; `second`
-// names its columns (the same in another order, or others).
+// names its columns (the same in another order, or with others added, which
+// join the table with no value on the first session's rows).
 TableFile SessionFile(const QStringList& second, bool rowsReadOn)
 {
     TableFile e;
     e.names = QStringList{"Depth", "Temp", "Acc_X"};
+    for (const QString& name : second) {
+        if (rowsReadOn && !e.names.contains(name))
+            e.names.append(name);
+    }
+    const double nan = qQNaN();
     e.file = "Depth,Temp,Acc_X\n";
     for (int i = 0; i < 1000; ++i) {
         e.file += QByteArray::number(-i * 0.5) + ',' + QByteArray::number(10 + i % 4) + ','
                   + QByteArray::number((i % 9) * 0.01) + '\n';
-        e.rows.append({-i * 0.5, double(10 + i % 4), (i % 9) * 0.01});
+        QVector<double> row{-i * 0.5, double(10 + i % 4), (i % 9) * 0.01};
+        while (row.size() < e.names.size())
+            row.append(nan);
+        e.rows.append(row);
     }
     e.file += "\n# session 2\n" + second.join(',').toLatin1() + '\n';
     for (int i = 0; i < 1000; ++i) {
@@ -1735,8 +1744,12 @@ TableFile SessionFile(const QStringList& second, bool rowsReadOn)
         for (const QString& name : second)
             fields.append(QByteArray::number(values.value(name)));
         e.file += fields.join(',') + '\n';
-        if (rowsReadOn)
-            e.rows.append({values["Depth"], values["Temp"], values["Acc_X"]});
+        if (!rowsReadOn)
+            continue;
+        QVector<double> row;
+        for (const QString& name : e.names)
+            row.append(second.contains(name) ? values.value(name) : nan);
+        e.rows.append(row);
     }
     return e;
 }
@@ -1787,14 +1800,15 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
         << QStringList{"Lines with fewer fields than the 7 columns have missing samples, no value, in their last "
                        "columns: 29999 lines, first on line 2."}
         << 1;
-    // Aligned columns: the names line alone does not set the columns (a name
-    // may hold a blank), the depth lines the sample missed do.
+    // Aligned columns: the names line cut at the places the data lines'
+    // fields stand in names the depth's column the sample's lines leave
+    // blank: read once.
     e = FixFile(n, {2000, n / 2 + 1}, true, true);
     QTest::newRow("aligned columns, a depth the sample missed")
         << e.file << e.names << e.rows
         << QStringList{"Empty fields in columns of numbers are missing samples, read as no value: column 5 (depth): "
                        "29998 fields, first on line 2."}
-        << 2;
+        << -1;
     // Without names the lines' common count stands: the fix lines keep
     // their rows, told by how many lines, not by the warnings' list.
     std::set<int> twelve;
@@ -1807,6 +1821,7 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
                        "kept, its fields past column 4 left out (first on line 101)."}
         << -1;
 
+    // A later names line is taken as the read meets it: read once.
     const QString leftOut = "are left out: lines 1003, 1004.";
     e = SessionFile({"Acc_X", "Depth", "Temp"}, true);
     QTest::newRow("a second session, its columns in another order")
@@ -1814,10 +1829,13 @@ void TestDelimiterDetector::unforeseenLinesGoBackToTheDecision_data()
         << QStringList{"Line 1004 names the same columns in another order: the rows below it are read each field "
                        "under its own name.",
                        leftOut}
-        << 2;
+        << 1;
     e = SessionFile({"Depth", "Temp", "Acc_X"}, true);
     QTest::newRow("a second session, the same names") << e.file << e.names << e.rows << QStringList{leftOut} << 1;
-    e = SessionFile({"Depth", "Temp", "Mag_X", "Acc_X"}, false);
+    e = SessionFile({"Depth", "Temp", "Mag_X", "Acc_X"}, true);
+    QTest::newRow("a second session with a channel added")
+        << e.file << e.names << e.rows << QStringList{"Line 1004", "Mag_X", leftOut} << 1;
+    e = SessionFile({"Mag_X", "Temp"}, false);
     QTest::newRow("a second session with other channels")
         << e.file << e.names << e.rows
         << QStringList{"A second table with its own names from line 1004: not read; import it from line 1004."} << -1;
@@ -2012,8 +2030,7 @@ void TestDelimiterDetector::rareLinesReadAsWritten_data()
         behaved.append({kText, depth, temp});
     }
     QTest::newRow("a fixed-width text column holding a space from the first record")
-        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved
-        << QStringList{"160 lines, first on line 2"} << qint64(0);
+        << behaviours << 3 << QStringList{"Behaviour", "Depth", "Temp"} << behaved << QStringList() << qint64(0);
 
     const QStringList power{"Time", "ax", "ay", "az"};
     c = PowerLossLines(60, {20});
@@ -2076,30 +2093,36 @@ void TestDelimiterDetector::rareLinesReadAsWritten()
 }
 
 // Fortran's fixed widths print a value that fills its width against the
-// one before it ("88.370-259.830"): no split at blanks parts them, and the
-// note says so, naming such a field, where the columns would otherwise be
-// told as digits "imported as 0". Dates that read as no number are not
-// taken for such.
+// one before it ("88.370-259.830"): read at the columns' places, each number
+// in its column, never 0. Dates that read as no number are not taken for
+// numbers touching.
 void TestDelimiterDetector::touchingNumbersAreNamed()
 {
     QByteArray fortran = "    Temp   Depth   Light\n";
     QByteArray dated = "Date,Depth\n";
+    Table values;
     for (int i = 0; i < 300; ++i) {
         const double temp = -20 + i % 40;
         const double depth = i % 3 ? -(i % 700) - 0.125 : 12.5;
-        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8) + QByteArray::number(depth, 'f', 3).rightJustified(8)
-                   + QByteArray::number(-100 - i % 800 * 1.0, 'f', 3).rightJustified(8) + '\n';
+        const double light = -100 - i % 800 * 1.0;
+        fortran += QByteArray::number(temp, 'f', 3).rightJustified(8)
+                   + QByteArray::number(depth, 'f', 3).rightJustified(8)
+                   + QByteArray::number(light, 'f', 3).rightJustified(8) + '\n';
+        values.append({temp, depth, light});
         dated += "2024-03-" + QByteArray::number(1 + i % 28).rightJustified(2, '0') + ',' + QByteArray::number(i) + '\n';
     }
     const QString path = TestSupport::WriteFile("fortran.txt", fortran);
     DelimitedLayout layout = DelimiterDetector::Propose(path);
+    QCOMPARE(layout.names, (QStringList{"Temp", "Depth", "Light"}));
     DelimitedFileReader reader(path);
+    reader.SetBlockBytes(97); // borders inside the lines
+    reader.SetThreadCount(3);
     DelimitedImport::Outcome read = DelimitedImport::Read(reader, layout);
     QVERIFY2(read.data, qPrintable(read.error));
+    const QString differs = TableDiffers(read, values, layout.names);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
     QString notes = DelimitedImport::NotesText(read.notes, layout.names, "Finish");
-    QVERIFY2(notes.contains("Fields in which two numbers touch"), qPrintable(notes));
-    QVERIFY2(notes.contains("(\"12.500-100.000\")"), qPrintable(notes));
-    QVERIFY2(!notes.contains("are imported as 0"), qPrintable(notes));
+    QVERIFY2(!notes.contains("imported as 0"), qPrintable(notes));
 
     const QString datePath = TestSupport::WriteFile("dated.csv", dated);
     layout = DelimiterDetector::Propose(datePath);

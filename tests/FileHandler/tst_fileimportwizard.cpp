@@ -282,7 +282,8 @@ void TestFileImportWizard::pageLayout()
     QCOMPARE(w.rate->value(), 40);
     QCOMPARE(w.rate->minimum(), 1);
     QCOMPARE(w.startRow->value(), 0);
-    QCOMPARE(w.startRow->maximum(), 99);
+    // Any line of the file may start the data (another table's far down it).
+    QCOMPARE(w.startRow->maximum(), std::numeric_limits<int>::max() - 1);
     QCOMPARE(w.preset->count(), 6);
     QCOMPARE(w.preset->itemText(5), QString("Custom"));
     QVERIFY(w.page->findChild<QLineEdit*>("filePath")->isReadOnly());
@@ -859,7 +860,7 @@ void TestFileImportWizard::headerNamesOnlyWithTheProposedLayout()
     QCOMPARE(w.preset->count(), 6);
     QCOMPARE(Headers(w.preview), (QStringList{"Col_1", "Col_2"}));
     QCOMPARE(w.page->findChild<QLabel*>("proposalNote")->text(),
-             QString("Proposed from the file: delimiter Tab, data from line 1."));
+             QString("Proposed from the file: delimiter Tab, data from line 1, no line of column names."));
 }
 
 void TestFileImportWizard::refusalNamesTheDelimiter()

@@ -818,13 +818,13 @@ void TestClassWidget::sideBySideExport()
     ModalSeam::PushAnswer(path);
     stats.exportSideBySide();
     QCOMPARE(ModalSeam::AskedQuestions().at(0).title, QString("Export Labels"));
-    // A line ends with its last segment still running; a shorter segment
-    // says how many rows it has.
+    // A shorter segment says how many rows it has, so the empty fields past
+    // its end are no missing samples.
     QCOMPARE(TestSupport::ReadFile(path),
              QByteArray("Behavior 1 (x ), Behavior 2 (x ) [2 rows], Behavior 3 (x ) [0 rows]\n"
-                        "1, 10\n"
-                        "2, 20\n"
-                        "3\n"));
+                        "1, 10,\n"
+                        "2, 20,\n"
+                        "3,,\n"));
     QVERIFY(ErrorReporter::Shown().isEmpty());
     // A file that cannot be written is reported, and the old one kept.
     ModalSeam::PushAnswer(QDir::current().absoluteFilePath("missing/side.csv"));
@@ -840,10 +840,9 @@ void TestClassWidget::sideBySideExport()
 }
 
 // Missing samples are empty fields, which the program's own import (as R
-// and pandas) reads as no value, also at a line's end while a segment still
-// runs there; lines end after their last segment still running, and a
-// shorter segment's count says which empty fields lie past its end. Every
-// value present reads back as itself, every missing sample as no value.
+// and pandas) reads as no value; a shorter segment's count in its name says
+// which empty fields lie past its end. Every value present reads back as
+// itself, every missing sample and row past a segment's end as no value.
 void TestClassWidget::sideBySideExportLeavesGapsEmpty_data()
 {
     QTest::addColumn<QString>("layout");
@@ -854,18 +853,16 @@ void TestClassWidget::sideBySideExportLeavesGapsEmpty_data()
                                                          "Behavior 3 (v ) [2 rows]\n"
                                                          ", 3.75, -2.75\n"
                                                          "-1.25,,\n"
-                                                         "7, 11.5\n"
-                                                         ", 0.5\n"
-                                                         ", 4\n");
-    // Past the shorter one's end a missing sample is its line's one field.
+                                                         "7, 11.5,\n"
+                                                         ", 0.5,\n"
+                                                         ", 4,\n");
     QTest::newRow("longest first") << "...x..x....." << StatsRanges{{0, 5}, {5, 7}}
                                    << QByteArray("Behavior 1 (v ), Behavior 2 (v ) [2 rows]\n"
                                                  "2.5, 11.5\n"
                                                  "-1.25,\n"
-                                                 "7\n"
-                                                 "NA\n"
-                                                 "-6\n");
-    // Past the shorter one's end a line of empty fields only.
+                                                 "7,\n"
+                                                 ",\n"
+                                                 "-6,\n");
     QTest::newRow("longest last") << "...x........" << StatsRanges{{0, 1}, {1, 4}}
                                   << QByteArray("Behavior 1 (v ) [1 row], Behavior 2 (v )\n"
                                                 "2.5, -1.25\n"
@@ -888,14 +885,6 @@ void TestClassWidget::sideBySideExportLeavesGapsEmpty()
     DelimitedFileReader reader(path);
     const DelimitedImport::Outcome read = DelimitedImport::Read(reader, DelimiterDetector::Propose(path));
     QVERIFY2(read.data, qPrintable(read.error));
-    // Where most lines are shorter than the names line and the first data
-    // line opens with an empty field, today's reader takes the blank for
-    // the delimiter, with decimal commas, and the first two lines for
-    // titles: the names are lost, the first line's values too, and the
-    // first and third segments' values stand in one column of text that
-    // Finish leaves out.
-    QEXPECT_FAIL("longest in the middle", "the reader takes ', ' lines shorter than their names for blank-separated",
-                 Abort);
     QCOMPARE(read.data->GetAttributeCount(), ranges.size());
     QCOMPARE(read.layout.names, QString(file.left(file.indexOf('\n'))).split(", "));
     int longest = 0;

@@ -5,21 +5,21 @@
 #include "Common/Widgets/modalseam.h"
 #include "Common/safefilewriter.h"
 #include "CutHandler/cutcollection.h"
-#include "DataHandler/dataset.h"
 #include "DataHandler/colormap.h"
+#include "DataHandler/dataset.h"
 #include "GUI/classwidget.h"
 #include "GUI/cuttablelineplotwidget.h"
 #include "GUI/mainwindow.h"
 #include "GUI/tableresultwidget.h"
-#include "GroundTruith/groundtruithbehaviorcollection.h"
-#include "GroundTruith/groundtruithreader.h"
 #include "GroundTruith/Widgets/groundtruithcomparisionwidget.h"
 #include "GroundTruith/Widgets/groundtruithwidget.h"
+#include "GroundTruith/groundtruithbehaviorcollection.h"
+#include "GroundTruith/groundtruithreader.h"
 #include "LabelHandler/behaviorlabel.h"
 #include "LabelHandler/labelcollection.h"
 #include "LabelHandler/labelfilewriter.h"
-#include "testsupport.h"
 #include "testmain.h"
+#include "testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,11 +258,16 @@ void TestMainWindowLabelFiles::exportProjectAddsItsSuffix_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("without") << "project" << "project.fcr";
-    QTest::newRow("with") << "project.fcr" << "project.fcr";
-    QTest::newRow("upper case") << "PROJECT.FCR" << "PROJECT.FCR";
-    QTest::newRow("other suffix") << "project.csv" << "project.csv.fcr";
-    QTest::newRow("a date") << "dive.2024.03" << "dive.2024.03.fcr";
+    QTest::newRow("without") << "project"
+                             << "project.fcr";
+    QTest::newRow("with") << "project.fcr"
+                          << "project.fcr";
+    QTest::newRow("upper case") << "PROJECT.FCR"
+                                << "PROJECT.FCR";
+    QTest::newRow("other suffix") << "project.csv"
+                                  << "project.csv.fcr";
+    QTest::newRow("a date") << "dive.2024.03"
+                            << "dive.2024.03.fcr";
 }
 
 void TestMainWindowLabelFiles::exportProjectAddsItsSuffix()
@@ -354,8 +359,7 @@ void TestMainWindowLabelFiles::labelExports_data()
                               << QStringList{"Time \tx\ty\t", "1\t1\t-2\t", "2\t2\t-0.5\t"};
     QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << QList<int>{item, folder}
                               << QStringList{"Export Labels", "Export Labels Directory"}
-                              << QStringList{"walk.txt", "rest.txt"}
-                              << QStringList{"Time \tx\ty\t", "1\t1\t-2\t"};
+                              << QStringList{"walk.txt", "rest.txt"} << QStringList{"Time \tx\ty\t", "1\t1\t-2\t"};
     QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << QList<int>{item, save}
                              << QStringList{"Export Labels", "Export Data"} << QStringList{"aligned.csv"}
                              << QStringList{"Time,x,y,Behavior", "1,1,-2,0", "2,2,-0.5,0"};
@@ -500,7 +504,8 @@ void TestMainWindowLabelFiles::failedWriteSaysSoOnce_data()
     QTest::addColumn<QString>("stopped"); // where an export of several files stopped
     QTest::newRow("project") << QString() << false << QString();
     QTest::newRow("summary") << "Write Label Collection (Summary)" << false << QString();
-    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true << "walk/cut0.txt (file 1 of 3)";
+    QTest::newRow("separate") << "Write Label Collection (Data - Seperate Files)" << true
+                              << "walk/cut0.txt (file 1 of 3)";
     QTest::newRow("combined") << "Write Label Collection (Data - Combined)" << true << "walk.txt (file 1 of 2)";
     QTest::newRow("aligned") << "Write Data Aligned With Behaviors" << false << QString();
 }
@@ -852,14 +857,12 @@ void TestMainWindowLabelFiles::writersAskBeforeReplacingTheImportedFile()
                              + " Replace it all the same?");
     QCOMPARE(asked.defaultButton, QMessageBox::No);
     QCOMPARE(TestSupport::ReadFile(path) == content, answer == int(QMessageBox::No));
-    // Every writer says so the same way, titled as the user asked for it.
-    if (answer == int(QMessageBox::No)) {
-        const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
-        QCOMPARE(told.kind, ModalSeam::Kind::Information);
-        QCOMPARE(told.title, format == "the group's export" ? QString("Export Labels") : format);
-        QCOMPARE(told.text, "Nothing was written: " + QFileInfo(path).fileName()
-                                + ", the file this data came from, was kept as it was.");
-    }
+    // The main window says so in its status bar, the tab in it too.
+    if (answer == int(QMessageBox::No))
+        QCOMPARE(
+            w.statusBar()->currentMessage(),
+            QString("%1 cancelled: nothing was written to %2.")
+                .arg(format == "the group's export" ? QString("Export Labels") : format, QFileInfo(path).fileName()));
 }
 
 void TestMainWindowLabelFiles::importSkipsIntervalsThatCannotBeCut()

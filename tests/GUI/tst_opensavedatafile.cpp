@@ -468,12 +468,11 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
     }
     QCOMPARE(TestSupport::ReadFile(source), after);
     const bool written = asked.isEmpty() || answer == int(QMessageBox::Yes);
-    // A save told as done, or the file told as kept: the choice, not an error.
-    const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
-    QCOMPARE(told.kind, ModalSeam::Kind::Information);
-    QCOMPARE(told.title, QString(written ? "Success" : "Save Data File"));
+    QCOMPARE(ModalSeam::AskedQuestions().last().kind,
+             written ? ModalSeam::Kind::Information : ModalSeam::Kind::Question);
     if (!written)
-        QCOMPARE(told.text, QString("Nothing was written: logger.csv, the file this data came from, was kept as it was."));
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QString("Save Data File cancelled: nothing was written to logger.csv."));
     if (!overSource)
         QCOMPARE(TestSupport::ReadFile(dir.filePath("other.csv")),
                  QByteArray("Depth,Temp\n1.5,20.25\n2.5,20.5\n3.25,21\n"));

@@ -98,6 +98,9 @@ struct Writer
     std::function<void(MainWindow&, const QString& path, int answer, bool asked)> run;
     // The data file's name: one whose suffix the writer's file chooser keeps.
     QString file = QStringLiteral("data.csv");
+    // Asked for from the main window, which tells a kept file in its status
+    // bar.
+    bool statusBar = false;
 };
 
 // The file chooser's answer, then the question's where it is asked.
@@ -141,22 +144,30 @@ Writer DataWriter(const QString& road)
                 }};
     if (road != "Save Data File")
         return {};
-    return {"Save Data File", QString(), "Save Data File",
+    return {"Save Data File",
+            QString(),
+            "Save Data File",
             [](MainWindow& w, const QString& path, int answer, bool asked) {
                 PushFileAndAnswer(path, answer, asked);
                 PushSuccess(answer, asked);
                 w.saveDataFile();
-            }};
+            },
+            QStringLiteral("data.csv"),
+            true};
 }
 
 Writer LabelWriter(const QString& road)
 {
     if (road == "the group's export")
-        return {road, "a list of the group's segments", "Export Labels",
+        return {road,
+                "a list of the group's segments",
+                "Export Labels",
                 [](MainWindow& w, const QString& path, int answer, bool asked) {
                     PushFileAndAnswer(path, answer, asked);
                     QMetaObject::invokeMethod(w.GetLabeledDataTab(), "exportGroup");
-                }};
+                },
+                QStringLiteral("data.csv"),
+                true};
     if (road != "the statistics export")
         return {};
     return {"the statistics export", "the rows of a behaviour's segments side by side", "Export Labels",
@@ -232,7 +243,9 @@ Writer TrackWriter(const QString& road)
     // and longitudes.
     if (road != "KML Export")
         return {};
-    return {"the KML export", "a KML track file", "KML Export",
+    return {"the KML export",
+            "a KML track file",
+            "KML Export",
             [](MainWindow& w, const QString& path, int answer, bool asked) {
                 ModalSeam::PushDialogHandler([path, answer, asked](QDialog* dialog) {
                     auto* d = qobject_cast<KMLExportDialog*>(dialog);
@@ -245,7 +258,9 @@ Writer TrackWriter(const QString& road)
                     return int(QDialog::Accepted);
                 });
                 w.processAttribute(DataProcessor::ExportKMLOp);
-            }};
+            },
+            QStringLiteral("data.csv"),
+            true};
 }
 
 Writer StudyWriter(const QString& road)
@@ -388,16 +403,27 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile_data()
     const QStringList twiceItems{"1 column name written otherwise (Depth as Depth_2)"};
     const QByteArray tabs = "Depth\tTemp\n1.5\t20\n2.5\t21\n";
     const QStringList tabItems{"tabs between fields"};
+    const QByteArray semicolonLines = "Depth,Temp,Lat\n-1.5,13,51.1\n-2;12.5;51.2\n-2.5,12,51.3\n";
+    const QStringList semicolonItems{"1 line written with another delimiter, which is written with commas (line 3)"};
+    // Two tags' files joined end to end, the second with a channel more.
+    const QByteArray joinedTags = "Depth,Temp\n1.5,20\n2.5,21\nDepth,Temp,Acc_X\n3.5,22,0.1\n";
+    const QStringList joinedTagItems{"1 line naming the columns anew (line 4)"};
 
     const struct
     {
         const char* name;
         QByteArray content;
         QStringList items;
-    } shapes[] = {{"second table", second, secondItems},     {"footer", footer, footerItems},
-                  {"words and overflows", words, wordItems}, {"one column", oneColumn, {}},
-                  {"joined text", joined, joinedItems},      {"#Depth", marked, markedItems},
-                  {"Depth twice", twice, twiceItems},        {"tabs", tabs, tabItems}};
+    } shapes[] = {{"second table", second, secondItems},
+                  {"footer", footer, footerItems},
+                  {"words and overflows", words, wordItems},
+                  {"one column", oneColumn, {}},
+                  {"joined text", joined, joinedItems},
+                  {"#Depth", marked, markedItems},
+                  {"Depth twice", twice, twiceItems},
+                  {"tabs", tabs, tabItems},
+                  {"lines of semicolons", semicolonLines, semicolonItems},
+                  {"joined tags", joinedTags, joinedTagItems}};
     for (const QString& writer : ReplaceGateTest::kWriters) {
         for (const auto& shape : shapes) {
             // Every writer over every shape would be 48 rows of the same
@@ -443,12 +469,19 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile()
         QCOMPARE(questions[0].defaultButton, QMessageBox::No);
         if (answer == int(QMessageBox::No)) {
             QCOMPARE(TestSupport::ReadFile(path), content);
-            // Told as the choice it was, by every writer the same way.
+            // Told as the choice it was: in the status bar of the window
+            // that asked for the write, else in a box of its own.
             const ModalSeam::Asked told = ModalSeam::AskedQuestions().last();
-            QCOMPARE(told.kind, ModalSeam::Kind::Information);
-            QCOMPARE(told.title, write.caption);
-            QCOMPARE(told.text,
-                     "Nothing was written: " + write.file + ", the file this data came from, was kept as it was.");
+            if (write.statusBar) {
+                QCOMPARE(told.kind, ModalSeam::Kind::Question);
+                QCOMPARE(w.statusBar()->currentMessage(),
+                         write.caption + " cancelled: nothing was written to " + write.file + ".");
+            } else {
+                QCOMPARE(told.kind, ModalSeam::Kind::Information);
+                QCOMPARE(told.title, write.caption);
+                QCOMPARE(told.text,
+                         "Nothing was written: " + write.file + ", the file this data came from, was kept as it was.");
+            }
         }
     }
     // Yes: the writer's whole file stands in its place, as it writes one

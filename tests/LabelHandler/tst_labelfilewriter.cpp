@@ -1,9 +1,9 @@
 #include "Common/numbertext.h"
-#include "Common/safefilewriter.h"
 #include "CutHandler/cutcollection.h"
 #include "CutHandler/cutfilewriter.h"
 #include "CutHandler/cutsegment.h"
 #include "DataHandler/dataset.h"
+#include "Common/safefilewriter.h"
 #include "FileHandler/datafilewriter.h"
 #include "FileHandler/delimitedimport.h"
 #include "FileHandler/delimiterdetector.h"
@@ -16,8 +16,8 @@
 #include "LabelHandler/labelfilewriter.h"
 #include "TemporalLens/rangestatistics.h"
 #include "hardvalues.h"
-#include "testmain.h"
 #include "testsupport.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -239,9 +239,8 @@ void TestLabelFileWriter::project()
     QCOMPARE(writer.GetError(), QString("N/A"));
     writer.SetDataSet(f.data.get());
     QVERIFY(writer.WriteProject(&f.labels));
-    QCOMPARE(
-        TestSupport::ReadFile(path),
-        QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\",through the last row\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
+    QCOMPARE(TestSupport::ReadFile(path),
+             QByteArray("walk,\"1\",\"5\"\nwalk,\"7\",\"20\",through the last row\nrest,\"5\",\"7\"\nrest,\"20\",\"20\"\n"));
 }
 
 void TestLabelFileWriter::projectOfLongFile()
@@ -564,16 +563,13 @@ void TestLabelFileWriter::ownColumnsNamedApart_data()
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<QString>("note");
-    QTest::newRow("aligned, Time")
-        << QStringList{"Time", "y"} << "aligned" << QStringList{"Time_2", "Time", "y", "Behavior"}
-        << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
+    QTest::newRow("aligned, Time") << QStringList{"Time", "y"} << "aligned" << QStringList{"Time_2", "Time", "y", "Behavior"}
+                                   << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
     QTest::newRow("aligned, Behavior and Behavior_2")
-        << QStringList{"Behavior", "Behavior_2"} << "aligned"
-        << QStringList{"Time", "Behavior", "Behavior_2", "Behavior_3"}
+        << QStringList{"Behavior", "Behavior_2"} << "aligned" << QStringList{"Time", "Behavior", "Behavior_2", "Behavior_3"}
         << "the export's own column \"Behavior\" is named \"Behavior_3\", as the data has a column \"Behavior\"";
-    QTest::newRow("combined, Time")
-        << QStringList{"Time", "y"} << "combined" << QStringList{"Time_2", "Time", "y"}
-        << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
+    QTest::newRow("combined, Time") << QStringList{"Time", "y"} << "combined" << QStringList{"Time_2", "Time", "y"}
+                                    << "the export's own column \"Time\" is named \"Time_2\", as the data has a column \"Time\"";
     QTest::newRow("no clash") << QStringList{"x", "y"} << "aligned" << QStringList{"Time", "x", "y", "Behavior"}
                               << QString();
 }
@@ -594,7 +590,8 @@ void TestLabelFileWriter::ownColumnsNamedApart()
     QVERIFY(writer == "aligned" ? out.WriteDataWithBehaviors(&f.labels) : out.WriteCombinedData(&f.labels));
     QCOMPARE(out.GetNamingNote(), note);
     // Opened again, every column has its own name, the data's as they were.
-    const DelimitedLayout layout = DelimiterDetector::Propose(writer == "aligned" ? file : dir.filePath("walk.txt"));
+    const DelimitedLayout layout =
+        DelimiterDetector::Propose(writer == "aligned" ? file : dir.filePath("walk.txt"));
     QCOMPARE(layout.names, header);
 }
 
@@ -853,9 +850,9 @@ void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten()
     f.Label("rest", {{2, 5}});
     f.Label("dive", {{10, 12}});
     const bool separate = writer == "separate";
-    const QStringList files =
-        separate ? QStringList{"walk/cut0.txt", "walk/cut1.txt", "walk/cut2.txt", "rest/cut0.txt", "dive/cut0.txt"}
-                 : QStringList{"walk.txt", "rest.txt", "dive.txt"};
+    const QStringList files = separate ? QStringList{"walk/cut0.txt", "walk/cut1.txt", "walk/cut2.txt", "rest/cut0.txt",
+                                                     "dive/cut0.txt"}
+                                       : QStringList{"walk.txt", "rest.txt", "dive.txt"};
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("walk") && QDir(dir.path()).mkpath("rest") && QDir(dir.path()).mkpath("dive"));
     for (const QString& file : files)
@@ -865,8 +862,9 @@ void TestLabelFileWriter::severalFilesReplaceNoneUntilAllAreWritten()
         QVERIFY(QFile::remove(dir.filePath(second)));
         QVERIFY(QDir(dir.path()).mkpath(second));
     } else {
-        SafeFileWriter::SetFailureForTesting(
-            fault == "commit" ? SafeFileWriter::Stage::Commit : SafeFileWriter::Stage::Place, "Input/output error", 1);
+        SafeFileWriter::SetFailureForTesting(fault == "commit" ? SafeFileWriter::Stage::Commit
+                                                               : SafeFileWriter::Stage::Place,
+                                             "Input/output error", 1);
     }
     const auto listing = [&dir] {
         QStringList all;
@@ -944,7 +942,7 @@ void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack_data()
 // (every reader skips one), and last columns empty on most lines stay
 // columns. The values are those of the data set, row for row. Side by side
 // writes the first column per segment: of one segment over all rows, and
-// beside it one of three rows (lines past its end end before its field).
+// beside it one of three rows (a last column empty on most lines).
 void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack()
 {
     QFETCH(QString, writer);
@@ -969,7 +967,7 @@ void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack()
         QVector<double> shorter = columns[0].second;
         std::fill(shorter.begin() + 3, shorter.end(), qQNaN());
         columns = {{name.arg(1), columns[0].second}};
-        // The shorter segment's name says how many rows it has.
+        // The shorter segment's name counts its rows.
         if (twoSegments)
             columns.append({name.arg(2) + " [3 rows]", shorter});
     }
@@ -984,12 +982,6 @@ void TestLabelFileWriter::gapsWrittenSoEveryRowReadsBack()
     DelimitedFileReader reader(file);
     const DelimitedImport::Outcome read = DelimitedImport::Read(reader, proposed);
     QVERIFY2(read.data, qPrintable(read.error));
-    // Side by side, the lines past the shorter segment's end hold one field
-    // under two names: today's reader takes the blank of ", " for the
-    // delimiter and the names and the three lines of two fields for titles,
-    // and reads the rest as one column without a name.
-    QEXPECT_FAIL("side by side, sparse last columns",
-                 "the reader takes ', ' lines shorter than their names for blank-separated", Abort);
     QCOMPARE(read.data->GetItemCount(), rows);
     // The page names the columns as the proposal does.
     const QStringList names = proposed.names;

@@ -25,8 +25,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressDialog>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -832,16 +832,34 @@ void TestParallelCoordsGL::brushFrameIsDrawnInParts()
     window.GenerateVisualisation();
     ParallelCoords* view = window.GetView();
     view->SetFramePartLines(4000);
+    // The context was made while the window was hidden, before the lines.
+    const bool readyHidden = view->HasGL() && view->context() && !window.isVisible();
     QSignalSpy frames(view, &ParallelCoords::FrameDrawn);
+    int shownTurns = 0;
+    QTimer showTurns;
+    showTurns.setInterval(0);
+    connect(&showTurns, &QTimer::timeout, [&shownTurns]() { ++shownTurns; });
+    int turnsAtFirstPart = -1;
+    const QMetaObject::Connection firstPart =
+        connect(view, &ParallelCoords::FramePartDrawn, [&shownTurns, &turnsAtFirstPart](int part) {
+            if (part == 1)
+                turnsAtFirstPart = shownTurns;
+        });
+    showTurns.start();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (!view->HasGL())
         QSKIP("No compatibility-profile OpenGL context on this display");
+    QVERIFY(readyHidden);
     QVERIFY2(view->GetLineCollection()->GetAll()->bundles.size() >= ParallelCoords::kPartedLines,
              qPrintable(QString::number(view->GetLineCollection()->GetAll()->bundles.size())));
-    // The opening frame is drawn in parts too.
+    // The opening frame is drawn in parts too, the first of them after the
+    // event loop turned past the paint that showed the window.
     QVERIFY(frames.count() > 0 || frames.wait(20000));
     QVERIFY(frames.last().at(0).toInt() > 1);
+    showTurns.stop();
+    disconnect(firstPart);
+    QVERIFY2(turnsAtFirstPart > 0, qPrintable(QString::number(turnsAtFirstPart)));
 
     int turns = 0;
     QTimer turning;

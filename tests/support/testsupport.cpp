@@ -8,12 +8,14 @@
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "patterndatabase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -194,6 +196,21 @@ void RunRowsWithFailingCalls(const QStringList& arguments)
     // Every row ran (none skipped), with initTestCase and cleanupTestCase.
     QVERIFY2(output.contains(QStringLiteral("Totals: %1 passed, 0 failed, 0 skipped").arg(arguments.size() - 2 + 2)),
              qPrintable(output));
+}
+
+CancelEveryProgress::CancelEveryProgress()
+{
+    m_Timer.setInterval(0);
+    connect(&m_Timer, &QTimer::timeout, this, [this]() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(top);
+            if (dialog && dialog->isVisible() && !dialog->wasCanceled()) {
+                dialog->cancel();
+                ++m_Cancelled;
+            }
+        }
+    });
+    m_Timer.start();
 }
 
 } // namespace TestSupport

@@ -8,9 +8,54 @@
 #include <memory>
 #include <vector>
 
+#include "Common/progressreporter.h"
+
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+
 class DataSet;
 
 namespace TestSupport {
+
+// A reporter whose Cancelled() answers true from its `cancelAt`-th question
+// on (0: never), counting the questions; safe to ask from several threads,
+// as a search's threads do.
+class CancelAtAsk : public ProgressReporter
+{
+public:
+    explicit CancelAtAsk(int cancelAt = 0)
+        : m_CancelAt(cancelAt)
+    {
+    }
+    void Start(const QString&, qint64) override {}
+    void Update(qint64) override {}
+    void Finish() override {}
+    bool Cancelled() const override
+    {
+        const int asked = ++m_Asked;
+        return m_CancelAt > 0 && asked >= m_CancelAt;
+    }
+    int Asked() const { return m_Asked; }
+
+private:
+    int m_CancelAt;
+    mutable std::atomic<int> m_Asked{0};
+};
+
+// While it lives, every progress dialog that shows is cancelled on the
+// event loop's first turn after it showed, as a user presses its Cancel at
+// once: long work beside the window is told before its first look.
+class CancelEveryProgress : public QObject
+{
+public:
+    CancelEveryProgress();
+    int Cancelled() const { return m_Cancelled; }
+
+private:
+    QTimer m_Timer;
+    int m_Cancelled = 0;
+};
 
 // Path of a file under tests/fixtures.
 QString Fixture(const QString& name);

@@ -20,8 +20,10 @@ namespace ReplaceImportedFile {
 void Install();
 
 // True when the last write of this thread failed because the user kept
-// the data's own file: an information box titled `writer` then says that
-// nothing was written. False otherwise (a failure to report as one).
+// the data's own file: the main window's status bar ("`writer` cancelled:
+// nothing was written to x.") or, from another window, an information box
+// titled `writer` then says that nothing was written. False otherwise (a
+// failure to report as one).
 bool ToldKept(QWidget* parent, const QString& writer);
 
 } // namespace ReplaceImportedFile

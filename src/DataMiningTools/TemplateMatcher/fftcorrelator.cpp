@@ -85,11 +85,18 @@ std::unique_ptr<FftCorrelator::Workspace> FftCorrelator::NewWorkspace() const
 
 void FftCorrelator::CorrelateBlock(Workspace& workspace, int length) const
 {
+    CorrelateBlock(workspace, length, std::function<bool()>());
+}
+
+bool FftCorrelator::CorrelateBlock(Workspace& workspace, int length, const std::function<bool()>& stopped) const
+{
     double* input = workspace.m_Input.get();
     fftw_complex* spectrum = workspace.m_Spectrum.get();
     if (length < m_BlockLength)
         std::fill(input + std::max(length, 0), input + m_BlockLength, 0.0);
     fftw_execute_dft_r2c(m_Forward, input, spectrum);
+    if (stopped && stopped())
+        return false;
     const fftw_complex* t = m_TemplateSpectrum.get();
     const int bins = m_BlockLength / 2 + 1;
     for (int k = 0; k < bins; ++k) {
@@ -99,6 +106,7 @@ void FftCorrelator::CorrelateBlock(Workspace& workspace, int length) const
         spectrum[k][1] = im;
     }
     fftw_execute_dft_c2r(m_Backward, spectrum, workspace.m_Output.get());
+    return true;
 }
 
 bool FftCorrelator::Correlate(const double* series, std::int64_t n, double* out) const

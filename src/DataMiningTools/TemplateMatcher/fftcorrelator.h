@@ -4,6 +4,7 @@
 #include "fftengine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Sliding dot products of a long real series with one short real template,
@@ -60,6 +61,10 @@ public:
     // Correlates the first `length` input values (m <= length <= N) of the
     // workspace with the template; the rest of the input is cleared here.
     void CorrelateBlock(Workspace& workspace, int length) const;
+    // The same, asking `stopped` between the forward and the backward
+    // transform (a block of a long template is tens of milliseconds each):
+    // false, the output not made, when it answers true.
+    bool CorrelateBlock(Workspace& workspace, int length, const std::function<bool()>& stopped) const;
 
     // The whole series at once, blocks in parallel (OpenMP): out receives
     // n - m + 1 values. False when n < m or memory is short.

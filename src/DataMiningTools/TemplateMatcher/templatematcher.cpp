@@ -16,8 +16,8 @@
 #include <QtDebug>
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -34,10 +34,10 @@ struct Kernel
     const double* filter = nullptr; // m values: the template, centred for algorithm 1
     int m = 0;
     bool normalised = false;
-    bool flat = false;              // algorithm 1: a template without shape; every window scores 0
-    double sigma = 0.0;             // algorithm 1: the spread of the centred template about its own mean
-    double filterSum = 0.0;         // algorithm 1: sum of the centred template (its mean's rounding)
-    double filterNorm = 0.0;        // algorithm 1: root of the sum of its squares
+    bool flat = false;       // algorithm 1: a template without shape; every window scores 0
+    double sigma = 0.0;      // algorithm 1: the spread of the centred template about its own mean
+    double filterSum = 0.0;  // algorithm 1: sum of the centred template (its mean's rounding)
+    double filterNorm = 0.0; // algorithm 1: root of the sum of its squares
 };
 
 // A window whose spread is below this share of its level holds nothing but
@@ -89,8 +89,7 @@ std::unique_ptr<double[]> NewDoubles(std::size_t n)
 }
 
 // What the kernel does with the score of a column.
-enum class Sink
-{
+enum class Sink {
     Store,     // scores[column] = score
     Accumulate // row[column] += max(0, score)
 };
@@ -194,7 +193,7 @@ void Normalise(float* score, const double* out, const double* means, const doubl
 double TransformRounding(std::int64_t blockLength)
 {
     return 16.0 * std::log2(static_cast<double>(std::max<std::int64_t>(blockLength, 2)))
-        * std::numeric_limits<double>::epsilon();
+           * std::numeric_limits<double>::epsilon();
 }
 
 KELVORA_WIDE_VECTORS
@@ -245,17 +244,20 @@ const std::int64_t kStretch = 16384;
 // blocks (RunningSums::WindowMoments: each window's own rows, the same
 // numbers whichever task computes them) and the stretch about its level;
 // then it correlates the stretch block by block.
+// How a kernel run ended.
+enum class KernelEnd { Done, OutOfMemory, Cancelled };
+
 template <Sink Mode>
-bool RunKernel(const Kernel& k, float* target)
+KernelEnd RunKernel(const Kernel& k, float* target, const std::function<bool()>& cancelled)
 {
     const int m = k.m;
     if (m < 1 || m > k.n || !k.series || !k.filter || !target)
-        return false;
+        return KernelEnd::OutOfMemory;
     const int h = (m - 1) / 2;
     const std::int64_t windows = std::int64_t(k.n) - m + 1; // window starts 0 .. n - m
     FftCorrelator correlator(m, FftCorrelator::ChooseBlockLength(m, k.n));
     if (!correlator.IsValid() || !correlator.SetTemplate(k.filter))
-        return false;
+        return KernelEnd::OutOfMemory;
     const std::int64_t step = correlator.GetStep();
     const std::int64_t stretch = k.normalised ? step * std::max<std::int64_t>(1, kStretch / step) : step;
     const std::int64_t stretches = (windows + stretch - 1) / stretch;
@@ -264,6 +266,17 @@ bool RunKernel(const Kernel& k, float* target)
     const double rounding = TransformRounding(correlator.GetBlockLength()) * k.filterNorm;
     const double scale = k.sigma * static_cast<double>(m);
     std::atomic<bool> failed(false);
+    std::atomic<bool> stop(false);
+    // Asked at every stretch, block and transform: a block of a template of
+    // hours is tens of milliseconds a transform.
+    const std::function<bool()> stopping = [&stop, &cancelled]() {
+        if (stop.load(std::memory_order_relaxed))
+            return true;
+        if (!cancelled || !cancelled())
+            return false;
+        stop = true;
+        return true;
+    };
 
 #pragma omp parallel
     {
@@ -281,7 +294,9 @@ bool RunKernel(const Kernel& k, float* target)
 
 #pragma omp for schedule(dynamic, 1)
         for (std::int64_t t = 0; t < stretches; ++t) {
-            if (!ready)
+            // The loop cannot be left: once cancelled, the stretches left
+            // are passed over.
+            if (!ready || stopping())
                 continue;
             const std::int64_t first = t * stretch;
             const std::int64_t last = std::min(first + stretch, windows);
@@ -300,7 +315,7 @@ bool RunKernel(const Kernel& k, float* target)
                 for (std::int64_t i = 0; i < span; ++i)
                     d[i] = x[i] - level; // a missing sample stays missing
             }
-            for (std::int64_t s0 = first; s0 < last; s0 += step) {
+            for (std::int64_t s0 = first; s0 < last && !stopping(); s0 += step) {
                 const std::int64_t count = std::min(step, last - s0);
                 const std::int64_t length = count + m - 1;
                 const double* source = k.normalised && !k.flat ? centred.get() + (s0 - first) : x + (s0 - first);
@@ -310,14 +325,16 @@ bool RunKernel(const Kernel& k, float* target)
                     if (Mode == Sink::Store)
                         std::fill(destination, destination + count, 0.0f);
                 } else if (!k.normalised) {
-                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    if (!correlator.CorrelateBlock(*workspace, static_cast<int>(length), stopping))
+                        break;
                     if (Mode == Sink::Store)
                         StoreScores(destination, workspace->Output(), count);
                     else
                         AccumulateScores(destination, workspace->Output(), count);
                 } else {
                     const double bound = rounding * std::sqrt(SumOfSquares(workspace->Input(), length));
-                    correlator.CorrelateBlock(*workspace, static_cast<int>(length));
+                    if (!correlator.CorrelateBlock(*workspace, static_cast<int>(length), stopping))
+                        break;
                     float* score = scores.get();
                     const double* blockMeans = means.get() + (s0 - first);
                     const double* blockSpreads = spreads.get() + (s0 - first);
@@ -331,7 +348,9 @@ bool RunKernel(const Kernel& k, float* target)
             }
         }
     }
-    return !failed;
+    if (stop)
+        return KernelEnd::Cancelled;
+    return failed ? KernelEnd::OutOfMemory : KernelEnd::Done;
 }
 
 int ResolveAttribute(const QHash<QString, int>& attributeMap, const QString& name)
@@ -355,12 +374,9 @@ TemplateMatcher::TemplateMatcher(DataSet* data, PatternsDataObject* pattern, int
 QString TemplateMatcher::GetAlgorithmName(int algorithm)
 {
     switch (algorithm) {
-    case 0:
-        return QStringLiteral("Correlation");
-    case 1:
-        return QStringLiteral("Normalized Correlation");
-    default:
-        return QString();
+    case 0: return QStringLiteral("Correlation");
+    case 1: return QStringLiteral("Normalized Correlation");
+    default: return QString();
     }
 }
 
@@ -382,6 +398,7 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
     m_Results = nullptr;
     m_ResultRows = 0;
     m_ResultColumns = 0;
+    m_Cancelled = false;
     m_Error = QStringLiteral("N/A");
     if (!m_Data)
         return Fail(QStringLiteral("There is no data set to search."));
@@ -391,14 +408,16 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
         return Fail(QStringLiteral("Unknown matching algorithm %1.").arg(m_Algorithm));
     if (from < 0 || from > to || to > m_Data->GetItemCount())
         return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
-                        .arg(from).arg(to).arg(m_Data->GetItemCount()));
+                        .arg(from)
+                        .arg(to)
+                        .arg(m_Data->GetItemCount()));
     const int collections = m_Pattern->GetSignalCollectionCount();
     if (collections == 0)
         return Fail(QStringLiteral("The pattern \"%1\" holds no templates.").arg(m_Pattern->GetName()));
     const int n = to - from;
     int templateCount = 0;
-    int fitting = 0;  // templates that are scored
-    int tooLong = 0;  // templates that would be scored but are longer than the rows
+    int fitting = 0; // templates that are scored
+    int tooLong = 0; // templates that would be scored but are longer than the rows
     for (int r = 0; r < collections; ++r) {
         SignalTemplateCollectionDataObject* collection = m_Pattern->GetSignalCollection(r);
         if (!collection || collection->GetSignalCount() == 0)
@@ -423,7 +442,8 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
             if (attribute >= m_Data->GetAttributeCount() || m_Data->GetColumnLength(attribute) < to)
                 return Fail(QStringLiteral("The template of attribute \"%1\" is matched with attribute %2, "
                                            "which the data set does not have.")
-                                .arg(signal->GetAttributeName()).arg(attribute));
+                                .arg(signal->GetAttributeName())
+                                .arg(attribute));
         }
         templateCount += collection->GetSignalCount();
     }
@@ -431,7 +451,8 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
     // template fits at all, a matrix of zeros would pass for "no match here".
     if (fitting == 0 && tooLong > 0)
         return Fail(QStringLiteral("Every template of the pattern \"%1\" is longer than the %2 rows searched.")
-                        .arg(m_Pattern->GetName()).arg(n));
+                        .arg(m_Pattern->GetName())
+                        .arg(n));
 
     qDebug() << "TemplateMatcher::Convolve()";
     float** results = new (std::nothrow) float*[static_cast<std::size_t>(collections)];
@@ -473,10 +494,12 @@ bool TemplateMatcher::Convolve(int from, int to, const QHash<QString, int>& attr
                     centred = Centred(signal);
                     SetCentredTemplate(kernel, centred);
                 }
-                const bool ok = RunKernel<Sink::Accumulate>(kernel, row);
-                if (!ok) {
+                const KernelEnd end = RunKernel<Sink::Accumulate>(kernel, row, m_Cancel);
+                if (end != KernelEnd::Done) {
                     FreeResults(results, collections);
-                    return Fail(QStringLiteral("There is not enough memory for the correlation."));
+                    m_Cancelled = end == KernelEnd::Cancelled;
+                    return Fail(m_Cancelled ? QStringLiteral("The search was cancelled.")
+                                            : QStringLiteral("There is not enough memory for the correlation."));
                 }
             }
             ++done;
@@ -523,8 +546,12 @@ bool TemplateMatcher::Search(const QHash<QString, int>& attributeMap, CutCollect
         if (progress.templates)
             progress.templates(done, total);
     };
+    auto previousCancel = m_Cancel;
+    if (progress.cancelled)
+        m_Cancel = progress.cancelled;
     const bool ok = Convolve(0, m_Data->GetItemCount(), QHash<QString, int>(attributeMap));
     m_Progress = previous;
+    m_Cancel = previousCancel;
     if (!ok)
         return false;
     qDebug() << "Time taken: " << timer.elapsed();
@@ -541,8 +568,8 @@ bool TemplateMatcher::Search(const QHash<QString, int>& attributeMap, CutCollect
     return true;
 }
 
-bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* data, int attribute,
-                                    int startIndex, int endIndex)
+bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* data, int attribute, int startIndex,
+                                    int endIndex)
 {
     if (!data)
         return Fail(QStringLiteral("There is no data set to search."));
@@ -553,17 +580,20 @@ bool TemplateMatcher::CheckTemplate(SignalTemplateDataObject* signal, DataSet* d
         return Fail(missing);
     if (startIndex < 0 || startIndex > endIndex || endIndex > data->GetItemCount())
         return Fail(QStringLiteral("The rows %1 to %2 lie outside the data set of %3 rows.")
-                        .arg(startIndex).arg(endIndex).arg(data->GetItemCount()));
+                        .arg(startIndex)
+                        .arg(endIndex)
+                        .arg(data->GetItemCount()));
     if (attribute < 0 || attribute >= data->GetAttributeCount() || data->GetColumnLength(attribute) < endIndex)
         return Fail(QStringLiteral("The data set has no attribute %1.").arg(attribute));
     if (signal->GetSignalLength() > endIndex - startIndex)
         return Fail(QStringLiteral("The template of %1 values is longer than the %2 rows searched.")
-                        .arg(signal->GetSignalLength()).arg(endIndex - startIndex));
+                        .arg(signal->GetSignalLength())
+                        .arg(endIndex - startIndex));
     return true;
 }
 
-bool TemplateMatcher::fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
-                                      float* scores, int startIndex, int endIndex, int transformType)
+bool TemplateMatcher::fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
+                                      int startIndex, int endIndex, int transformType)
 {
     if (!scores)
         return Fail(QStringLiteral("There is no score array."));
@@ -572,8 +602,8 @@ bool TemplateMatcher::fastCorrelation(DataSet* data, SignalTemplateDataObject* s
     DataTransformer transformer(transformType);
     if (transformType == 0) {
         // The copy transform: the column itself serves.
-        return convolveFast(data->GetColumnData(attribute) + startIndex, endIndex - startIndex,
-                            signal->GetData(), signal->GetSignalLength(), scores);
+        return convolveFast(data->GetColumnData(attribute) + startIndex, endIndex - startIndex, signal->GetData(),
+                            signal->GetSignalLength(), scores);
     }
     int n = 0, m = 0;
     std::unique_ptr<double[]> series(transformer.TransformData(data, startIndex, endIndex, attribute, n));
@@ -583,8 +613,8 @@ bool TemplateMatcher::fastCorrelation(DataSet* data, SignalTemplateDataObject* s
     return convolveFast(series.get(), n, filter.get(), m, scores);
 }
 
-bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal,
-                                                       int attribute, float* scores, int startIndex, int endIndex)
+bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
+                                                       float* scores, int startIndex, int endIndex)
 {
     if (!scores)
         return Fail(QStringLiteral("There is no score array."));
@@ -601,7 +631,7 @@ bool TemplateMatcher::fastNormalizedRunningCorrelation(DataSet* data, SignalTemp
     kernel.normalised = true;
     kernel.flat = IsFlat(signal);
     SetCentredTemplate(kernel, centred);
-    if (!RunKernel<Sink::Store>(kernel, scores))
+    if (RunKernel<Sink::Store>(kernel, scores, std::function<bool()>()) != KernelEnd::Done)
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
     return true;
 }
@@ -611,7 +641,8 @@ bool TemplateMatcher::convolveFast(const double* data, int dataLength, const dou
 {
     if (!data || !filter || !out || filterLength < 1 || filterLength > dataLength)
         return Fail(QStringLiteral("The template of %1 values does not fit the %2 values searched.")
-                        .arg(filterLength).arg(dataLength));
+                        .arg(filterLength)
+                        .arg(dataLength));
     qDebug() << "starting fast convolve";
     QElapsedTimer timer;
     timer.start();
@@ -620,7 +651,7 @@ bool TemplateMatcher::convolveFast(const double* data, int dataLength, const dou
     kernel.n = dataLength;
     kernel.filter = filter;
     kernel.m = filterLength;
-    if (!RunKernel<Sink::Store>(kernel, out))
+    if (RunKernel<Sink::Store>(kernel, out, std::function<bool()>()) != KernelEnd::Done)
         return Fail(QStringLiteral("There is not enough memory for the correlation."));
     qDebug() << "Time taken transform back: " << timer.elapsed();
     return true;
@@ -647,8 +678,8 @@ bool TemplateMatcher::correlation(DataSet* data, SignalTemplateDataObject* signa
     return true;
 }
 
-bool TemplateMatcher::normalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attID,
-                                            float* results, int startIndex, int endIndex)
+bool TemplateMatcher::normalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attID, float* results,
+                                            int startIndex, int endIndex)
 {
     qDebug() << "void TemplateMatcher::normalizedCorrelation(DataSet *data, SignalTemplateDataObject * signal, "
                 "int attID, float * results, int startIndex, int endIndex)"

@@ -53,11 +53,15 @@ public:
     // What a masked search reports while it runs: templates(done, total)
     // after each template (besides the progress callback), segments(0, total)
     // once before the engine runs and segments(done, total) about every
-    // hundredth segment masked after it. Either may be empty.
+    // hundredth segment masked after it. cancelled() is asked while the
+    // engine runs, from its threads, every stretch of windows (a few tens of
+    // milliseconds at most); once it answers true the search stops, makes no
+    // matrix and fails (WasCancelled). Any of them may be empty.
     struct SearchProgress
     {
         std::function<void(int, int)> templates;
         std::function<void(int, int)> segments;
+        std::function<bool()> cancelled;
     };
 
     // The search the result pages run: the engine over all rows, then every
@@ -97,6 +101,10 @@ public:
     // Called on the caller's thread after each template with the templates
     // done and the total, so that a window can keep itself painted.
     void SetProgressCallback(std::function<void(int, int)> callback) { m_Progress = std::move(callback); }
+    // Asked by the engine (Convolve) as SearchProgress::cancelled is; a
+    // cancelled run fails with no matrix, WasCancelled() true.
+    void SetCancelCheck(std::function<bool()> cancelled) { m_Cancel = std::move(cancelled); }
+    bool WasCancelled() const { return m_Cancelled; }
 
     // 0 "Correlation", 1 "Normalized Correlation", otherwise empty.
     static QString GetAlgorithmName(int algorithm);
@@ -120,33 +128,32 @@ public:
     // (endIndex - startIndex entries, indexed from startIndex) receive the
     // plain correlation at every column that has a window; other entries are
     // not written. transformType: DataTransformer type of data and template.
-    bool fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
-                         int startIndex, int endIndex, int transformType);
+    bool fastCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores, int startIndex,
+                         int endIndex, int transformType);
     // Algorithm 1 for one template, written the same way (NaN where the
     // window has no score).
-    bool fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
-                                          float* scores, int startIndex, int endIndex);
+    bool fastNormalizedRunningCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
+                                          int startIndex, int endIndex);
     // out[i - m / 2] = sum over j of filter[j] * data[i - m + 1 + j] for
     // i = m - 1 .. n - 1; no other element of out is written. 1 <= m <= n.
     bool convolveFast(const double* data, int dataLength, const double* filter, int filterLength, float* out);
 
     // Position-by-position forms (O(rows x m); no window uses them).
     // Adds the plain correlation to the scores, aligned as above.
-    bool correlation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
-                     int startIndex, int endIndex);
+    bool correlation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores, int startIndex,
+                     int endIndex);
     // Normalised by the attribute's mean and population standard deviation
     // over the whole data set and by the template's, divided by m; results[0]
     // belongs to the first column that has a window.
     bool normalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attID, float* results,
                                int startIndex, int endIndex);
     // Normalised by each window's own mean and root mean square deviation.
-    bool localNormalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute,
-                                    float* scores, int startIndex, int endIndex);
+    bool localNormalizedCorrelation(DataSet* data, SignalTemplateDataObject* signal, int attribute, float* scores,
+                                    int startIndex, int endIndex);
 
 private:
     bool Fail(const QString& error);
-    bool CheckTemplate(SignalTemplateDataObject* signal, DataSet* data, int attribute, int startIndex,
-                       int endIndex);
+    bool CheckTemplate(SignalTemplateDataObject* signal, DataSet* data, int attribute, int startIndex, int endIndex);
 
     DataSet* m_Data = nullptr;
     PatternsDataObject* m_Pattern = nullptr;
@@ -157,6 +164,8 @@ private:
     int m_Algorithm = 0;
     QString m_Error;
     std::function<void(int, int)> m_Progress;
+    std::function<bool()> m_Cancel;
+    bool m_Cancelled = false;
 };
 
 #endif // TEMPLATEMATCHER_H

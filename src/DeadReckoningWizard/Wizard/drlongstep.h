@@ -1,6 +1,8 @@
 #ifndef DRLONGSTEP_H
 #define DRLONGSTEP_H
 
+#include "DeadReckoningWizard/drcolumnwriter.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -37,6 +39,16 @@ constexpr int kBesideRows = 100000;
 // names); `label` is the dialog's text.
 bool Run(QWidget* over, int rows, DataSet* data, const std::vector<int>& columns, const QString& title,
          const QString& label, const Work& work);
+
+// The runner a writer makes what it needs with (DRColumnWriter::Beside):
+// each work through Run with these arguments, the whole data set kept.
+DRColumnWriter::Beside Beside(QWidget* over, int rows, DataSet* data, const QString& title, const QString& label);
+
+// Inside a work: `count` values copied into `to` (its old content goes) a
+// block at a time, each page first touched by its values, asking `relay`
+// for a cancel between blocks (a week of rows is 190 MB). False when
+// cancelled (`to` then empty).
+bool Copy(const double* from, size_t count, std::vector<double>* to, ProgressReporter& relay);
 
 } // namespace DRLongStep
 

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -69,7 +70,8 @@ FileSpecificationPage::FileSpecificationPage(DataSet** target, QWidget* parent)
 
     m_StartRow = new TypedSpinBox(fileBox);
     m_StartRow->setObjectName(QStringLiteral("startRow"));
-    m_StartRow->setRange(0, 99);
+    // Any line of the file, another table's far down it too.
+    m_StartRow->setRange(0, std::numeric_limits<int>::max() - 1);
     m_StartRow->setValue(0);
     m_StartRow->setMaximumWidth(100);
     connect(m_StartRow, QOverload<int>::of(&QSpinBox::valueChanged), this, &FileSpecificationPage::startRowChosen);
@@ -450,9 +452,9 @@ void FileSpecificationPage::readFile()
     // The combo shows the preset in force after every import.
     // Names that do not fit the columns are the file's all the same: no
     // preset names its columns by their place then.
-    const int preset = HeaderApplies(data)          ? kHeaderPreset
-                       : m_Proposal.namesUnfit      ? kColumnsPreset
-                                                    : ProposedPreset(m_Notes.withNumbers);
+    const int preset = HeaderApplies(data)     ? kHeaderPreset
+                       : m_Proposal.namesUnfit ? kColumnsPreset
+                                               : ProposedPreset(m_Notes.withNumbers);
     {
         const QSignalBlocker blocker(m_Preset);
         if (preset == kHeaderPreset && m_Preset->count() == kHeaderPreset)
@@ -523,8 +525,8 @@ void FileSpecificationPage::FillPreview(DataSet* data)
     const int rows = qMin(data->GetItemCount(), kPreviewRows);
     // A column that holds no number (dates, times, words) holds 0 in the
     // set until Finish leaves it out: it shows what the file writes there.
-    const bool asProposed = !m_FromXml && m_StartRow->value() == m_Proposal.startRow
-                            && m_Delimiter->currentIndex() == m_Proposal.delimiter;
+    const bool asProposed =
+        !m_FromXml && m_StartRow->value() == m_Proposal.startRow && m_Delimiter->currentIndex() == m_Proposal.delimiter;
     const QVector<QStringList> written =
         asProposed ? DelimiterDetector::FirstRowTexts(m_Proposal, rows) : QVector<QStringList>();
     const int from = m_StartColumn->value();

@@ -4,6 +4,7 @@
 #include "pcoordslinecollection.h"
 
 #include "Common/backgroundwork.h"
+#include "Common/hugepages.h"
 #include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "Visualizers/ParallelCoordinates/axis.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <omp.h>
 
 namespace {
@@ -131,62 +134,119 @@ PCOORDS_VECTOR_LOOP void PCoordsPlaceColumn(const Placement& p, int rows, quint1
         out[row] = PCoordsPlaceOnLine(column[row], minimum, height, span, bottom, top, last);
 }
 
+namespace {
+
+// One thread's counts of every pair, in one block of its own (a mapping of
+// its own from 2 MB on): a worker's heap would keep the megabytes of each
+// build after they are freed, and no trim of the allocator reaches a
+// worker's heap.
+class PCoordsThreadCounts
+{
+public:
+    explicit PCoordsThreadCounts(const std::vector<std::vector<quint32>>& shape)
+    {
+        for (const std::vector<quint32>& pair : shape) {
+            m_Offsets.push_back(m_Cells);
+            m_Cells += pair.size();
+        }
+        m_Block = static_cast<quint32*>(AllocateHugeBuffer(std::max<size_t>(1, m_Cells) * sizeof(quint32)));
+        if (m_Block)
+            std::fill(m_Block, m_Block + m_Cells, 0u);
+    }
+    ~PCoordsThreadCounts() { FreeHugeBuffer(m_Block, std::max<size_t>(1, m_Cells) * sizeof(quint32)); }
+    PCoordsThreadCounts(const PCoordsThreadCounts&) = delete;
+    PCoordsThreadCounts& operator=(const PCoordsThreadCounts&) = delete;
+
+    bool IsValid() const { return m_Block != nullptr; }
+    quint32* Pair(size_t k) const { return m_Block + m_Offsets[k]; }
+
+private:
+    std::vector<size_t> m_Offsets;
+    size_t m_Cells = 0;
+    quint32* m_Block = nullptr;
+};
+
+// Counts the rows of `ranges` into `cells` (one array a pair), shared out
+// among the team's threads by blocks of rows.
+void PCoordsCountBlocks(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
+                        const std::vector<std::pair<int, int>>& ranges, const std::vector<quint32*>& cells)
+{
+    constexpr int kBlock = 1 << 14;
+    for (const auto& range : ranges) {
+        const int blocks = (range.second - range.first + kBlock - 1) / kBlock;
+#pragma omp for schedule(static) nowait
+        for (int block = 0; block < blocks; ++block) {
+            const int from = range.first + block * kBlock;
+            const int to = qMin(range.second, from + kBlock);
+            // A pair at a time: its counts stay in the core's cache over
+            // the block (all pairs' counts together do not).
+            for (size_t k = 0; k < cells.size(); ++k) {
+                const quint16* left = rowSlots[k];
+                const quint16* right = rowSlots[k + 1];
+                const size_t wide = size_t(slotCounts[k + 1]);
+                quint32* pair = cells[k];
+                for (int row = from; row < to; ++row) {
+                    const quint16 s1 = left[row];
+                    const quint16 s2 = right[row];
+                    if (s1 != kPCoordsNoSlot && s2 != kPCoordsNoSlot)
+                        ++pair[size_t(s1) * wide + s2];
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
 void PCoordsCountPairs(const std::vector<const quint16*>& rowSlots, const std::vector<int>& slotCounts,
                        const std::vector<std::pair<int, int>>& ranges, std::vector<std::vector<quint32>>* counts)
 {
     const size_t pairs = counts->size();
     if (pairs == 0)
         return;
-    std::vector<std::vector<std::vector<quint32>>> locals;
+    std::vector<std::unique_ptr<PCoordsThreadCounts>> locals;
+    bool ready = true;
 #pragma omp parallel
     {
         const int threads = omp_get_num_threads();
 #pragma omp single
         locals.resize(size_t(threads));
-        std::vector<std::vector<quint32>>& mine = threads == 1 ? *counts : locals[size_t(omp_get_thread_num())];
-        if (threads > 1) {
-            mine.resize(pairs);
+        std::vector<quint32*> cells(pairs);
+        if (threads == 1) {
             for (size_t k = 0; k < pairs; ++k)
-                mine[k].assign((*counts)[k].size(), 0);
-        }
-        constexpr int kBlock = 1 << 14;
-        for (const auto& range : ranges) {
-            const int blocks = (range.second - range.first + kBlock - 1) / kBlock;
-#pragma omp for schedule(static) nowait
-            for (int block = 0; block < blocks; ++block) {
-                const int from = range.first + block * kBlock;
-                const int to = qMin(range.second, from + kBlock);
-                // A pair at a time: its counts stay in the core's cache
-                // over the block (all pairs' counts together do not).
-                for (size_t k = 0; k < pairs; ++k) {
-                    const quint16* left = rowSlots[k];
-                    const quint16* right = rowSlots[k + 1];
-                    const size_t wide = size_t(slotCounts[k + 1]);
-                    quint32* cells = mine[k].data();
-                    for (int row = from; row < to; ++row) {
-                        const quint16 s1 = left[row];
-                        const quint16 s2 = right[row];
-                        if (s1 != kPCoordsNoSlot && s2 != kPCoordsNoSlot)
-                            ++cells[size_t(s1) * wide + s2];
-                    }
-                }
+                cells[k] = (*counts)[k].data();
+        } else {
+            auto mine = std::make_unique<PCoordsThreadCounts>(*counts);
+            for (size_t k = 0; mine->IsValid() && k < pairs; ++k)
+                cells[k] = mine->Pair(k);
+            if (!mine->IsValid()) {
+#pragma omp atomic write
+                ready = false;
             }
+            locals[size_t(omp_get_thread_num())] = std::move(mine);
         }
-        if (threads > 1) {
+#pragma omp barrier
+        // Without memory for a thread's counts, no thread counts: the
+        // team's counts would be a part of the rows.
+        if (ready)
+            PCoordsCountBlocks(rowSlots, slotCounts, ranges, cells);
+        if (threads > 1 && ready) {
 #pragma omp barrier
             for (size_t k = 0; k < pairs; ++k) {
                 std::vector<quint32>& target = (*counts)[k];
-                const size_t cells = target.size();
+                const size_t total = target.size();
 #pragma omp for schedule(static)
-                for (size_t c = 0; c < cells; ++c) {
+                for (size_t c = 0; c < total; ++c) {
                     quint32 sum = target[c];
                     for (const auto& local : locals)
-                        sum += local[k][c];
+                        sum += local->Pair(k)[c];
                     target[c] = sum;
                 }
             }
         }
     }
+    if (!ready)
+        throw std::bad_alloc();
 }
 
 void PCoordsAddPairBundles(PCoordsLineCollection::LineSet* set, const Axis* leftAxis, const Axis* rightAxis,

@@ -28,9 +28,8 @@ std::unique_ptr<MatchResult> SearchRunDialog::AskAndRun(QWidget* parent, DataSet
 
     const QStringList algorithms{TemplateMatcher::GetAlgorithmName(0), TemplateMatcher::GetAlgorithmName(1)};
     bool ok = false;
-    const QString chosen = ModalSeam::GetItem(parent, tr("Matching Algorithm"),
-                                              tr("Algorithm: "),
-                                              algorithms, 1, false, &ok);
+    const QString chosen =
+        ModalSeam::GetItem(parent, tr("Matching Algorithm"), tr("Algorithm: "), algorithms, 1, false, &ok);
     // Cancel cancels: a search over a week of data is minutes of work.
     if (!ok || chosen.isEmpty())
         return nullptr;
@@ -75,6 +74,7 @@ std::unique_ptr<MatchResult> SearchRunDialog::Run(QWidget* parent, std::unique_p
             counted = true;
             relay.Update(done);
         };
+        steps.cancelled = [&relay]() { return relay.Cancelled(); };
         result = runner.Run(std::move(pattern), request, steps);
     });
     const bool cancelled = progress.Cancelled();
@@ -82,8 +82,7 @@ std::unique_ptr<MatchResult> SearchRunDialog::Run(QWidget* parent, std::unique_p
     if (cancelled)
         return nullptr;
     if (!result) {
-        ErrorReporter::Show(parent, tr("Template Search"),
-                            tr("Error:") + runner.GetError());
+        ErrorReporter::Show(parent, tr("Template Search"), tr("Error:") + runner.GetError());
         return nullptr;
     }
     // Scores on a few rows of a sparse channel: kept, and told.

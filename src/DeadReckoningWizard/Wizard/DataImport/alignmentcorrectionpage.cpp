@@ -226,17 +226,17 @@ QString AlignmentCorrectionPage::MountingCaption(int face, int orientation, int 
     // the caption names it whichever sign is chosen.
     QString rest;
     if (gravitySign == SensorAxisAlignment::UpwardPositive)
-        rest = upAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the upward axis: %1 points down and "
-                                     "reads -1 g.")
-                                      .arg(downAxis)
-                                : tr("At rest the accelerometer reads +1 g on the upward axis: %1 reads +1 g.")
-                                      .arg(upAxis);
+        rest = upAxis.isEmpty()
+                   ? tr("At rest the accelerometer reads +1 g on the upward axis: %1 points down and "
+                        "reads -1 g.")
+                         .arg(downAxis)
+                   : tr("At rest the accelerometer reads +1 g on the upward axis: %1 reads +1 g.").arg(upAxis);
     else
-        rest = downAxis.isEmpty() ? tr("At rest the accelerometer reads +1 g on the downward axis: %1 points up and "
-                                       "reads -1 g.")
-                                        .arg(upAxis)
-                                  : tr("At rest the accelerometer reads +1 g on the downward axis: %1 reads +1 g.")
-                                        .arg(downAxis);
+        rest = downAxis.isEmpty()
+                   ? tr("At rest the accelerometer reads +1 g on the downward axis: %1 points up and "
+                        "reads -1 g.")
+                         .arg(upAxis)
+                   : tr("At rest the accelerometer reads +1 g on the downward axis: %1 reads +1 g.").arg(downAxis);
     return parts.join(QStringLiteral(", ")) + QStringLiteral(".\n") + rest;
 }
 
@@ -253,19 +253,19 @@ void AlignmentCorrectionPage::proposeGravitySign()
     const int face = m_FaceBox->currentIndex();
     const int orientation = m_OrientationBox->currentIndex();
     bool proposed = false;
-    const auto propose = [&](ProgressReporter&) {
-        proposed = SensorAxisAlignment::ProposeGravitySign(data, columns, adjust, face, orientation, reading);
+    const auto propose = [&](ProgressReporter& relay) {
+        proposed = SensorAxisAlignment::ProposeGravitySign(data, columns, adjust, face, orientation, reading, &relay);
     };
     // A pass over the accelerometer: over a week of rows beside the window
     // (a cancel keeps the sign as it was chosen).
-    if (!DRLongStep::Run(this, data->GetItemCount(), data, {columns[0], columns[1], columns[2]},
-                         tr("VL Alignment"), tr("Reading which way gravity points..."), propose))
+    if (!DRLongStep::Run(this, data->GetItemCount(), data, {columns[0], columns[1], columns[2]}, tr("VL Alignment"),
+                         tr("Reading which way gravity points..."), propose))
         return;
     if (!proposed) {
         if (reading.emptyColumn >= 0)
-            m_SignNote->setText(tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
-                                    .arg(data->GetAttributeName(reading.emptyColumn),
-                                         ResultCoverage::Count(reading.emptyRows)));
+            m_SignNote->setText(
+                tr("%1 holds no value: all %2 of its samples are missing. Choose the sign yourself.")
+                    .arg(data->GetAttributeName(reading.emptyColumn), ResultCoverage::Count(reading.emptyRows)));
         else
             m_SignNote->setText(tr("The accelerometer columns do not show which way gravity reads: choose the sign "
                                    "yourself."));
@@ -332,18 +332,18 @@ bool AlignmentCorrectionPage::validatePage()
     std::vector<std::vector<double>> out;
     std::vector<ValueRange> ranges;
     bool computed = false;
-    const auto align = [&](ProgressReporter&) {
-        computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity);
-        for (const std::vector<double>& column : out)
-            ranges.push_back(DataSet::MeasureRange(column.data(), column.size()));
+    const auto align = [&](ProgressReporter& relay) {
+        computed = alignment.Compute(data, columns, adjust, face, orientation, out, gravity, &relay);
+        for (size_t k = 0; computed && k < out.size() && !relay.Cancelled(); ++k)
+            ranges.push_back(DataSet::MeasureRange(out[k].data(), out[k].size()));
     };
     if (!DRLongStep::Run(this, data ? data->GetItemCount() : 0, data, std::vector<int>(columns.begin(), columns.end()),
                          tr("VL Alignment"), tr("Aligning the sensor axes..."), align))
         return false;
     QString error = alignment.GetErrorText();
     if (!computed
-        || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error,
-                                    DRFittedColumns(), &ranges)) {
+        || !DRColumnWriter::Replace(data, SensorAxisAlignment::ResultNames(), std::move(out), &error, DRFittedColumns(),
+                                    &ranges)) {
         ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 #include <algorithm>
 
@@ -100,7 +101,8 @@ SupplementaryImportForm::SupplementaryImportForm(SupplementaryImport::Kind kind,
     fileRow->addWidget(locate);
     form->addRow(tr("File:"), fileRow);
     m_StartRowBox = new TypedSpinBox(fileBox);
-    m_StartRowBox->setRange(0, 99);
+    // Any line of the file, another table's far down it too.
+    m_StartRowBox->setRange(0, std::numeric_limits<int>::max() - 1);
     m_StartRowBox->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_StartRowBox->setMaximumWidth(100);
     form->addRow(tr("Data Start Row"), m_StartRowBox);

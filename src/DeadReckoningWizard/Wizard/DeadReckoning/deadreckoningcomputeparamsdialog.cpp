@@ -1,5 +1,7 @@
 #include "deadreckoningcomputeparamsdialog.h"
 
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
+
 #include "Common/Widgets/errorreporter.h"
 #include "DataHandler/dataset.h"
 #include "DeadReckoningWizard/Wizard/DeadReckoning/deadreckoningparamsform.h"
@@ -55,8 +57,12 @@ void DeadReckoningComputeParamsDialog::computePath()
         return;
     }
     DeadReckoningParams form = m_Form->Read();
-    if (!DRTrackColumns::WriteColumns(data, std::move(latitudes), std::move(longitudes), &error)) {
-        ErrorReporter::Show(this, tr("Error"), error);
+    const int rows = data ? data->GetItemCount() : 0;
+    if (!DRTrackColumns::WriteColumns(data, std::move(latitudes), std::move(longitudes), &error, nullptr,
+                                      DRLongStep::Beside(this, rows, data, tr("Dead Reckoning"),
+                                                         tr("Writing the track...")))) {
+        if (!error.isEmpty())
+            ErrorReporter::Show(this, tr("Error"), error);
         return;
     }
     if (m_ParamsSlot && *m_ParamsSlot) {

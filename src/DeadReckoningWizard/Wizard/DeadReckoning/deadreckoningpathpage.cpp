@@ -1,5 +1,7 @@
 #include "deadreckoningpathpage.h"
 
+#include "DeadReckoningWizard/Wizard/drlongstep.h"
+
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/replaceimportedfile.h"
@@ -202,9 +204,29 @@ bool DeadReckoningPathPage::validatePage()
                                "press Compute again."));
         return false;
     }
+    // The track's two columns of a week of rows are made and ranged beside
+    // the window; they then take the place of the old ones without a copy.
+    const int rows = data->GetItemCount();
     QString error;
-    if (!DRTrackColumns::Write(data, *m_Track, m_TrackParams.startIndex, &error)) {
-        ErrorReporter::Show(this, tr("Error"), error);
+    std::vector<double> latitudes, longitudes;
+    std::vector<ValueRange> ranges;
+    bool made = false;
+    const auto make = [&](ProgressReporter& relay) {
+        made = DRTrackColumns::MakeColumns(*m_Track, m_TrackParams.startIndex, rows, &latitudes, &longitudes, &error,
+                                           &relay);
+        for (const std::vector<double>* column : {&latitudes, &longitudes})
+            if (made && !relay.Cancelled())
+                ranges.push_back(DataSet::MeasureRange(column->data(), column->size()));
+    };
+    const QString title = tr("DR Calculation");
+    const QString label = tr("Writing the track...");
+    if (!DRLongStep::Run(this, rows, data, {}, title, label, make) || !made
+        || !DRTrackColumns::WriteColumns(data, std::move(latitudes), std::move(longitudes), &error,
+                                         ranges.size() == 2 ? &ranges : nullptr,
+                                         DRLongStep::Beside(this, rows, data, title, label))) {
+        // A cancel says nothing; a refusal says why.
+        if (!error.isEmpty())
+            ErrorReporter::Show(this, tr("Error"), error);
         return false;
     }
     if (m_ParamsField && *m_ParamsField) {

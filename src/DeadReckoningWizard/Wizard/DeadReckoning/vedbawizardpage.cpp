@@ -3,8 +3,8 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/typedspinbox.h"
 #include "CutHandler/cutsegment.h"
-#include "DataHandler/columnproposal.h"
 #include "DataHandler/Processor/dataprocessor.h"
+#include "DataHandler/columnproposal.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DeadReckoningWizard/Wizard/drlongstep.h"
@@ -264,9 +264,10 @@ void VedbaWizardPage::computeVeDBA()
     // A pass over a week of rows: beside the window, which stays answered;
     // Cancel keeps the result shown before.
     const bool done = DRLongStep::Run(
-        this, data->GetItemCount(), data, {axes[0], axes[1], axes[2]}, tr("VeDBA"), tr("Computing VeDBA..."), [&](ProgressReporter&) {
-            result = byLabels ? processor.LabelVeDBA(data, axes[0], axes[1], axes[2], window, snapshot.labels)
-                              : processor.VeDBA(data, axes[0], axes[1], axes[2], window);
+        this, data->GetItemCount(), data, {axes[0], axes[1], axes[2]}, tr("VeDBA"), tr("Computing VeDBA..."),
+        [&](ProgressReporter& relay) {
+            result = byLabels ? processor.LabelVeDBA(data, axes[0], axes[1], axes[2], window, snapshot.labels, &relay)
+                              : processor.VeDBA(data, axes[0], axes[1], axes[2], window, &relay);
         });
     if (!done) {
         delete[] result;
@@ -309,9 +310,9 @@ bool VedbaWizardPage::validatePage()
     // window; the column then moves into the data set.
     std::vector<std::vector<double>> columns(1);
     std::vector<ValueRange> ranges(1);
-    const auto copy = [&](ProgressReporter&) {
-        columns[0].assign(m_Result.get(), m_Result.get() + m_ResultSize);
-        ranges[0] = DataSet::MeasureRange(columns[0].data(), columns[0].size());
+    const auto copy = [&](ProgressReporter& relay) {
+        if (DRLongStep::Copy(m_Result.get(), size_t(m_ResultSize), &columns[0], relay))
+            ranges[0] = DataSet::MeasureRange(columns[0].data(), columns[0].size());
     };
     if (!DRLongStep::Run(this, m_ResultSize, nullptr, {}, tr("VeDBA"), tr("Writing VeDBA..."), copy))
         return false;

@@ -120,8 +120,15 @@ void EllipseHeadingPage::adjustHeadingDeclination()
     if (column < 0)
         return;
     const int n = data->GetItemCount();
-    std::vector<double> preview(static_cast<size_t>(n));
-    HeadYawMath::ApplyDeclination(data->GetColumnData(column), n, m_DeclinationBox->value(), preview.data());
+    const int declination = m_DeclinationBox->value();
+    std::vector<double> preview;
+    // A pass over a week of rows, beside the window; a cancel keeps the
+    // preview shown.
+    if (!DRLongStep::Run(
+            this, n, data, {column}, tr("Heading Page"), tr("Turning the heading..."), [&](ProgressReporter& relay) {
+                HeadYawMath::ApplyDeclination(data->GetColumnData(column), n, declination, &preview, &relay);
+            }))
+        return;
     m_Preview.swap(preview);
     m_Plot->SetDataSet(nullptr);
     m_Plot->SetData(m_Preview.data(), n, m_HeadingBox->currentText());
@@ -151,10 +158,10 @@ bool EllipseHeadingPage::validatePage()
     }
     // A pass over a week of rows, beside the window.
     std::vector<double> heading;
-    if (!DRLongStep::Run(this, n, nullptr, {}, tr("Heading Page"), tr("Turning the heading..."), [&](ProgressReporter&) {
-            heading.resize(static_cast<size_t>(n));
-            HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, heading.data());
-        }))
+    if (!DRLongStep::Run(this, n, nullptr, {}, tr("Heading Page"), tr("Turning the heading..."),
+                         [&](ProgressReporter& relay) {
+                             HeadYawMath::ApplyDeclination(m_Base.data(), n, declination, &heading, &relay);
+                         }))
         return false;
     m_Plot->SetDataSet(nullptr);
     m_Plot->SetData(nullptr, 0, QString());

@@ -14,6 +14,7 @@
 #include "Visualizers/ParallelCoordinates/pcoordsprimitives.h"
 #include "Visualizers/Utilities/mouseselectionmanager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QOpenGLFunctions_2_0>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QResizeEvent>
 #include <QTimer>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -63,13 +65,17 @@ ParallelCoords::~ParallelCoords()
     ReleasePictures();
     // The lines of a large set (every row's slot on every axis, the
     // bundles, the brush's counts) go now, and what the allocator keeps of
-    // them (blocks below its mmap threshold, and the brushes' worker
-    // threads' heaps) goes back to the system: a closed window gives back
-    // what it took.
+    // them (blocks below its mmap threshold) goes back to the system: a
+    // closed window gives back what it took. The trim waits for the next
+    // turn of the event loop, when the rest of the window (the context,
+    // its framebuffers, the window's own widgets) has gone too.
     m_Lines.reset();
     m_Axes.reset();
 #ifdef __GLIBC__
-    malloc_trim(0);
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { malloc_trim(0); });
+    else
+        malloc_trim(0);
 #endif
 }
 
@@ -83,6 +89,18 @@ void ParallelCoords::ReleasePictures()
     m_Drawing.reset();
     m_Spare.reset();
     doneCurrent();
+}
+
+void ParallelCoords::PrepareContext()
+{
+    if (isVisible() || size().isEmpty() || context())
+        return;
+    // A resize event is where the widget makes its context and framebuffer
+    // and draws: sent here, to the hidden view, with the window's native
+    // window made first (the context shares with it).
+    window()->winId();
+    QResizeEvent resize(size(), QSize());
+    QCoreApplication::sendEvent(this, &resize);
 }
 
 void ParallelCoords::SetFrameInParts(bool on)
@@ -462,9 +480,34 @@ void ParallelCoords::ShowPicture(QOpenGLFramebufferObject* picture)
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, rect, picture, rect, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+void ParallelCoords::PaintAxesOnly()
+{
+    const FrameKey key = CurrentFrameKey();
+    SetUpFrame(key.width, key.height);
+    m_GL->glLoadIdentity();
+    m_GL->glClearColor(1, 1, 1, 1);
+    m_GL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_Axes->PaintGL(m_GL);
+}
+
 void ParallelCoords::ContinuePicture()
 {
-    if (!m_Drawing || !m_GL || !isVisible())
+    if (!m_GL || !isVisible())
+        return;
+    if (!m_Drawing && !m_Picture) {
+        // The first picture: begun on this turn, drawn on the next ones.
+        makeCurrent();
+        const size_t lines = m_Lines->BeginGLParts(m_Focus, m_FocusFrom, m_FocusTo);
+        if (lines >= kPartedLines) {
+            StartPicture(CurrentFrameKey(), lines);
+            m_PartTimer->start(0);
+        } else {
+            update();
+        }
+        doneCurrent();
+        return;
+    }
+    if (!m_Drawing)
         return;
     if (m_Brushing) {
         // The lines change when the brush ends; the picture begins anew then.
@@ -524,10 +567,17 @@ void ParallelCoords::paintGL()
         return;
     }
     // The parts are drawn by the timer, each after a turn of the event
-    // loop: this paint, with the window's own, shows what there is.
-    if (!m_Drawing || !(m_DrawingKey == key))
-        StartPicture(key, lines);
-    ShowPicture(m_Picture && m_Picture->size() == size ? m_Picture.get() : m_Drawing.get());
+    // loop: this paint, with the window's own, shows what there is. A view
+    // without a picture yet (the window's first showing) shows its axes and
+    // begins the picture on the timer's first turn, apart from the paint
+    // that maps the window.
+    if (!m_Picture && !m_Drawing) {
+        PaintAxesOnly();
+    } else {
+        if (!m_Drawing || !(m_DrawingKey == key))
+            StartPicture(key, lines);
+        ShowPicture(m_Picture && m_Picture->size() == size ? m_Picture.get() : m_Drawing.get());
+    }
     if (!m_PartTimer->isActive())
         m_PartTimer->start(0);
     m_Texts->update();

@@ -56,6 +56,13 @@ public:
     bool IsFramePending() const { return m_Drawing != nullptr; }
 
     void SetDataSet(DataSet* data);
+    // For a view whose window is not shown yet: its OpenGL context, its
+    // framebuffer and a first frame of what it holds now are made at once
+    // (the window's native window is created, not shown). The first time in
+    // the program that is the driver's start too, tens of milliseconds on
+    // a software OpenGL, which would otherwise all fall into the window's
+    // first showing together with the first frame. Nothing without OpenGL.
+    void PrepareContext();
     AxisCollection* GetAxisCollection() const { return m_Axes.get(); }
     PCoordsLineCollection* GetLineCollection() const { return m_Lines.get(); }
     bool IsFocused() const { return m_Focus; }
@@ -121,6 +128,8 @@ private:
     FrameKey CurrentFrameKey() const;
     // The frame as one paint: axes, then the lines.
     void PaintWhole();
+    // The axes alone on a white ground (a first frame, until its lines).
+    void PaintAxesOnly();
     // A picture begun anew for `key` (axes drawn), its `lines` lines to come.
     void StartPicture(const FrameKey& key, size_t lines);
     // Draws the next part of the picture under way (its context current);

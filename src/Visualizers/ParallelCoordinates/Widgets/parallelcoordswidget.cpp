@@ -122,6 +122,10 @@ void ParallelCoordsWidget::GenerateVisualisation()
             QResizeEvent resize(splitter->size(), splitter->size());
             QCoreApplication::sendEvent(splitter, &resize);
         }
+        // Before the lines are built: what the view's OpenGL needs is made
+        // while it has none to draw, and showing the window then only shows
+        // it (and draws what was built).
+        m_View->PrepareContext();
     }
     // A dialog over the window that asked (this one once shown, the main
     // window while it is not) is painted between the steps of the build.
