@@ -1,6 +1,7 @@
 #include "alignmentcorrectionpage.h"
 
 #include "Common/Widgets/errorreporter.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/columnproposal.h"
 #include "DataHandler/columnreference.h"
 #include "DataHandler/dataset.h"

@@ -5,6 +5,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "Common/Widgets/replaceimportedfile.h"
+#include "Common/progressreporter.h"
 #include "DataHandler/dataset.h"
 #include "DataHandler/drattributename.h"
 #include "DataHandler/headyawcollection.h"
