@@ -845,13 +845,18 @@ bool DataSet::SetColumnValues(int attribute, const double* values, int count, co
         m_Checkpoint->isKept[static_cast<size_t>(origin)] = true;
     }
     std::copy(values, values + count, column.begin());
+    ColumnRewritten(attribute, measured);
+    return true;
+}
+
+void DataSet::ColumnRewritten(int attribute, const ValueRange* measured)
+{
     ++m_Revision;
     if (measured)
         StoreRange(attribute, *measured);
     else
         ComputeMinMax(attribute);
     Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
-    return true;
 }
 
 bool DataSet::SwapColumnValues(int attribute, std::vector<double>& values, const ValueRange* measured)
@@ -874,12 +879,7 @@ bool DataSet::SwapColumnValues(int attribute, std::vector<double>& values, const
         return true;
     }
     column.swap(values);
-    ++m_Revision;
-    if (measured)
-        StoreRange(attribute, *measured);
-    else
-        ComputeMinMax(attribute);
-    Announce([attribute](DataChanges& changes) { changes.AddValues(attribute); });
+    ColumnRewritten(attribute, measured);
     return true;
 }
 

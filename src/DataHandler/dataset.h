@@ -368,6 +368,9 @@ private:
     void Announce(Record record);
     // Stores a column's range (ComputeMinMax(attribute) without the pass).
     void StoreRange(int attribute, const ValueRange& range);
+    // A column's values were replaced whole: a new revision, its range (the
+    // one measured, or a pass), and the observers told.
+    void ColumnRewritten(int attribute, const ValueRange* measured);
     // A value of the column changed through its row (DataItem).
     void NoteValues(int attribute);
     void NoteAllValues();

@@ -150,6 +150,20 @@ struct DelimitedFileReader::FieldSpan
     Place place;
 };
 
+// The characters of a line from its start up to a byte, counted on as the
+// line is walked forwards: a UTF-8 continuation byte counts for none.
+struct CharsCounter
+{
+    const char* counted;
+    int chars = 0;
+    int operator()(const char* to)
+    {
+        for (; counted != to; ++counted)
+            chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
+        return chars;
+    }
+};
+
 // Splits one line into numbers, as a line of the file is read: a trailing
 // carriage return goes, a blank line (Blank) or one without a field from the
 // start column on holds nothing, every other line is cut at each delimiter
@@ -392,13 +406,7 @@ public:
         end = FieldsEnd(begin, end);
         if (m_Delimiter.isEmpty())
             return;
-        int chars = 0;
-        const char* counted = begin;
-        auto charsTo = [&](const char* q) {
-            for (; counted != q; ++counted)
-                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
-            return chars;
-        };
+        CharsCounter charsTo{begin};
         const char* p = SkipBlanks(begin, end);
         for (;;) {
             const char* at = FieldEnd(p, end);
@@ -418,14 +426,7 @@ public:
         while (end != begin && end[-1] == '\r')
             --end;
         end = FieldsEnd(begin, end);
-        int chars = 0;
-        const char* counted = begin;
-        // Characters, not bytes: a UTF-8 continuation byte counts for none.
-        auto charsTo = [&](const char* q) {
-            for (; counted != q; ++counted)
-                chars += (static_cast<unsigned char>(*counted) & 0xC0u) != 0x80u ? 1 : 0;
-            return chars;
-        };
+        CharsCounter charsTo{begin};
         if (m_Delimiter.isEmpty() || limit <= 0)
             return 0;
         const char* p = SkipBlanks(begin, end);

@@ -234,6 +234,26 @@ DelimitedImport::Outcome BlocksRead(const QString& path, bool small, int startRo
 
 } // namespace
 
+namespace {
+
+// The file read on the import page's road holds `names` over `rows`, and
+// its note says each of `notes` and imports nothing as 0.
+void BlocksReadAs(const QString& file, const QByteArray& text, const QStringList& names, const BlocksTable& rows,
+                  const QStringList& notes)
+{
+    const QString path = TestSupport::WriteFile(file, text);
+    const DelimitedImport::Outcome read = BlocksRead(path, false);
+    QVERIFY2(read.data, qPrintable(read.error));
+    const QString differs = BlocksDiffer(read, BlocksFile{text, names, rows});
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    const QString note = DelimitedImport::NotesText(read.notes, read.layout.names, "Finish");
+    for (const QString& part : notes)
+        QVERIFY2(note.contains(part), qPrintable(note));
+    QVERIFY2(!note.contains("imported as 0"), qPrintable(note));
+}
+
+} // namespace
+
 class TestReadingBlocks : public QObject
 {
     Q_OBJECT
@@ -517,15 +537,7 @@ void TestReadingBlocks::everyLineKind()
     QFETCH(QStringList, names);
     QFETCH(BlocksTable, rows);
     QFETCH(QStringList, notes);
-    const QString path = TestSupport::WriteFile("kinds.txt", text);
-    const DelimitedImport::Outcome read = BlocksRead(path, false);
-    QVERIFY2(read.data, qPrintable(read.error));
-    const QString differs = BlocksDiffer(read, BlocksFile{text, names, rows});
-    QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    const QString note = DelimitedImport::NotesText(read.notes, read.layout.names, "Finish");
-    for (const QString& part : notes)
-        QVERIFY2(note.contains(part), qPrintable(note));
-    QVERIFY2(!note.contains("imported as 0"), qPrintable(note));
+    BlocksReadAs("kinds.txt", text, names, rows, notes);
 }
 
 void TestReadingBlocks::proposalSaysEveryChoice_data()
@@ -656,15 +668,7 @@ void TestReadingBlocks::readBeforeStaysRead()
     QFETCH(QStringList, names);
     QFETCH(BlocksTable, rows);
     QFETCH(QStringList, notes);
-    const QString path = TestSupport::WriteFile("kept.txt", text);
-    const DelimitedImport::Outcome read = BlocksRead(path, false);
-    QVERIFY2(read.data, qPrintable(read.error));
-    const QString differs = BlocksDiffer(read, BlocksFile{text, names, rows});
-    QVERIFY2(differs.isEmpty(), qPrintable(differs));
-    const QString note = DelimitedImport::NotesText(read.notes, read.layout.names, "Finish");
-    for (const QString& part : notes)
-        QVERIFY2(note.contains(part), qPrintable(note));
-    QVERIFY2(!note.contains("imported as 0"), qPrintable(note));
+    BlocksReadAs("kept.txt", text, names, rows, notes);
 }
 
 KELVORA_TEST_MAIN(TestReadingBlocks)
