@@ -30,21 +30,6 @@ Q_DECLARE_METATYPE(std::vector<std::vector<double>>)
 
 namespace {
 
-// Answers the import wizard as a user would: choose the file, Import, Finish.
-void AnswerWizardWith(const QString& path)
-{
-    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
-        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        ModalSeam::PushAnswer(path); // the "Locate file" question
-        wizard->findChild<QPushButton*>("locateButton")->click();
-        wizard->findChild<QPushButton*>("importButton")->click();
-        wizard->accept();
-        return wizard->result();
-    });
-}
-
 QStringList AttributeEntryTexts(MainWindow& window)
 {
     QStringList names;
@@ -145,7 +130,7 @@ void TestOpenSaveDataFile::openReplacesData()
     QVERIFY(!window.FindAction("Save Data File")->isEnabled());
     const QString path = TestSupport::WriteFile(
         "open.txt", "01/03/2026\t12:00\t1\t2\t3\t4\t5\t6\t1013\n01/03/2026\t12:01\t7\t8\t9\t10\t11\t12\t1014\n");
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.FindAction("Open Data File")->trigger();
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     DataSet* data = window.GetDataSet();
@@ -176,7 +161,7 @@ void TestOpenSaveDataFile::failedReadKeepsCurrentData()
     MainWindow window;
     DataSet* data = TestSupport::MakeDataSet({"a"}, {{1}});
     window.SetDataSet(data);
-    AnswerWizardWith(QDir::current().filePath("vanished.txt"));
+    TestSupport::AnswerImportWizardWith(QDir::current().filePath("vanished.txt"));
     window.openFile();
     QCOMPARE(ErrorReporter::Shown().first().first, QString("Error reading file"));
     QCOMPARE(ErrorReporter::Last(), qMakePair(QString("Error"), QString("Error - No data file has been imported.")));
@@ -294,7 +279,7 @@ void TestOpenSaveDataFile::hostileNamesSurviveSaveAndOpen()
     window.FindAction("Save Data File")->trigger();
     QVERIFY(ErrorReporter::Shown().isEmpty());
 
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.FindAction("Open Data File")->trigger();
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY(ErrorReporter::Shown().isEmpty());
@@ -346,7 +331,7 @@ void TestOpenSaveDataFile::ownFileReopensWithNamesAndValues()
     window.saveDataFile();
     QVERIFY(ErrorReporter::Shown().isEmpty());
 
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
@@ -434,7 +419,7 @@ void TestOpenSaveDataFile::saveOverImportedFileNamesWhatGoes()
     MainWindow window;
     QTemporaryDir dir;
     const QString source = TestSupport::WriteFile(dir.filePath("logger.csv"), content);
-    AnswerWizardWith(source);
+    TestSupport::AnswerImportWizardWith(source);
     window.openFile();
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
@@ -511,7 +496,7 @@ void TestOpenSaveDataFile::namesOnlyFileOpensAsNamesWithoutRows()
     MainWindow window;
     DataSet* held = TestSupport::MakeDataSet({"a"}, {{1}});
     window.SetDataSet(held);
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QCOMPARE(ErrorReporter::Shown().first(),
              qMakePair(QString("Error reading file"), QString("Error reading file: The file holds no data rows.")));
@@ -562,7 +547,7 @@ void TestOpenSaveDataFile::saveToXmlNameWritesXmlDataFile()
     QVERIFY(TestSupport::ReadFile(path).startsWith("<?xml"));
     const QStringList saved = *data->GetAttributeNames();
 
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     const DataSet* opened = window.GetDataSet();
@@ -585,7 +570,7 @@ void TestOpenSaveDataFile::xmlFileSavedOverItselfOpensAgain()
     const QString path = dir.filePath("timed.xml");
     QVERIFY(QFile::copy(TestSupport::Fixture("xml/timed.xml"), path));
     MainWindow window;
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     ModalSeam::ClearAsked();
@@ -594,7 +579,7 @@ void TestOpenSaveDataFile::xmlFileSavedOverItselfOpensAgain()
     for (const ModalSeam::Asked& asked : ModalSeam::AskedQuestions())
         QVERIFY(asked.kind != ModalSeam::Kind::Question);
 
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     const DataSet* data = window.GetDataSet();
@@ -634,7 +619,7 @@ void TestOpenSaveDataFile::openReadsAFileByWhatItHolds()
     QTemporaryDir dir;
     const QString path = TestSupport::WriteFile(dir.filePath(file), content);
     MainWindow window;
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     const DataSet* data = window.GetDataSet();
@@ -678,7 +663,7 @@ void TestOpenSaveDataFile::overflowingDerivedValueIsNoValue()
     QVERIFY2(saved.startsWith("Acc_X,Acc_Y,Acc_Z,VeDBA\n0,0,1,1\n1.5e+308,1.5e+308,0,\n0,-2,0,2\n"
                               "0,-1.5e+308,-1.5e+308,\n1e+300,0,0,"),
              saved.constData());
-    AnswerWizardWith(path);
+    TestSupport::AnswerImportWizardWith(path);
     window.openFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     const DataSet* opened = window.GetDataSet();

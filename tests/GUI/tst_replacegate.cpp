@@ -56,20 +56,6 @@ private slots:
 
 namespace ReplaceGateTest {
 
-void ImportThroughWizard(const QString& path)
-{
-    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
-        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        ModalSeam::PushAnswer(path); // the "Locate file" question
-        wizard->findChild<QPushButton*>("locateButton")->click();
-        wizard->findChild<QPushButton*>("importButton")->click();
-        wizard->accept();
-        return wizard->result();
-    });
-}
-
 void Link(BehaviorLabel* label, CutSegment* segment)
 {
     segment->SetState(CutSegment::LABELED);
@@ -343,7 +329,7 @@ QString Expected(const Writer& writer, const QString& file, const DataSet* data,
 
 void Import(MainWindow& w, const QString& path)
 {
-    ImportThroughWizard(path);
+    TestSupport::AnswerImportWizardWith(path);
     w.openFile();
     QCOMPARE(ModalSeam::PendingAnswers(), 0);
     QVERIFY(w.GetDataSet());
@@ -358,7 +344,6 @@ void Import(MainWindow& w, const QString& path)
 
 using ReplaceGateTest::Expected;
 using ReplaceGateTest::Import;
-using ReplaceGateTest::ImportThroughWizard;
 using ReplaceGateTest::Questions;
 using ReplaceGateTest::WriterNamed;
 using GateWriter = ReplaceGateTest::Writer;
@@ -496,7 +481,7 @@ void TestReplaceGate::everyWriterAsksOverTheDataFile()
     if (write.kind.isEmpty()) {
         // The data whole, and a save over it now loses nothing more.
         MainWindow again;
-        ImportThroughWizard(path);
+        TestSupport::AnswerImportWizardWith(path);
         again.openFile();
         QCOMPARE(again.GetDataSet()->GetItemCount(), w.GetDataSet()->GetItemCount());
         QCOMPARE(*again.GetDataSet()->GetAttributeNames(), *w.GetDataSet()->GetAttributeNames());
@@ -562,7 +547,7 @@ void TestReplaceGate::xmlSourceNamesWordsOverflowsAndElements()
                                "<item>3,2.5,21</item>\n</dataset>\n";
     const QString path = TestSupport::WriteFile(dir.filePath(file), content);
     MainWindow w;
-    ImportThroughWizard(path);
+    TestSupport::AnswerImportWizardWith(path);
     w.openFile();
     QVERIFY(w.GetDataSet());
     QCOMPARE(w.GetDataSet()->GetItemCount(), 3);
@@ -630,7 +615,7 @@ void TestReplaceGate::xmlSaveKeepsCharactersBeyondTheBasicPlane()
     w.saveDataFile();
     QVERIFY2(ErrorReporter::Shown().isEmpty(), qPrintable(ErrorReporter::Last().second));
     MainWindow again;
-    ImportThroughWizard(path);
+    TestSupport::AnswerImportWizardWith(path);
     again.openFile();
     QVERIFY(again.GetDataSet());
     QCOMPARE(again.GetDataSet()->GetAttributeName(0), name);

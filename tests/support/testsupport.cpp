@@ -5,6 +5,7 @@
 #include "Common/Widgets/errorreporter.h"
 #include "Common/Widgets/modalseam.h"
 #include "DataHandler/dataset.h"
+#include "FileHandler/FileImporter/fileimportwizard.h"
 #include "FileHandler/Widgets/delimitedfilereaderdialog.h"
 #include "patterndatabase.h"
 
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -211,6 +213,20 @@ CancelEveryProgress::CancelEveryProgress()
         }
     });
     m_Timer.start();
+}
+
+void AnswerImportWizardWith(const QString& path)
+{
+    ModalSeam::PushDialogHandler([path](QDialog* dialog) {
+        auto* wizard = qobject_cast<FileImportWizard*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        ModalSeam::PushAnswer(path); // the "Locate file" question
+        wizard->findChild<QPushButton*>("locateButton")->click();
+        wizard->findChild<QPushButton*>("importButton")->click();
+        wizard->accept();
+        return wizard->result();
+    });
 }
 
 } // namespace TestSupport

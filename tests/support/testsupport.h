@@ -111,6 +111,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_Dir;
 };
 
+// Answers the next import wizard as a user would: the file chosen, Import,
+// then Finish.
+void AnswerImportWizardWith(const QString& path);
+
 } // namespace TestSupport
 
 #endif // TESTSUPPORT_H
